@@ -1,0 +1,34 @@
+// Named performance scenarios for 'throttlestorm bench'. A scenario returns its samples in
+// its unit; the front end reports median, p90 and max.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ts::bench {
+
+struct Result {
+  std::vector<double> samples;  // in `unit`
+  nlohmann::ordered_json extra = nlohmann::ordered_json::object();  // added to the JSON row
+};
+
+struct Scenario {
+  std::string name;
+  std::string unit;  // ns, us, ms or s
+  std::string what;  // one line for --help
+  std::function<Result()> run;
+};
+
+void Register(Scenario s);
+const std::vector<Scenario>& All();
+
+double Median(std::vector<double> v);
+double Percentile(std::vector<double> v, double p);
+
+// Registers every scenario compiled into the binary.
+void RegisterEngineScenarios();
+
+}  // namespace ts::bench

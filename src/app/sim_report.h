@@ -1,0 +1,34 @@
+// What a sim run is asked to do, how the race is set up from it, and the JSON report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace ts::engine {
+class Engine;
+}
+
+namespace ts::app {
+
+struct SimOptions {
+  std::string mode = "endless";  // endless | mission | versus
+  int mission = 0;
+  int bike = 1;  // 1-based bike number
+  bool night = false;
+  bool two_way = false;
+  std::uint64_t seed = 1;
+  double seconds = 60;
+  double frame_dt = 1.0 / 60.0;
+};
+
+// Sets what the menus would have chosen before the race scene loads.
+void PrepareRace(const SimOptions& opt);
+
+// The report's fields are a contract read by other tools: add, never rename. Parts of the
+// game that do not exist yet report null.
+nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt,
+                                   std::int64_t frames, double wall_seconds);
+
+}  // namespace ts::app

@@ -1,0 +1,16 @@
+#include "content/scenes.h"
+
+#include "platform/object.h"
+#include "platform/scenes.h"
+
+namespace ts::content {
+
+void RegisterAll() {
+  // The loader, menu and race scenes are filled in as their subsystems arrive; until then
+  // each holds only its root object so loads, notifications and the clock can be exercised.
+  SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
+  SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
+  SceneManager::Register(kRaceScene, kRaceSceneName, [] { CreateObject("Ingame"); });
+}
+
+}  // namespace ts::content

@@ -1,0 +1,100 @@
+// The running game: clocks, scene graph, timers, tweens, scenes, resources, store, random
+// source and the pluggable systems (physics, drawing, audio, input). The platform's free
+// functions reach the engine that is current.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/input_state.h"
+#include "engine/random_source.h"
+#include "engine/scheduler.h"
+#include "engine/world.h"
+#include "platform/resources.h"
+#include "platform/scenes.h"
+#include "platform/state_hash.h"
+
+namespace ts {
+class SceneLoader;
+}
+
+namespace ts::engine {
+
+class Store;
+class TweenRunner;
+
+// A facility that plugs into the loop. Every hook is optional.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void BeginFrame() {}                // input polling
+  virtual void PhysicsStep(double /*dt*/) {}  // after every component's FixedUpdate
+  virtual void EndFrame(double /*alpha*/) {}  // drawing; alpha is between physics steps
+  virtual void SceneUnloaded() {}
+  virtual void HashState(StateHasher&) const {}
+};
+
+class Engine {
+ public:
+  // Takes the store it reads and writes (nullptr: an in-memory store) and the random seed.
+  Engine(std::unique_ptr<Store> store, std::uint64_t seed);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+  static Engine& Get();  // Current(), which must exist
+
+  // One frame of `real_dt` seconds of real time.
+  void Frame(double real_dt);
+  bool inFrame() const { return in_frame_; }
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  World& world() { return world_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenRunner& tweens() { return *tweens_; }
+  SceneLoader& scenes() { return *scenes_; }
+  Store& store() { return *store_; }
+  RandomSource& random() { return random_; }
+  InputState& input() { return input_; }
+
+  void AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+
+  // Resources ---------------------------------------------------------------------------
+  void RegisterResource(std::string name, Resources::Builder build);
+  const Resources::Builder* FindResource(std::string_view name) const;
+  std::vector<std::string> ResourceNames() const;
+
+  // Hash over every object's placement and activity, every component's own state, the
+  // systems and the registered class-level values.
+  std::uint64_t StateHash() const;
+
+ private:
+  Clock clock_;
+  Scheduler scheduler_;
+  World world_;
+  std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<SceneLoader> scenes_;
+  std::unique_ptr<Store> store_;
+  RandomSource random_;
+  InputState input_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::map<std::string, Resources::Builder, std::less<>> resources_;
+  Engine* previous_ = nullptr;
+  bool in_frame_ = false;
+};
+
+}  // namespace ts::engine

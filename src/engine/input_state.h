@@ -1,0 +1,31 @@
+// The input the game reads this frame. Backends (window events, the sim script) write it
+// between frames; the engine clears the one-frame edges after each frame.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/input.h"
+
+namespace ts::engine {
+
+struct InputState {
+  std::array<bool, static_cast<std::size_t>(Key::Count)> held{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> down{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> up{};
+  double horizontal = 0, vertical = 0;
+  bool jump = false, jump_down = false;
+  Vec3 acceleration{0, 0, -1};
+  bool pointer_up = false;
+  bool back = false;
+
+  void Press(Key k);
+  void Release(Key k);
+  // Clears what lasts one frame only.
+  void EndFrame();
+};
+
+// The input of the running game.
+InputState& CurrentInput();
+
+}  // namespace ts::engine

@@ -1,0 +1,217 @@
+// SQLite-backed stored settings. One row per key; a write is its own transaction with
+// synchronous=FULL, so it is on disk when Write() returns and a killed process loses nothing
+// that was written before.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/store.h"
+#include "platform/log.h"
+
+namespace ts::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqliteStore : public Store {
+ public:
+  ~SqliteStore() override { Close(); }
+
+  // Empty string on success, otherwise why the file cannot serve as a store.
+  std::string Open(const std::string& path) {
+    path_ = path;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+      std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+      Close();
+      return why;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // quick_check reads every page: a truncated or overwritten file is caught here, not later
+    // in the middle of a race.
+    std::string check;
+    if (!Exec("PRAGMA quick_check", &check)) return Fail();
+    if (check != "ok") return Fail("integrity check: " + check);
+    if (!Exec("PRAGMA synchronous=FULL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, "
+              "sval TEXT)"))
+      return Fail();
+    if (!Prepare("SELECT ival, sval FROM prefs WHERE key = ?1", &read_) ||
+        !Prepare("INSERT INTO prefs (key, ival, sval) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
+                 &write_) ||
+        !Prepare("DELETE FROM prefs WHERE key = ?1", &erase_) ||
+        !Prepare("SELECT key, ival, sval FROM prefs ORDER BY key", &all_))
+      return Fail();
+    return {};
+  }
+
+  bool HasKey(std::string_view key) override { return Read(key).has_value(); }
+
+  std::optional<StoredValue> Read(std::string_view key) override {
+    if (!read_) return std::nullopt;
+    sqlite3_reset(read_);
+    sqlite3_bind_text(read_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<StoredValue> out;
+    int rc = sqlite3_step(read_);
+    if (rc == SQLITE_ROW) {
+      out = RowValue(read_, 0);
+    } else if (rc != SQLITE_DONE) {
+      Log::Error("stored settings: reading '{}' failed: {}", key, sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(read_);
+    return out;
+  }
+
+  bool Write(std::string_view key, const StoredValue& value) override {
+    if (!write_) return false;
+    sqlite3_reset(write_);
+    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* n = std::get_if<int>(&value)) {
+      sqlite3_bind_int64(write_, 2, *n);
+      sqlite3_bind_null(write_, 3);
+    } else {
+      const std::string& s = std::get<std::string>(value);
+      sqlite3_bind_null(write_, 2);
+      sqlite3_bind_text(write_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(write_);
+    sqlite3_reset(write_);
+    if (rc != SQLITE_DONE) {
+      Log::Error("stored settings: writing '{}' to {} failed: {}", key, path_,
+                 sqlite3_errmsg(db_));
+      return false;
+    }
+    return true;
+  }
+
+  bool Erase(std::string_view key) override {
+    if (!erase_) return false;
+    sqlite3_reset(erase_);
+    sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(erase_);
+    sqlite3_reset(erase_);
+    return rc == SQLITE_DONE && sqlite3_changes(db_) > 0;
+  }
+
+  std::map<std::string, StoredValue> Entries() override {
+    std::map<std::string, StoredValue> out;
+    if (!all_) return out;
+    sqlite3_reset(all_);
+    while (sqlite3_step(all_) == SQLITE_ROW) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+      auto v = RowValue(all_, 1);
+      if (k && v) out.emplace(k, *v);
+    }
+    sqlite3_reset(all_);
+    return out;
+  }
+
+  std::string Describe() const override { return path_; }
+
+ private:
+  // A row holds a number in ival or a text in sval. Anything else (written by another tool)
+  // reads as absent for its kind rather than as a made-up value.
+  static std::optional<StoredValue> RowValue(sqlite3_stmt* st, int col) {
+    if (sqlite3_column_type(st, col) == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(st, col);
+      if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+      return StoredValue{static_cast<int>(v)};
+    }
+    if (sqlite3_column_type(st, col + 1) == SQLITE_TEXT) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col + 1));
+      return StoredValue{std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(st, col + 1)))};
+    }
+    return std::nullopt;
+  }
+
+  bool Exec(const char* sql, std::string* first_value = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      if (first_value && first_value->empty()) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        *first_value = t ? t : "";
+      }
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+  }
+
+  bool Prepare(const char* sql, sqlite3_stmt** st) {
+    return sqlite3_prepare_v2(db_, sql, -1, st, nullptr) == SQLITE_OK;
+  }
+
+  std::string Fail(std::string why = {}) {
+    if (why.empty()) why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    Close();
+    return why;
+  }
+
+  void Close() {
+    for (sqlite3_stmt** st : {&read_, &write_, &erase_, &all_}) {
+      if (*st) sqlite3_finalize(*st);
+      *st = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* read_ = nullptr;
+  sqlite3_stmt* write_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+};
+
+std::string AsidePath(const std::string& path) {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto secs = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  std::string base = path + ".unreadable-" + std::to_string(secs);
+  std::string candidate = base;
+  std::error_code ec;
+  for (int i = 1; fs::exists(candidate, ec); ++i) candidate = base + "-" + std::to_string(i);
+  return candidate;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenStore(const std::string& path) {
+  std::error_code ec;
+  fs::path p(path);
+  if (p.has_parent_path()) {
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) Log::Error("stored settings: cannot create {}: {}", p.parent_path().string(), ec.message());
+  }
+  auto store = std::make_unique<SqliteStore>();
+  std::string why = store->Open(path);
+  if (why.empty()) return store;
+
+  if (fs::exists(p, ec)) {
+    std::string aside = AsidePath(path);
+    fs::rename(p, aside, ec);
+    if (ec) {
+      Log::Error(
+          "stored settings: {} is not a readable store ({}) and could not be moved to {} ({}); "
+          "progress of this run is kept in memory only and the file is left untouched",
+          path, why, aside, ec.message());
+      return std::make_unique<MemoryStore>();
+    }
+    // A rollback journal beside a broken file belongs with it.
+    if (fs::exists(path + "-journal", ec)) fs::rename(path + "-journal", aside + "-journal", ec);
+    Log::Error("stored settings: {} is not a readable store ({}); moved it to {} and started a fresh store",
+               path, why, aside);
+    store = std::make_unique<SqliteStore>();
+    why = store->Open(path);
+    if (why.empty()) return store;
+  }
+  Log::Error("stored settings: cannot open {} ({}); progress of this run is kept in memory only", path,
+             why);
+  return std::make_unique<MemoryStore>();
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,285 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/scheduler.h"
+#include "platform/log.h"
+
+namespace ts::engine {
+
+World::World(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+World::~World() { DestroyAll(); }
+
+GameObject* World::Create(std::string name, Transform* parent) {
+  std::unique_ptr<GameObject> obj(new GameObject());
+  GameObject* raw = obj.get();
+  raw->world_ = this;
+  raw->id_ = next_id_++;
+  raw->name_ = std::move(name);
+  raw->transform_.owner_ = raw;
+  raw->slot_ = objects_.size();
+  raw->scene_ = current_scene_;
+  objects_.push_back(std::move(obj));
+  ++live_objects_;
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+    raw->scene_ = parent->gameObject().scene_;
+    raw->active_in_hierarchy_ = parent->gameObject().active_in_hierarchy_;
+  } else {
+    raw->active_in_hierarchy_ = true;
+  }
+  return raw;
+}
+
+void World::EndBuild() {
+  if (build_depth_ == 0) return;
+  if (--build_depth_ > 0) return;
+  // Awake/OnEnable for everything attached during the build, in attach order. Entries added
+  // while this runs (an Awake that builds more) are handled by the same loop.
+  for (std::size_t i = 0; i < held_back_.size(); ++i) {
+    Component* c = held_back_[i].Get();
+    if (c && c->owner_->active_in_hierarchy_) ActivateComponent(*c);
+  }
+  held_back_.clear();
+}
+
+void World::SetActive(GameObject& obj, bool active) {
+  if (obj.destroyed_ || obj.active_self_ == active) return;
+  obj.active_self_ = active;
+  GameObject* parent = obj.parentObject();
+  bool parent_active = parent == nullptr || parent->active_in_hierarchy_;
+  if (parent_active) Propagate(obj, active);
+}
+
+void World::Propagate(GameObject& obj, bool active) {
+  if (obj.destroyed_) return;
+  if (active) {
+    if (!obj.active_self_ || obj.active_in_hierarchy_) return;
+    obj.active_in_hierarchy_ = true;
+    // Snapshot: callbacks may add or remove components and children.
+    std::vector<Handle<Component>> comps;
+    for (auto& c : obj.components_) comps.emplace_back(c.get());
+    for (auto& h : comps)
+      if (Component* c = h.Get(); c && obj.active_in_hierarchy_) ActivateComponent(*c);
+  } else {
+    if (!obj.active_in_hierarchy_) return;
+    obj.active_in_hierarchy_ = false;
+    std::vector<Handle<Component>> comps;
+    for (auto& c : obj.components_) comps.emplace_back(c.get());
+    for (auto& h : comps) {
+      if (Component* c = h.Get()) {
+        scheduler_.StopRoutines(*c);
+        DeactivateComponent(*c);
+      }
+    }
+  }
+  std::vector<Handle<GameObject>> kids;
+  for (Transform* t : obj.transform_.children_) kids.emplace_back(&t->gameObject());
+  for (auto& h : kids) {
+    GameObject* k = h.Get();
+    if (!k || k->transform_.parent_ != &obj.transform_) continue;
+    // A callback above may have changed this object's state again; follow what it is now.
+    Propagate(*k, obj.active_in_hierarchy_);
+  }
+}
+
+void World::HierarchyChanged(GameObject& obj) {
+  GameObject* parent = obj.parentObject();
+  bool want = obj.active_self_ && (parent == nullptr || parent->active_in_hierarchy_);
+  if (want != obj.active_in_hierarchy_) Propagate(obj, want);
+}
+
+void World::Attached(Component& c) {
+  if (c.owner_->active_in_hierarchy_) ActivateComponent(c);
+}
+
+void World::EnabledChanged(Component& c) {
+  if (!c.owner_->active_in_hierarchy_) return;
+  if (c.enabled_)
+    ActivateComponent(c);
+  else
+    DeactivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (building()) {
+    held_back_.emplace_back(&c);
+    return;
+  }
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyed_ || !c.owner_->active_in_hierarchy_) return;
+  }
+  if (!c.enabled_ || c.running_) return;
+  c.running_ = true;
+  c.active_index_ = static_cast<std::int64_t>(active_.size());
+  active_.push_back(&c);
+  c.OnEnable();
+  if (!c.started_ && !c.start_queued_ && c.running_) {
+    c.start_queued_ = true;
+    start_queue_.emplace_back(&c);
+  }
+}
+
+void World::DeactivateComponent(Component& c) {
+  if (!c.running_) return;
+  c.running_ = false;
+  if (c.active_index_ >= 0) {
+    active_[static_cast<std::size_t>(c.active_index_)] = nullptr;
+    ++active_holes_;
+    c.active_index_ = -1;
+  }
+  c.OnDisable();
+}
+
+void World::RunStarts() {
+  // Starts may enable more components; keep going until the queue is empty.
+  while (!start_queue_.empty()) {
+    std::vector<Handle<Component>> queue;
+    queue.swap(start_queue_);
+    for (auto& h : queue) {
+      Component* c = h.Get();
+      if (!c) continue;
+      c->start_queued_ = false;
+      if (c->started_ || !c->running_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunPhase(void (Component::*fn)()) {
+  const std::size_t n = active_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = active_[i];
+    if (c && c->started_) (c->*fn)();
+  }
+  CompactActive();
+}
+
+void World::CompactActive() {
+  if (active_holes_ == 0 || active_holes_ * 4 < active_.size()) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < active_.size(); ++r) {
+    if (Component* c = active_[r]) {
+      c->active_index_ = static_cast<std::int64_t>(w);
+      active_[w++] = c;
+    }
+  }
+  active_.resize(w);
+  active_holes_ = 0;
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  GameObject& obj = *c->owner_;
+  FinishComponent(*c);
+  auto it = std::find_if(obj.components_.begin(), obj.components_.end(),
+                         [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  if (it != obj.components_.end()) {
+    dead_components_.push_back(std::move(*it));
+    obj.components_.erase(it);
+  }
+}
+
+void World::FinishComponent(Component& c) {
+  if (c.destroyed_) return;
+  DeactivateComponent(c);
+  c.destroyed_ = true;
+  scheduler_.Forget(c);
+  if (c.awoken_) c.OnDestroy();
+  scheduler_.Forget(c);  // OnDestroy may have scheduled something; it must not run
+  c.EndLife();
+}
+
+void World::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  // Disable first (OnDisable on the whole subtree), as a deactivation would.
+  if (obj->active_in_hierarchy_) {
+    bool self = obj->active_self_;
+    Propagate(*obj, false);
+    obj->active_self_ = self;
+  }
+  if (obj->destroyed_) return;  // an OnDisable destroyed it already
+  if (Transform* p = obj->transform_.parent_) {
+    auto& ch = p->children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), &obj->transform_), ch.end());
+    obj->transform_.parent_ = nullptr;
+  }
+  DestroySubtree(*obj);
+}
+
+void World::DestroySubtree(GameObject& obj) {
+  if (obj.destroyed_) return;
+  obj.destroyed_ = true;
+  obj.active_in_hierarchy_ = false;
+  std::vector<Component*> comps;
+  for (auto& c : obj.components_) comps.push_back(c.get());
+  for (Component* c : comps) FinishComponent(*c);
+  obj.EndLife();
+  std::vector<Transform*> kids = obj.transform_.children_;
+  for (Transform* t : kids) DestroySubtree(t->gameObject());
+  auto& slot = objects_[obj.slot_];
+  if (slot.get() == &obj) {
+    dead_objects_.push_back(std::move(slot));
+    ++object_holes_;
+    --live_objects_;
+  }
+}
+
+void World::FlushDestroyed() {
+  // Children of dead objects are dead too, so their hierarchy pointers are never followed again.
+  dead_components_.clear();
+  dead_objects_.clear();
+  if (object_holes_ > 0 && object_holes_ * 4 >= objects_.size()) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < objects_.size(); ++r) {
+      if (objects_[r]) {
+        objects_[r]->slot_ = w;
+        objects_[w++] = std::move(objects_[r]);
+      }
+    }
+    objects_.resize(w);
+    object_holes_ = 0;
+  }
+}
+
+std::vector<GameObject*> World::Objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(live_objects_);
+  for (auto& o : objects_)
+    if (o && !o->destroyed_) out.push_back(o.get());
+  return out;
+}
+
+void World::Keep(GameObject* root) {
+  if (!root || root->destroyed_) return;
+  if (root->transform_.parent_) {
+    Log::Warning("DontDestroyOnLoad only works for root objects ({})", root->name());
+    return;
+  }
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = kKeptScene;
+    for (Transform* t : o->transform_.children_) stack.push_back(&t->gameObject());
+  }
+}
+
+void World::DestroyLoadedScenes() {
+  for (GameObject* o : Objects())
+    if (!o->transform_.parent_ && o->scene_ != kKeptScene) Destroy(o);
+}
+
+void World::DestroyAll() {
+  for (GameObject* o : Objects())
+    if (!o->transform_.parent_) Destroy(o);
+  FlushDestroyed();
+}
+
+}  // namespace ts::engine

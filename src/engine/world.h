@@ -1,0 +1,86 @@
+// The scene graph: owns every object, runs component lifecycles and the per-phase updates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace ts::engine {
+
+class Scheduler;
+
+inline constexpr int kKeptScene = -1;
+
+class World {
+ public:
+  explicit World(Scheduler& scheduler);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  GameObject* Create(std::string name, Transform* parent);
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+
+  // While a build is open, Awake/OnEnable are held back so a builder can finish setting fields
+  // (as a prefab or scene would have them) before the behaviours see the object.
+  void BeginBuild() { ++build_depth_; }
+  void EndBuild();
+  bool building() const { return build_depth_ > 0; }
+
+  // Lifecycle hooks used by GameObject and Component.
+  void SetActive(GameObject& obj, bool active);
+  void Attached(Component& c);
+  void EnabledChanged(Component& c);
+  // The object moved under another parent: follow the parent's activity.
+  void HierarchyChanged(GameObject& obj);
+
+  // Phases of a frame.
+  void RunStarts();
+  void RunFixedUpdate() { RunPhase(&Component::FixedUpdate); }
+  void RunUpdate() { RunPhase(&Component::Update); }
+  void RunLateUpdate() { RunPhase(&Component::LateUpdate); }
+  // Releases the memory of objects and components destroyed during the frame.
+  void FlushDestroyed();
+
+  // Live objects in creation order.
+  std::vector<GameObject*> Objects() const;
+  std::size_t ObjectCount() const { return live_objects_; }
+  std::size_t RunningComponentCount() const { return active_.size() - active_holes_; }
+
+  int currentScene() const { return current_scene_; }
+  void SetCurrentScene(int s) { current_scene_ = s; }
+  // Destroys every root object that belongs to a scene other than the kept one.
+  void DestroyLoadedScenes();
+  void Keep(GameObject* root);
+  // Destroys everything, kept objects included (end of the game).
+  void DestroyAll();
+
+ private:
+  void Propagate(GameObject& obj, bool active);
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c);
+  void DestroySubtree(GameObject& obj);
+  void FinishComponent(Component& c);
+  void RunPhase(void (Component::*fn)());
+  void CompactActive();
+
+  Scheduler& scheduler_;
+  std::uint64_t next_id_ = 1;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where destroyed
+  std::size_t live_objects_ = 0;
+  std::size_t object_holes_ = 0;
+  std::vector<Component*> active_;  // running components; null where removed
+  std::size_t active_holes_ = 0;
+  std::vector<Handle<Component>> start_queue_;
+  std::vector<Handle<Component>> held_back_;  // attached while building
+  std::vector<std::unique_ptr<GameObject>> dead_objects_;
+  std::vector<std::unique_ptr<Component>> dead_components_;
+  int build_depth_ = 0;
+  int current_scene_ = 0;
+};
+
+}  // namespace ts::engine

@@ -1,0 +1,18 @@
+// The stored-settings store: a persistent key-value store of whole numbers and texts.
+// Every write is durable when the call returns.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ts::PlayerPrefs {
+
+bool HasKey(std::string_view key);
+// A missing key, or one holding text, reads as `fallback`.
+int GetInt(std::string_view key, int fallback = 0);
+void SetInt(std::string_view key, int value);
+// A missing key, or one holding a number, reads as `fallback`.
+std::string GetString(std::string_view key, std::string_view fallback = "");
+void SetString(std::string_view key, std::string_view value);
+
+}  // namespace ts::PlayerPrefs
