@@ -37,6 +37,12 @@ class System {
   virtual void EndFrame(double /*alpha*/) {}  // drawing; alpha is between physics steps
   virtual void SceneUnloaded() {}
   virtual void HashState(StateHasher&) const {}
+  // Drawing asks this for objects moved by physics: the pose between the last two physics
+  // steps at `alpha` (0 = previous step, 1 = latest). False when the system has no say.
+  virtual bool InterpolatedPose(const GameObject&, double /*alpha*/, Vec3& /*pos*/,
+                                Quat& /*rot*/) const {
+    return false;
+  }
 };
 
 class Engine {
