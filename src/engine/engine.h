@@ -19,6 +19,8 @@
 #include "platform/scenes.h"
 #include "platform/state_hash.h"
 
+union SDL_Event;
+
 namespace ts {
 class SceneLoader;
 }
@@ -37,6 +39,10 @@ class System {
   virtual void EndFrame(double /*alpha*/) {}  // drawing; alpha is between physics steps
   virtual void SceneUnloaded() {}
   virtual void HashState(StateHasher&) const {}
+  // Every window event, before the frame that follows it (a window run only).
+  virtual void HandleEvent(const SDL_Event&) {}
+  // Drawn over the 3D scene, in the window's GL context, in framebuffer pixels.
+  virtual void DrawOverlay(int /*fb_width*/, int /*fb_height*/) {}
   // Drawing asks this for objects moved by physics: the pose between the last two physics
   // steps at `alpha` (0 = previous step, 1 = latest). False when the system has no say.
   virtual bool InterpolatedPose(const GameObject&, double /*alpha*/, Vec3& /*pos*/,

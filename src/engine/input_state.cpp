@@ -57,6 +57,7 @@ void InputState::EndFrame() {
   down.fill(false);
   up.fill(false);
   jump_down = false;
+  pointer_down = false;
   pointer_up = false;
   back = false;
 }

@@ -16,7 +16,13 @@ struct InputState {
   double horizontal = 0, vertical = 0;
   bool jump = false, jump_down = false;
   Vec3 acceleration{0, 0, -1};
-  bool pointer_up = false;
+  // Primary pointer (mouse or first touch) in window pixels, y down from the top.
+  Vec2 pointer;
+  bool pointer_held = false;
+  bool pointer_down = false;  // went down this frame
+  bool pointer_up = false;    // went up this frame
+  // The drawable size the pointer coordinates refer to (0 in a headless run).
+  int window_width = 0, window_height = 0;
   bool back = false;
 
   void Press(Key k);
