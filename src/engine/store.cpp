@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 namespace ts::engine {
 
 bool MemoryStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
@@ -33,11 +35,11 @@ std::string DefaultStorePath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.local/share";
+    base = fmt::format("{}/.local/share", home);
   } else {
     base = ".";
   }
-  return base + "/throttlestorm/progress.db";
+  return fmt::format("{}/throttlestorm/progress.db", base);
 }
 
 }  // namespace ts::engine

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
 #include "engine/store.h"
@@ -70,8 +72,8 @@ TEST_F(StoreTest, EveryCompletedWriteSurvivesAKilledProcess) {
     ::close(acks[0]);
     auto store = engine::OpenStore(path);
     for (int i = 0;; ++i) {
-      bool ok = store->Write("k" + std::to_string(i), i) &&
-                store->Write("t" + std::to_string(i), std::string("v") + std::to_string(i));
+      bool ok = store->Write(fmt::format("k{}", i), i) &&
+                store->Write(fmt::format("t{}", i), fmt::format("v{}", i));
       char c = ok ? 1 : 0;
       if (::write(acks[1], &c, 1) != 1) ::_exit(3);
     }
@@ -92,11 +94,11 @@ TEST_F(StoreTest, EveryCompletedWriteSurvivesAKilledProcess) {
 
   auto store = engine::OpenStore(path);
   for (int i = 0; i < completed; ++i) {
-    auto n = store->Read("k" + std::to_string(i));
-    auto t = store->Read("t" + std::to_string(i));
+    auto n = store->Read(fmt::format("k{}", i));
+    auto t = store->Read(fmt::format("t{}", i));
     ASSERT_TRUE(n && t) << "write " << i << " was acknowledged but is gone";
     EXPECT_EQ(std::get<int>(*n), i);
-    EXPECT_EQ(std::get<std::string>(*t), "v" + std::to_string(i));
+    EXPECT_EQ(std::get<std::string>(*t), fmt::format("v{}", i));
   }
 }
 

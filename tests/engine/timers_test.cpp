@@ -104,9 +104,12 @@ TEST_F(TimersTest, TimeScaleStopsAndSlowsEverythingScheduled) {
     local.StepSeconds(c.run_seconds);
     EXPECT_EQ(!t->fired_at.empty(), c.call_fired) << "scale " << c.scale << " for " << c.run_seconds;
     EXPECT_EQ(t->routine_done_at >= 0, c.routine_done) << "scale " << c.scale;
-    if (c.scale == 0) EXPECT_EQ(local.clock().physics_steps, steps_before);
-    if (c.scale == 0.3 && c.run_seconds == 3.0)
+    if (c.scale == 0) {
+      EXPECT_EQ(local.clock().physics_steps, steps_before);
+    }
+    if (c.scale == 0.3 && c.run_seconds == 3.0) {
       EXPECT_NEAR(static_cast<double>(local.clock().physics_steps - steps_before), 45, 1);
+    }
   }
 }
 
