@@ -31,15 +31,13 @@ bool MemoryStore::Erase(std::string_view key) {
 }
 
 std::string DefaultStorePath() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fmt::format("{}/.local/share", home);
-  } else {
-    base = ".";
-  }
-  return fmt::format("{}/throttlestorm/progress.db", base);
+  constexpr const char* kTail = "throttlestorm/progress.db";
+  // XDG asks that a relative XDG_DATA_HOME be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return fmt::format("{}/{}", xdg, kTail);
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fmt::format("{}/.local/share/{}", home, kTail);
+  return fmt::format("./{}", kTail);
 }
 
 }  // namespace ts::engine
