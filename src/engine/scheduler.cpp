@@ -15,8 +15,8 @@ struct RoutineSlot {
   Component* owner = nullptr;
   std::uint64_t id = 0;
   Routine::Handle root;
-  Routine::Handle leaf;         // innermost routine being run (sub-routines nest)
-  std::uint64_t wait_seq = 0;   // 0 when not waiting
+  Routine::Handle leaf;        // innermost routine being run (sub-routines nest)
+  std::uint64_t wait_seq = 0;  // 0 when not waiting
   enum class Wait { None, Game, Real, Frame } wait = Wait::None;
   double wake = 0;
   bool running = false;
@@ -200,9 +200,14 @@ void Scheduler::Unqueue(detail::RoutineSlot& slot) {
   if (slot.wait_seq == 0) return;
   wait_owner_.erase(slot.wait_seq);
   switch (slot.wait) {
-    case detail::RoutineSlot::Wait::Game: game_waits_.erase({slot.wake, slot.wait_seq}); break;
-    case detail::RoutineSlot::Wait::Real: real_waits_.erase({slot.wake, slot.wait_seq}); break;
-    default: break;  // frame waits are skipped lazily through wait_owner_
+    case detail::RoutineSlot::Wait::Game:
+      game_waits_.erase({slot.wake, slot.wait_seq});
+      break;
+    case detail::RoutineSlot::Wait::Real:
+      real_waits_.erase({slot.wake, slot.wait_seq});
+      break;
+    default:
+      break;  // frame waits are skipped lazily through wait_owner_
   }
   slot.wait_seq = 0;
   slot.wait = detail::RoutineSlot::Wait::None;

@@ -51,7 +51,9 @@ class Scheduler {
   struct InvokeKey {
     double due;
     std::uint64_t seq;
-    bool operator<(const InvokeKey& o) const { return due < o.due || (due == o.due && seq < o.seq); }
+    bool operator<(const InvokeKey& o) const {
+      return due < o.due || (due == o.due && seq < o.seq);
+    }
   };
   struct InvokeEntry {
     Component* owner;

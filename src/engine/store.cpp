@@ -6,7 +6,9 @@
 
 namespace ts::engine {
 
-bool MemoryStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) {
+  return values_.find(key) != values_.end();
+}
 
 std::optional<StoredValue> MemoryStore::Read(std::string_view key) {
   auto it = values_.find(key);

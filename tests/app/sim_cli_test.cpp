@@ -64,8 +64,8 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find(bad + ":3: unknown handler 'Jumpnow'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "nothing ran";
-  for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0",
-                            "--bike 16", "--seed x", "--wings", "--input /nonexistent/file"}) {
+  for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0", "--bike 16",
+                            "--seed x", "--wings", "--input /nonexistent/file"}) {
     SimRun f = Sim(flags);
     EXPECT_EQ(f.code, 2) << flags;
     EXPECT_FALSE(f.err.empty()) << flags;
@@ -74,7 +74,8 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
 }
 
 TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
-  fs::path store = fs::temp_directory_path() / ("ts-sim-store-" + std::to_string(::getpid()) + ".db");
+  fs::path store =
+      fs::temp_directory_path() / ("ts-sim-store-" + std::to_string(::getpid()) + ".db");
   fs::remove(store);
   std::string report = Write("report.json", "");
   SimRun r = Sim("--seconds 1 --quiet --store " + store.string() + " --report " + report);
@@ -88,3 +89,18 @@ TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
 }
 
 }  // namespace
+
+TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
+  SimRun r = Sim("--seconds 0.5 --quiet --mode mission --mission 2 --bike 4 --night --two-way");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["statics"]["Menupage"]["Missionmode"], true);
+  EXPECT_EQ(j["statics"]["Menupage"]["Nightmode"], true);
+  EXPECT_EQ(j["statics"]["Menupage"]["Checkistwoway"], true);
+  EXPECT_EQ(j["statics"]["UIcontrol"]["Missionnumber"], 2);
+  EXPECT_EQ(j["statics"]["Upgradepage"]["Bikeindexvalue"], 3);
+  // A fresh store holds the first-run progress.
+  EXPECT_EQ(j["store"]["Carsunlocked"], "100000000000000");
+  EXPECT_EQ(j["store"]["CarsTotalcash"], 0);
+  EXPECT_EQ(j["store"]["CarsTotalchallengesunlocked"], 1);
+}

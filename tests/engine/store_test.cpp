@@ -108,7 +108,8 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     bool from_real_store;  // damage a real store rather than write junk
   };
   for (const Case c : {Case{"text junk", false}, Case{"damaged header", true}}) {
-    const std::string path = PathIn(std::string("progress-") + (c.from_real_store ? "a" : "b") + ".db");
+    const std::string path =
+        PathIn(std::string("progress-") + (c.from_real_store ? "a" : "b") + ".db");
     fs::create_directories(dir_);
     if (c.from_real_store) {
       { engine::OpenStore(path)->Write("CarsTotalcash", 900); }

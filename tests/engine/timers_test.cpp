@@ -28,7 +28,10 @@ class Timed : public Component {
       ++ticks;
       Note("call:Tick");
     });
-    Bind("Stopself", [this] { CancelInvoke("Stopself"); ++ticks; });
+    Bind("Stopself", [this] {
+      CancelInvoke("Stopself");
+      ++ticks;
+    });
   }
   Routine Waits(int n, double each) {
     for (int i = 0; i < n; ++i) co_await WaitSeconds(each);
@@ -64,9 +67,7 @@ class TimersTest : public ::testing::Test {
   ~TimersTest() override { g_events = nullptr; }
   engine::TestContext ctx;  // 1/60 s frames
   std::vector<std::string> events;
-  Timed* MakeTimed(const char* name = "timed") {
-    return CreateObject(name)->AddComponent<Timed>();
-  }
+  Timed* MakeTimed(const char* name = "timed") { return CreateObject(name)->AddComponent<Timed>(); }
 };
 
 TEST_F(TimersTest, DelayedCallFiresOnFirstFrameAtOrAfterItsTime) {
@@ -102,7 +103,8 @@ TEST_F(TimersTest, TimeScaleStopsAndSlowsEverythingScheduled) {
     t->StartCoroutine(t->Waits(1, 1.0));
     std::int64_t steps_before = local.clock().physics_steps;
     local.StepSeconds(c.run_seconds);
-    EXPECT_EQ(!t->fired_at.empty(), c.call_fired) << "scale " << c.scale << " for " << c.run_seconds;
+    EXPECT_EQ(!t->fired_at.empty(), c.call_fired)
+        << "scale " << c.scale << " for " << c.run_seconds;
     EXPECT_EQ(t->routine_done_at >= 0, c.routine_done) << "scale " << c.scale;
     if (c.scale == 0) {
       EXPECT_EQ(local.clock().physics_steps, steps_before);
@@ -187,7 +189,8 @@ TEST_F(TimersTest, DueCallsRunBeforeRoutinesEachInScheduleOrder) {
   a->Invoke("Tick", 1.0);
   b->Invoke("Makecrashfalse", 0.99);  // due earlier but scheduled later
   ctx.StepSeconds(1.02);
-  EXPECT_EQ(events, (std::vector<std::string>{"call:Tick", "call:Makecrashfalse", "routine:Waits"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"call:Tick", "call:Makecrashfalse", "routine:Waits"}));
 }
 
 TEST_F(TimersTest, SubRoutinesRunToTheirEndThenTheCallerResumes) {
