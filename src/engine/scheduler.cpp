@@ -251,22 +251,21 @@ void Scheduler::Forget(Component& c) {
   StopRoutines(c);
 }
 
-void Scheduler::WaitGame(detail::RoutineSlot& slot, double seconds) {
+void Scheduler::WaitTimed(detail::RoutineSlot& slot, bool real, double seconds) {
   if (slot.stopped) return;
-  slot.wait = detail::RoutineSlot::Wait::Game;
-  slot.wake = clock_.time + (std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
+  slot.wait = real ? detail::RoutineSlot::Wait::Real : detail::RoutineSlot::Wait::Game;
+  const double now = real ? clock_.real_time : clock_.time;
+  slot.wake = now + (std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
   slot.wait_seq = next_seq_++;
-  game_waits_.insert({slot.wake, slot.wait_seq});
+  (real ? real_waits_ : game_waits_).insert({slot.wake, slot.wait_seq});
   wait_owner_[slot.wait_seq] = slot.id;
 }
 
+void Scheduler::WaitGame(detail::RoutineSlot& slot, double seconds) {
+  WaitTimed(slot, false, seconds);
+}
 void Scheduler::WaitReal(detail::RoutineSlot& slot, double seconds) {
-  if (slot.stopped) return;
-  slot.wait = detail::RoutineSlot::Wait::Real;
-  slot.wake = clock_.real_time + (std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
-  slot.wait_seq = next_seq_++;
-  real_waits_.insert({slot.wake, slot.wait_seq});
-  wait_owner_[slot.wait_seq] = slot.id;
+  WaitTimed(slot, true, seconds);
 }
 
 void Scheduler::WaitFrame(detail::RoutineSlot& slot) {

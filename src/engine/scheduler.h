@@ -65,6 +65,7 @@ class Scheduler {
   void DropInvoke(std::uint64_t seq);
   void ScheduleInvoke(Component& c, std::string name, double due, double interval);
   void Resume(detail::RoutineSlot& slot);
+  void WaitTimed(detail::RoutineSlot& slot, bool real, double seconds);
   void Release(std::uint64_t id);
   void Unqueue(detail::RoutineSlot& slot);
 
