@@ -448,7 +448,8 @@ Buffer SkidLoop(const ClipSpec& s) {
   return b;
 }
 
-Buffer Synthesise(const ClipSpec& s) {
+namespace {
+Buffer RunRecipe(const ClipSpec& s) {
   switch (s.recipe) {
     case Recipe::Engine:
       return EngineLoop(s);
@@ -486,6 +487,21 @@ Buffer Synthesise(const ClipSpec& s) {
       return Voice(s);
   }
   return {};
+}
+
+}  // namespace
+
+Buffer Synthesise(const ClipSpec& s) {
+  Buffer b = RunRecipe(s);
+  // Saturation leaves a little offset on lopsided waveforms; take it out last.
+  if (s.loop) {
+    RemoveMean(b);
+  } else {
+    RemoveDc(b);
+    EdgeFades(b, 0.002);
+  }
+  Normalise(b, s.peak);
+  return b;
 }
 
 }  // namespace ts::engine::synth

@@ -163,13 +163,15 @@ Buffer Voice(const ClipSpec& s) {
     const double white = rng.White();
     // Breath goes through the formants; hissed consonants through their own band.
     const bool breath = p.kind == Kind::Fricative && p.noise_hz == 0;
-    const double excite = source * v + (breath ? white * nz * 3.0 : 0.0);
-    double out =
-        r1.Tick(excite, F1, 80) + 0.6 * r2.Tick(excite, F2, 110) + 0.3 * r3.Tick(excite, F3, 160);
+    const double excite = source * v + (breath ? white * nz : 0.0);
+    // The source falls off with frequency; lifting a higher first formant keeps open vowels
+    // (AA) as loud as closed ones (IY), as in a real voice.
+    double out = r1.Tick(excite, F1, 80) * std::pow(F1 / 400.0, 1.5) +
+                 0.6 * r2.Tick(excite, F2, 110) + 0.3 * r3.Tick(excite, F3, 160);
     if (!breath && nz > 1e-4) {
       hiss.Set(p.noise_hz > 0 ? p.noise_hz : 3000, 2.0);
       hiss.Tick(white);
-      out += hiss.band() * nz * 0.6;
+      out += hiss.band() * nz * 0.12;  // consonants sit well below the vowels
     }
     b[n] = static_cast<float>(out);
   }
