@@ -13,7 +13,8 @@ constexpr std::string_view kNames[] = {
     "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
     "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "RightShift", "RightControl", "LeftAlt", "RightAlt"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 
 std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
