@@ -37,6 +37,22 @@ class Track {
   Buffer b_;
 };
 
+Svf MadeSvf(double hz, double q) {
+  Svf f;
+  f.Set(hz, q);
+  return f;
+}
+
+OnePole MadeOnePole(double hz) {
+  OnePole f;
+  f.Set(hz);
+  return f;
+}
+
+// Sweeping filters move their cutoff every this many samples; per sample costs a sine or an
+// exponential each and sounds the same.
+constexpr int kControlRate = 32;
+
 void Kick(Track& tr, double at, double gain) {
   tr.Add(at, 0.35, gain, [phase = 0.0](double t) mutable {
     phase += (50.0 + 110.0 * Decay(t, 0.06)) / kRate;
@@ -45,16 +61,14 @@ void Kick(Track& tr, double at, double gain) {
 }
 
 void Snare(Track& tr, Noise& rng, double at, double gain) {
-  tr.Add(at, 0.2, gain, [&rng, f = Svf{}](double t) mutable {
-    f.Set(2200, 0.8);
+  tr.Add(at, 0.2, gain, [&rng, f = MadeSvf(2200, 0.8)](double t) mutable {
     f.Tick(rng.White());
     return f.band() * 1.5 * Hit(t, 0.001, 0.14) + Sine(190 * t) * Hit(t, 0.001, 0.06) * 0.5;
   });
 }
 
 void Hat(Track& tr, Noise& rng, double at, double gain, double t60) {
-  tr.Add(at, t60 * 1.2, gain, [&rng, t60, f = Svf{}](double t) mutable {
-    f.Set(8000, 0.7);
+  tr.Add(at, t60 * 1.2, gain, [&rng, t60, f = MadeSvf(8000, 0.7)](double t) mutable {
     f.Tick(rng.White());
     return f.high() * Hit(t, 0.0005, t60);
   });
@@ -62,8 +76,8 @@ void Hat(Track& tr, Noise& rng, double at, double gain, double t60) {
 
 void Bass(Track& tr, double at, double dur, int note, double gain, double brightness) {
   const double hz = Note(note);
-  tr.Add(at, dur, gain, [hz, dur, brightness, f = Svf{}](double t) mutable {
-    f.Set(hz * (2.0 + 10.0 * brightness * Decay(t, 0.18)), 1.4);
+  tr.Add(at, dur, gain, [hz, dur, brightness, f = Svf{}, n = 0](double t) mutable {
+    if (n++ % kControlRate == 0) f.Set(hz * (2.0 + 10.0 * brightness * Decay(t, 0.18)), 1.4);
     f.Tick(Saw(hz * t) + 0.5 * Square(hz * 0.5 * t));
     const double release = std::clamp((dur - t) / 0.01, 0.0, 1.0);
     return f.low() * Hit(t, 0.003, 0.9) * release;
@@ -72,8 +86,8 @@ void Bass(Track& tr, double at, double dur, int note, double gain, double bright
 
 void Pluck(Track& tr, double at, double dur, int note, double gain, double duty) {
   const double hz = Note(note);
-  tr.Add(at, dur, gain, [hz, duty, f = OnePole{}](double t) mutable {
-    f.Set(3000 * Decay(t, 0.25) + 400);
+  tr.Add(at, dur, gain, [hz, duty, f = OnePole{}, n = 0](double t) mutable {
+    if (n++ % kControlRate == 0) f.Set(3000 * Decay(t, 0.25) + 400);
     return f.Tick(Square(hz * t, duty)) * Hit(t, 0.002, 0.35);
   });
 }
@@ -90,8 +104,7 @@ void Pad(Track& tr, double at, double dur, const Chord& c, double gain) {
   const int notes[] = {c.root - 12, c.root - 12 + third, c.root - 12 + 7};
   for (int n : notes) {
     const double hz = Note(n);
-    tr.Add(at, dur, gain, [hz, dur, f = OnePole{}](double t) mutable {
-      f.Set(900);
+    tr.Add(at, dur, gain, [hz, dur, f = MadeOnePole(900)](double t) mutable {
       const double swell = std::min(1.0, t / 0.3) * std::clamp((dur - t) / 0.3, 0.0, 1.0);
       return f.Tick(Saw(hz * t) + Saw(hz * 1.006 * t)) * swell;
     });
