@@ -105,6 +105,16 @@ TEST(MixerDevice, DiskDriverWritesWhatIsPlayed) {
   const auto silent = RecordOnDisk("ts-audio-silent", 0.3, [] {
     auto* s = CreateObject("speaker")->AddComponent<AudioSource>();
     s->SetClip(AudioClips::Get("siren_loop"));  // loaded, never played
+    auto* paused = CreateObject("paused")->AddComponent<AudioSource>();
+    paused->SetClip(AudioClips::Get("siren_loop"));
+    paused->SetLoop(true);
+    paused->Play();
+    paused->Pause();
+    auto* muted = CreateObject("muted")->AddComponent<AudioSource>();
+    muted->SetClip(AudioClips::Get("siren_loop"));
+    muted->SetLoop(true);
+    muted->SetMute(true);
+    muted->Play();
   });
   ASSERT_GT(silent.size(), 4000u) << "the disk driver wrote nothing";
   EXPECT_EQ(Levels(silent).peak, 0);

@@ -313,3 +313,35 @@ TEST_F(Remapped, JumpMovesToItsNewKeys) {
 
 }  // namespace
 }  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+// With a real (offscreen) window the pointer is in the window's pixels.
+TEST(InputWindow, PointerAndSizeFollowTheWindow) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* w = SDL_CreateWindow("input", 0, 0, 640, 360, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(w, nullptr) << SDL_GetError();
+  {
+    TestContext ctx;
+    InputSystem sys(ctx.engine(), InputBindings::Defaults(), false);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = SDL_GetWindowID(w);
+    sys.HandleEvent(e);
+    EXPECT_EQ(ctx.engine().input().window_width, 640);
+    EXPECT_EQ(ctx.engine().input().window_height, 360);
+    SDL_Event f = testing::Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f);
+    f.tfinger.windowID = SDL_GetWindowID(w);
+    sys.HandleEvent(f);
+    EXPECT_DOUBLE_EQ(ctx.engine().input().pointer.x, 160);
+    EXPECT_DOUBLE_EQ(ctx.engine().input().pointer.y, 180);
+  }
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace ts::engine
