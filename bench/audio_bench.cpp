@@ -21,8 +21,8 @@ Result SynthesiseTable() {
   for (int run = 0; run < 5; ++run) {
     auto t0 = Clock::now();
     seconds_of_sound = 0;
-    for (const engine::ClipSpec& spec : engine::ClipTable())
-      seconds_of_sound += static_cast<double>(engine::synth::Synthesise(spec).size()) / 44100.0;
+    for (const engine::ClipEntry& entry : engine::ClipTable())
+      seconds_of_sound += static_cast<double>(engine::synth::Synthesise(entry).size()) / 44100.0;
     r.samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   r.extra["clips"] = engine::ClipTable().size();

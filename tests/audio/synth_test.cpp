@@ -13,20 +13,20 @@
 namespace ts::engine {
 
 // Test names and failure messages show the clip's name, not its bytes.
-void PrintTo(const ClipSpec& c, std::ostream* os) {
+void PrintTo(const ClipEntry& c, std::ostream* os) {
   *os << c.name;
 }
 
 namespace {
 
-std::vector<ClipSpec> Loops() {
-  std::vector<ClipSpec> out;
-  for (const ClipSpec& c : ClipTable())
+std::vector<ClipEntry> Loops() {
+  std::vector<ClipEntry> out;
+  for (const ClipEntry& c : ClipTable())
     if (c.loop) out.push_back(c);
   return out;
 }
 
-std::string ClipName(const ::testing::TestParamInfo<ClipSpec>& info) {
+std::string ClipName(const ::testing::TestParamInfo<ClipEntry>& info) {
   return std::string(info.param.name);
 }
 
@@ -69,19 +69,19 @@ double EnergyAt(const std::vector<float>& d, double hz, std::size_t from, std::s
   return s1 * s1 + s2 * s2 - k * s1 * s2;
 }
 
-class EveryClip : public ::testing::TestWithParam<ClipSpec> {};
+class EveryClip : public ::testing::TestWithParam<ClipEntry> {};
 
 TEST_P(EveryClip, IsAudibleBoundedAndAsLongAsTheTableSays) {
-  const ClipSpec& spec = GetParam();
-  const std::vector<float> d = synth::Synthesise(spec);
+  const ClipEntry& entry = GetParam();
+  const std::vector<float> d = synth::Synthesise(entry);
   ASSERT_FALSE(d.empty());
-  EXPECT_NEAR(static_cast<double>(d.size()) / synth::kRate, spec.seconds, 0.001);
+  EXPECT_NEAR(static_cast<double>(d.size()) / synth::kRate, entry.seconds, 0.001);
   float peak = 0;
   for (float v : d) {
     ASSERT_TRUE(std::isfinite(v));
     peak = std::max(peak, std::abs(v));
   }
-  EXPECT_NEAR(peak, spec.peak, 1e-3);
+  EXPECT_NEAR(peak, entry.peak, 1e-3);
   EXPECT_LT(std::abs(Mean(d)), 0.01);
   // Loud for a meaningful part of the clip, not one stray spike.
   const auto loud =
@@ -90,15 +90,15 @@ TEST_P(EveryClip, IsAudibleBoundedAndAsLongAsTheTableSays) {
 }
 
 TEST_P(EveryClip, IsTheSameEveryTime) {
-  const ClipSpec& spec = GetParam();
-  EXPECT_EQ(synth::Synthesise(spec), synth::Synthesise(spec));
+  const ClipEntry& entry = GetParam();
+  EXPECT_EQ(synth::Synthesise(entry), synth::Synthesise(entry));
 }
 
-class EveryLoop : public ::testing::TestWithParam<ClipSpec> {};
+class EveryLoop : public ::testing::TestWithParam<ClipEntry> {};
 
 TEST_P(EveryLoop, JoinsWithoutAClick) {
-  const ClipSpec& spec = GetParam();
-  const std::vector<float> d = synth::Synthesise(spec);
+  const ClipEntry& entry = GetParam();
+  const std::vector<float> d = synth::Synthesise(entry);
   float max_step = 0;
   for (std::size_t i = 1; i < d.size(); ++i)
     max_step = std::max(max_step, std::abs(d[i] - d[i - 1]));
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryLoop, ::testing::ValuesIn(Loops()), ClipNam
 TEST(ClipTable, NamesAreUniqueAndTheRiderHasSevenLines) {
   std::set<std::string_view> names;
   int voices = 0;
-  for (const ClipSpec& c : ClipTable()) {
+  for (const ClipEntry& c : ClipTable()) {
     EXPECT_TRUE(names.insert(c.name).second) << c.name;
     EXPECT_FALSE(c.what.empty()) << c.name;
     voices += c.recipe == Recipe::Voice;
@@ -130,10 +130,10 @@ TEST(ClipTable, NamesAreUniqueAndTheRiderHasSevenLines) {
 // bike at those revs sounds like.
 TEST(Synth, EngineLoopRepeatsAtItsFiringRate) {
   for (const char* name : {"engine_bike_idle", "engine_bike_high", "engine_truck"}) {
-    const ClipSpec* spec = FindClipSpec(name);
-    ASSERT_NE(spec, nullptr);
-    const std::vector<float> d = synth::Synthesise(*spec);
-    const double period = synth::kRate / spec->pitch_hz;
+    const ClipEntry* entry = FindClipEntry(name);
+    ASSERT_NE(entry, nullptr);
+    const std::vector<float> d = synth::Synthesise(*entry);
+    const double period = synth::kRate / entry->pitch_hz;
     const std::size_t lag = BestLag(d, 2000, 8000, static_cast<std::size_t>(period * 0.6),
                                     static_cast<std::size_t>(period * 1.6));
     EXPECT_NEAR(static_cast<double>(lag), period, period * 0.03) << name;
@@ -141,9 +141,9 @@ TEST(Synth, EngineLoopRepeatsAtItsFiringRate) {
 }
 
 TEST(Synth, VoiceLinesAreVoicedAtTheirPitch) {
-  for (const ClipSpec& spec : ClipTable()) {
-    if (spec.recipe != Recipe::Voice) continue;
-    const std::vector<float> d = synth::Synthesise(spec);
+  for (const ClipEntry& entry : ClipTable()) {
+    if (entry.recipe != Recipe::Voice) continue;
+    const std::vector<float> d = synth::Synthesise(entry);
     // The loudest tenth of a second is voiced; its period sits near the table's pitch (the
     // shout's contour moves it by up to a fifth).
     std::size_t best = 0;
@@ -153,24 +153,24 @@ TEST(Synth, VoiceLinesAreVoicedAtTheirPitch) {
       for (std::size_t j = i; j < i + 4410; ++j) e += d[j] * d[j];
       if (e > best_e) best_e = e, best = i;
     }
-    const double period = synth::kRate / spec.pitch_hz;
+    const double period = synth::kRate / entry.pitch_hz;
     const std::size_t lag = BestLag(d, best, 2000, static_cast<std::size_t>(period * 0.6),
                                     static_cast<std::size_t>(period * 1.5));
-    EXPECT_GT(static_cast<double>(lag), period * 0.75) << spec.name;
-    EXPECT_LT(static_cast<double>(lag), period * 1.2) << spec.name;
+    EXPECT_GT(static_cast<double>(lag), period * 0.75) << entry.name;
+    EXPECT_LT(static_cast<double>(lag), period * 1.2) << entry.name;
   }
 }
 
 TEST(Synth, CoinRingsAtItsTwoNotes) {
-  const ClipSpec* spec = FindClipSpec("coin");
-  ASSERT_NE(spec, nullptr);
-  const std::vector<float> d = synth::Synthesise(*spec);
+  const ClipEntry* entry = FindClipEntry("coin");
+  ASSERT_NE(entry, nullptr);
+  const std::vector<float> d = synth::Synthesise(*entry);
   const std::size_t n = 2048;
   // First the lower note, then the higher one dominates.
-  const double early_lo = EnergyAt(d, spec->pitch_hz, 0, n);
-  const double early_hi = EnergyAt(d, spec->pitch_end_hz, 0, n);
-  const double late_lo = EnergyAt(d, spec->pitch_hz, 6000, n);
-  const double late_hi = EnergyAt(d, spec->pitch_end_hz, 6000, n);
+  const double early_lo = EnergyAt(d, entry->pitch_hz, 0, n);
+  const double early_hi = EnergyAt(d, entry->pitch_end_hz, 0, n);
+  const double late_lo = EnergyAt(d, entry->pitch_hz, 6000, n);
+  const double late_hi = EnergyAt(d, entry->pitch_end_hz, 6000, n);
   EXPECT_GT(early_lo, 10 * early_hi);
   EXPECT_GT(late_hi, 4 * late_lo);
   // And nothing much in between.

@@ -29,29 +29,29 @@ std::map<std::string, AudioClipPtr, std::less<>>& Library() {
 AudioClipPtr Get(std::string_view name) {
   auto& lib = Library();
   if (auto it = lib.find(name); it != lib.end()) return it->second;
-  const engine::ClipSpec* spec = engine::FindClipSpec(name);
-  if (!spec) {
+  const engine::ClipEntry* entry = engine::FindClipEntry(name);
+  if (!entry) {
     Log::Error("No sound clip named '{}'", name);
     return nullptr;
   }
-  auto clip = std::make_shared<const AudioClip>(std::string(name), engine::synth::Synthesise(*spec),
-                                                AudioClip::kFrequency);
+  auto clip = std::make_shared<const AudioClip>(
+      std::string(name), engine::synth::Synthesise(*entry), AudioClip::kFrequency);
   lib.emplace(std::string(name), clip);
   return clip;
 }
 
 bool Exists(std::string_view name) {
-  return engine::FindClipSpec(name) != nullptr;
+  return engine::FindClipEntry(name) != nullptr;
 }
 
 std::vector<std::string> Names() {
   std::vector<std::string> out;
-  for (const engine::ClipSpec& c : engine::ClipTable()) out.emplace_back(c.name);
+  for (const engine::ClipEntry& c : engine::ClipTable()) out.emplace_back(c.name);
   return out;
 }
 
 void Preload() {
-  for (const engine::ClipSpec& c : engine::ClipTable()) Get(c.name);
+  for (const engine::ClipEntry& c : engine::ClipTable()) Get(c.name);
 }
 
 }  // namespace AudioClips

@@ -10,7 +10,7 @@ namespace {
 using R = Recipe;
 
 // clang-format off
-constexpr ClipSpec kClips[] = {
+constexpr ClipEntry kClips[] = {
   // Engines ----------------------------------------------------------------------------
   {.name = "engine_bike_idle", .recipe = R::Engine, .seconds = 1.0, .pitch_hz = 36,
    .brightness = 0.35, .roughness = 0.45, .peak = 0.7, .loop = true,
@@ -149,12 +149,12 @@ constexpr ClipSpec kClips[] = {
 
 }  // namespace
 
-std::span<const ClipSpec> ClipTable() {
+std::span<const ClipEntry> ClipTable() {
   return kClips;
 }
 
-const ClipSpec* FindClipSpec(std::string_view name) {
-  for (const ClipSpec& c : kClips)
+const ClipEntry* FindClipEntry(std::string_view name) {
+  for (const ClipEntry& c : kClips)
     if (c.name == name) return &c;
   return nullptr;
 }

@@ -27,7 +27,7 @@ enum class Recipe {
   Voice,       // rider voice line; `text` is its phonemes
 };
 
-struct ClipSpec {
+struct ClipEntry {
   std::string_view name;
   Recipe recipe;
   double seconds;           // length; a loop's period
@@ -41,7 +41,7 @@ struct ClipSpec {
   std::string_view what{};  // what the game plays it for
 };
 
-std::span<const ClipSpec> ClipTable();
-const ClipSpec* FindClipSpec(std::string_view name);
+std::span<const ClipEntry> ClipTable();
+const ClipEntry* FindClipEntry(std::string_view name);
 
 }  // namespace ts::engine

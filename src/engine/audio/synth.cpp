@@ -94,7 +94,7 @@ constexpr double kWarmUp = 0.25;
 
 // Renders a loop of s.seconds: `fn(t)` for t from -warm-up to length + fade, kept from 0.
 template <class Fn>
-Buffer RenderLoop(const ClipSpec& s, Fn&& fn) {
+Buffer RenderLoop(const ClipEntry& s, Fn&& fn) {
   const std::size_t warm = Samples(kWarmUp);
   const std::size_t n = Samples(s.seconds + kLoopFade);
   Buffer b(n);
@@ -119,7 +119,7 @@ double LoopPitch(double hz, double loop_seconds) {
 
 }  // namespace
 
-Buffer EngineLoop(const ClipSpec& s) {
+Buffer EngineLoop(const ClipEntry& s) {
   Noise rng(s.name);
   const double f0 = LoopPitch(s.pitch_hz, s.seconds);
   // Per-firing loudness, repeating with the loop: an engine is never perfectly even.
@@ -145,7 +145,7 @@ Buffer EngineLoop(const ClipSpec& s) {
   return b;
 }
 
-Buffer Gunshot(const ClipSpec& s) {
+Buffer Gunshot(const ClipEntry& s) {
   Noise rng(s.name);
   Svf crack, body;
   crack.Set(2500 + 4000 * s.brightness, 0.7);
@@ -174,7 +174,7 @@ Buffer Gunshot(const ClipSpec& s) {
   return b;
 }
 
-Buffer Zap(const ClipSpec& s) {
+Buffer Zap(const ClipEntry& s) {
   Noise rng(s.name);
   double phase = 0, sub = 0;
   Svf fizz;
@@ -197,7 +197,7 @@ Buffer Zap(const ClipSpec& s) {
   return b;
 }
 
-Buffer Whoosh(const ClipSpec& s) {
+Buffer Whoosh(const ClipEntry& s) {
   Noise rng(s.name);
   Svf band;
   OnePole rumble;
@@ -216,7 +216,7 @@ Buffer Whoosh(const ClipSpec& s) {
   return b;
 }
 
-Buffer HissLoop(const ClipSpec& s) {
+Buffer HissLoop(const ClipEntry& s) {
   Noise rng(s.name);
   Svf hiss;
   hiss.Set(s.pitch_hz, 0.7 + s.brightness);
@@ -240,7 +240,7 @@ Buffer HissLoop(const ClipSpec& s) {
   return b;
 }
 
-Buffer CrackleLoop(const ClipSpec& s) {
+Buffer CrackleLoop(const ClipEntry& s) {
   Noise rng(s.name);
   const double f = LoopPitch(s.pitch_hz, s.seconds);
   Svf buzz, spark;
@@ -266,7 +266,7 @@ Buffer CrackleLoop(const ClipSpec& s) {
   return b;
 }
 
-Buffer HumLoop(const ClipSpec& s) {
+Buffer HumLoop(const ClipEntry& s) {
   Noise rng(s.name);
   const double f = LoopPitch(s.pitch_hz, s.seconds);
   const double beat = 1.0 / s.seconds;  // one beat per loop keeps it seamless
@@ -287,7 +287,7 @@ Buffer HumLoop(const ClipSpec& s) {
   return b;
 }
 
-Buffer PowerDown(const ClipSpec& s) {
+Buffer PowerDown(const ClipEntry& s) {
   Noise rng(s.name);
   double phase = 0;
   Svf fizz;
@@ -304,7 +304,7 @@ Buffer PowerDown(const ClipSpec& s) {
   return b;
 }
 
-Buffer Explosion(const ClipSpec& s) {
+Buffer Explosion(const ClipEntry& s) {
   Noise rng(s.name);
   Svf roar;
   double punch_phase = 0, debris = 0;
@@ -330,7 +330,7 @@ Buffer Explosion(const ClipSpec& s) {
   return b;
 }
 
-Buffer MetalCrash(const ClipSpec& s) {
+Buffer MetalCrash(const ClipEntry& s) {
   Noise rng(s.name);
   constexpr double kRatios[] = {1.0, 1.47, 2.09, 2.56, 3.37, 4.51, 5.93};
   std::vector<Svf> modes(std::size(kRatios));
@@ -362,7 +362,7 @@ Buffer MetalCrash(const ClipSpec& s) {
   return b;
 }
 
-Buffer Thud(const ClipSpec& s) {
+Buffer Thud(const ClipEntry& s) {
   Noise rng(s.name);
   double phase = 0;
   OnePole dull;
@@ -380,7 +380,7 @@ Buffer Thud(const ClipSpec& s) {
   return b;
 }
 
-Buffer Chime(const ClipSpec& s) {
+Buffer Chime(const ClipEntry& s) {
   const double second_at = std::min(0.08, s.seconds * 0.25);
   auto bell = [&](double f, double t) {
     if (t < 0) return 0.0;
@@ -396,7 +396,7 @@ Buffer Chime(const ClipSpec& s) {
   return b;
 }
 
-Buffer SirenLoop(const ClipSpec& s) {
+Buffer SirenLoop(const ClipEntry& s) {
   // The wail rises and falls once per loop; scaling both ends so the loop holds a whole
   // number of cycles makes it repeat exactly.
   const double lo = s.pitch_hz, hi = s.pitch_end_hz > lo ? s.pitch_end_hz : lo * 2;
@@ -414,7 +414,7 @@ Buffer SirenLoop(const ClipSpec& s) {
   return b;
 }
 
-Buffer Click(const ClipSpec& s) {
+Buffer Click(const ClipEntry& s) {
   Noise rng(s.name);
   OnePole soft;
   soft.Set(3000 + 5000 * s.brightness);
@@ -428,7 +428,7 @@ Buffer Click(const ClipSpec& s) {
   return b;
 }
 
-Buffer SkidLoop(const ClipSpec& s) {
+Buffer SkidLoop(const ClipEntry& s) {
   Noise rng(s.name);
   Svf a, c;
   Buffer b = RenderLoop(s, [&](double t) {
@@ -449,7 +449,7 @@ Buffer SkidLoop(const ClipSpec& s) {
 }
 
 namespace {
-Buffer RunRecipe(const ClipSpec& s) {
+Buffer RunRecipe(const ClipEntry& s) {
   switch (s.recipe) {
     case Recipe::Engine:
       return EngineLoop(s);
@@ -491,7 +491,7 @@ Buffer RunRecipe(const ClipSpec& s) {
 
 }  // namespace
 
-Buffer Synthesise(const ClipSpec& s) {
+Buffer Synthesise(const ClipEntry& s) {
   Buffer b = RunRecipe(s);
   // Saturation leaves a little offset on lopsided waveforms; take it out last.
   if (s.loop) {

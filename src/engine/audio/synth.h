@@ -114,23 +114,23 @@ void FoldLoop(Buffer& b, double fade);
 void EdgeFades(Buffer& b, double seconds);
 
 // Recipes ------------------------------------------------------------------------------
-Buffer Synthesise(const ClipSpec& spec);
-Buffer EngineLoop(const ClipSpec& s);
-Buffer Gunshot(const ClipSpec& s);
-Buffer Zap(const ClipSpec& s);
-Buffer Whoosh(const ClipSpec& s);
-Buffer HissLoop(const ClipSpec& s);
-Buffer CrackleLoop(const ClipSpec& s);
-Buffer HumLoop(const ClipSpec& s);
-Buffer PowerDown(const ClipSpec& s);
-Buffer Explosion(const ClipSpec& s);
-Buffer MetalCrash(const ClipSpec& s);
-Buffer Thud(const ClipSpec& s);
-Buffer Chime(const ClipSpec& s);
-Buffer SirenLoop(const ClipSpec& s);
-Buffer Click(const ClipSpec& s);
-Buffer SkidLoop(const ClipSpec& s);
-Buffer Music(const ClipSpec& s);
-Buffer Voice(const ClipSpec& s);
+Buffer Synthesise(const ClipEntry& entry);
+Buffer EngineLoop(const ClipEntry& s);
+Buffer Gunshot(const ClipEntry& s);
+Buffer Zap(const ClipEntry& s);
+Buffer Whoosh(const ClipEntry& s);
+Buffer HissLoop(const ClipEntry& s);
+Buffer CrackleLoop(const ClipEntry& s);
+Buffer HumLoop(const ClipEntry& s);
+Buffer PowerDown(const ClipEntry& s);
+Buffer Explosion(const ClipEntry& s);
+Buffer MetalCrash(const ClipEntry& s);
+Buffer Thud(const ClipEntry& s);
+Buffer Chime(const ClipEntry& s);
+Buffer SirenLoop(const ClipEntry& s);
+Buffer Click(const ClipEntry& s);
+Buffer SkidLoop(const ClipEntry& s);
+Buffer Music(const ClipEntry& s);
+Buffer Voice(const ClipEntry& s);
 
 }  // namespace ts::engine::synth

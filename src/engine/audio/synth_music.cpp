@@ -111,7 +111,7 @@ void Pad(Track& tr, double at, double dur, const Chord& c, double gain) {
   }
 }
 
-Buffer RaceMusic(const ClipSpec& s, Noise& rng) {
+Buffer RaceMusic(const ClipEntry& s, Noise& rng) {
   const double beat = 60.0 / s.pitch_hz;
   const Chord bars[] = {{0, true}, {-4, false}, {-9, false}, {-2, false},
                         {0, true}, {-4, false}, {-2, false}, {-5, false}};
@@ -143,7 +143,7 @@ Buffer RaceMusic(const ClipSpec& s, Noise& rng) {
   return tr.Finish();
 }
 
-Buffer ResultsMusic(const ClipSpec& s, Noise& rng) {
+Buffer ResultsMusic(const ClipEntry& s, Noise& rng) {
   const double beat = 60.0 / s.pitch_hz;
   const Chord bars[] = {{-9, false}, {0, true}, {-4, false}, {-2, false}};
   const int nbars = static_cast<int>(std::size(bars));
@@ -165,7 +165,7 @@ Buffer ResultsMusic(const ClipSpec& s, Noise& rng) {
 
 }  // namespace
 
-Buffer Music(const ClipSpec& s) {
+Buffer Music(const ClipEntry& s) {
   Noise rng(s.name);
   Buffer b = s.text == "results" ? ResultsMusic(s, rng) : RaceMusic(s, rng);
   RemoveMean(b);

@@ -86,7 +86,7 @@ class Formant {
 
 }  // namespace
 
-Buffer Voice(const ClipSpec& s) {
+Buffer Voice(const ClipEntry& s) {
   Noise rng(s.name);
   std::vector<const Phone*> phones;
   std::istringstream words{std::string(s.text)};
