@@ -45,6 +45,7 @@ namespace ts::app {
 
 int RunBench(const std::vector<std::string>& args) {
   bench::RegisterEngineScenarios();
+  bench::RegisterAudioScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

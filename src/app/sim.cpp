@@ -14,6 +14,7 @@
 #include "app/input_script.h"
 #include "app/sim_report.h"
 #include "content/scenes.h"
+#include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
 #include "engine/store.h"
@@ -147,6 +148,7 @@ int RunSim(const std::vector<std::string>& args) {
   std::unique_ptr<engine::Store> store =
       store_path ? engine::OpenStore(*store_path) : std::make_unique<engine::MemoryStore>();
   engine::Engine game(std::move(store), opt.seed);
+  engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);

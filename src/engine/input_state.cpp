@@ -8,13 +8,15 @@
 namespace ts {
 
 namespace {
+// clang-format off
 constexpr std::string_view kNames[] = {
-    "None",      "LeftControl", "LeftShift", "Space",     "Escape", "Return", "Backspace", "Tab",
-    "LeftArrow", "RightArrow",  "UpArrow",   "DownArrow", "A",      "B",      "C",         "D",
-    "E",         "F",           "G",         "H",         "I",      "J",      "K",         "L",
-    "M",         "N",           "O",         "P",         "Q",      "R",      "S",         "T",
-    "U",         "V",           "W",         "X",         "Y",      "Z",      "0",         "1",
-    "2",         "3",           "4",         "5",         "6",      "7",      "8",         "9"};
+    "None", "LeftControl", "LeftShift", "Space", "Escape", "Return", "Backspace", "Tab",
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
+    "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "RightShift", "RightControl", "LeftAlt", "RightAlt"};
+// clang-format on
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 
 std::size_t Index(Key k) {
