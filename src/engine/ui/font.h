@@ -1,0 +1,83 @@
+// The interface font through SDL_ttf: faces per pixel size, glyphs rendered once into atlas
+// pages (RGBA, white with coverage in alpha), and the layout of a text inside a box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui.h"
+
+struct _TTF_Font;
+
+namespace ts::engine::ui {
+
+struct Glyph {
+  int page = -1;  // atlas page; -1: nothing to draw (a space)
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  int w = 0, h = 0;  // bitmap size in pixels
+  int left = 0;      // bitmap's left edge from the pen
+  int top = 0;       // bitmap's top edge above the baseline
+  int advance = 0;
+};
+
+struct AtlasPage {
+  static constexpr int kSize = 1024;
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kSize * kSize * 4, 0);
+  std::uint64_t version = 0;  // bumped when glyphs are added
+  int shelf_x = 0, shelf_y = 0, shelf_h = 0;
+};
+
+// One laid-out glyph: its bitmap's top-left corner in pixels from the box's top-left, y down.
+struct PlacedGlyph {
+  const Glyph* glyph;
+  double x, y;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  // Pen position before each character and after the last (caret positions): x, and the top
+  // of its line, from the box's top-left corner in pixels.
+  std::vector<double> caret_x, caret_y;
+  double line_height = 0;
+};
+
+class FontLibrary {
+ public:
+  FontLibrary();
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf before the system's.
+  void SetSearchDirectories(std::vector<std::string> dirs);
+  // Finds and opens the font on first use. When none is found, logs one clear error naming
+  // the folders searched and stays unavailable (texts are then not drawn).
+  bool Available();
+  const std::string& regularPath() const { return regular_path_; }
+
+  struct Face;
+  Face* GetFace(bool bold, int pixel_size);
+  const Glyph& GetGlyph(Face& face, char32_t cp);
+
+  // Lays `text` out in a box of box_w x box_h pixels.
+  TextLayout Layout(Face& face, std::u32string_view text, double box_w, double box_h,
+                    TextAnchor alignment, bool wrap, double line_spacing);
+
+  std::vector<AtlasPage>& pages() { return pages_; }
+
+ private:
+  bool Open();
+  bool Place(int w, int h, int& page, int& x, int& y);
+
+  bool tried_ = false, available_ = false, ttf_inited_ = false;
+  std::vector<std::string> extra_dirs_;
+  std::string regular_path_, bold_path_;
+  std::unordered_map<int, std::unique_ptr<Face>> faces_;  // key: pixel size * 2 + bold
+  std::vector<AtlasPage> pages_;
+};
+
+}  // namespace ts::engine::ui
