@@ -27,8 +27,9 @@ FontLibrary::~FontLibrary() {
   if (ttf_inited_) TTF_Quit();
 }
 
-void FontLibrary::SetSearchDirectories(std::vector<std::string> dirs) {
+void FontLibrary::SetSearchDirectories(std::vector<std::string> dirs, bool system_folders) {
   extra_dirs_ = std::move(dirs);
+  system_dirs_ = system_folders;
   // Look again with the new folders at the next use.
   if (!available_) tried_ = false;
 }
@@ -43,10 +44,13 @@ bool FontLibrary::Available() {
 
 bool FontLibrary::Open() {
   std::vector<std::string> dirs = extra_dirs_;
-  if (const char* env = std::getenv("THROTTLESTORM_FONT_DIR"); env && *env) dirs.emplace_back(env);
-  for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                        "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
-    dirs.emplace_back(d);
+  if (system_dirs_) {
+    if (const char* env = std::getenv("THROTTLESTORM_FONT_DIR"); env && *env)
+      dirs.emplace_back(env);
+    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                          "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
+      dirs.emplace_back(d);
+  }
 
   std::error_code ec;
   regular_path_.clear();
@@ -60,7 +64,7 @@ bool FontLibrary::Open() {
     }
   }
   if (regular_path_.empty()) {
-    std::string list;
+    std::string list = dirs.empty() ? "(no folders)" : "";
     for (const std::string& d : dirs) list += (list.empty() ? "" : ", ") + d;
     Log::Error(
         "No interface font: DejaVuSans.ttf is in none of {}. Install the package "

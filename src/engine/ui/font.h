@@ -52,8 +52,9 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf before the system's.
-  void SetSearchDirectories(std::vector<std::string> dirs);
+  // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf, before the system's font
+  // folders unless `system_folders` is false.
+  void SetSearchDirectories(std::vector<std::string> dirs, bool system_folders = true);
   // Finds and opens the font on first use. When none is found, logs one clear error naming
   // the folders searched and stays unavailable (texts are then not drawn).
   bool Available();
@@ -75,6 +76,7 @@ class FontLibrary {
 
   bool tried_ = false, available_ = false, ttf_inited_ = false;
   std::vector<std::string> extra_dirs_;
+  bool system_dirs_ = true;
   std::string regular_path_, bold_path_;
   std::unordered_map<int, std::unique_ptr<Face>> faces_;  // key: pixel size * 2 + bold
   std::vector<AtlasPage> pages_;

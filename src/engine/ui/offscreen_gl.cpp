@@ -46,6 +46,10 @@ OffscreenGl::~OffscreenGl() {
   if (video_inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void OffscreenGl::MakeCurrent() {
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
 void OffscreenGl::Clear(float r, float g, float b, float a) {
   glClearColor(r, g, b, a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -22,6 +22,7 @@ class OffscreenGl {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  void MakeCurrent();
   void Clear(float r, float g, float b, float a = 1);
   // The framebuffer as RGBA rows from the top (the way the screen shows it).
   std::vector<std::uint8_t> ReadPixels() const;

@@ -414,15 +414,16 @@ void UiSystem::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void UiSystem::SetFontDirectories(std::vector<std::string> dirs) {
+void UiSystem::SetFontDirectories(std::vector<std::string> dirs, bool system_folders) {
   font_dirs_ = dirs;
-  if (fonts_) fonts_->SetSearchDirectories(std::move(dirs));
+  system_fonts_ = system_folders;
+  if (fonts_) fonts_->SetSearchDirectories(std::move(dirs), system_folders);
 }
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) {
     fonts_ = std::make_unique<FontLibrary>();
-    fonts_->SetSearchDirectories(font_dirs_);
+    fonts_->SetSearchDirectories(font_dirs_, system_fonts_);
   }
   return *fonts_;
 }

@@ -48,8 +48,9 @@ class UiSystem : public System {
   // Mouse wheel notches for the scroll view under the pointer; positive scrolls up.
   void Wheel(double notches) { wheel_ += notches; }
 
-  // Where the interface font is looked for (before the system's font folders).
-  void SetFontDirectories(std::vector<std::string> dirs);
+  // Where the interface font is looked for: these folders, then the system's font folders
+  // unless `system_folders` is false.
+  void SetFontDirectories(std::vector<std::string> dirs, bool system_folders = true);
   FontLibrary& fonts();
 
   struct DrawStats {
@@ -94,6 +95,7 @@ class UiSystem : public System {
   Handle<ScrollView> wheel_view_;
 
   std::vector<std::string> font_dirs_;
+  bool system_fonts_ = true;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DrawList> draw_list_;
