@@ -23,6 +23,9 @@ struct SpriteData {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel, straight alpha
   SpriteBorder border;
+  // Small pictures made once for the whole run (the procedural shapes): drawing packs them
+  // into shared texture pages.
+  bool packable = false;
 };
 
 // The procedural pictures. Shapes are white so an image's colour tints them.

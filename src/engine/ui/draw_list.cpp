@@ -22,8 +22,9 @@ void DrawList::Fan(const TextureRef& tex, const ScissorRect& clip, const Vec2* p
     commands.push_back({tex, clip, static_cast<int>(vertices.size()), 0});
   auto put = [&](int i) {
     vertices.push_back({static_cast<float>(pos[i].x), static_cast<float>(pos[i].y),
-                        static_cast<float>(uv[i].x), static_cast<float>(uv[i].y), rgba[0], rgba[1],
-                        rgba[2], rgba[3]});
+                        static_cast<float>(map.u0 + uv[i].x * map.du),
+                        static_cast<float>(map.v0 + uv[i].y * map.dv), rgba[0], rgba[1], rgba[2],
+                        rgba[3]});
   };
   for (int i = 1; i + 1 < n; ++i) {
     put(0);
@@ -38,6 +39,7 @@ namespace {
 struct Context {
   const CanvasLayout* layout;
   FontLibrary* fonts;
+  Atlas* atlas;
   double real_time;
   DrawList* out;
   std::unordered_map<const Graphic*, const Selectable*> tinted;  // by explicit target
@@ -156,8 +158,19 @@ void DrawImage(Context& ctx, const Image& img, const Node& n, const Affine2& to_
   std::uint8_t rgba[4];
   if (!ColourBytes(ctx, img, n, rgba)) return;
   const SpriteData* sp = img.sprite ? img.sprite.data().get() : nullptr;
+  // Packed pictures and plain colours share the atlas; others bring their own texture.
   TextureRef tex;
-  tex.sprite = img.sprite.data();
+  const AtlasRegion region = sp ? ctx.atlas->SpriteRegion(img.sprite.data()) : ctx.atlas->White();
+  if (region.page >= 0) {
+    tex.page = region.page;
+    ctx.out->map = {region.u0, region.v0, region.u1 - region.u0, region.v1 - region.v0};
+  } else {
+    tex.sprite = img.sprite.data();
+  }
+  struct ResetMap {
+    DrawList* out;
+    ~ResetMap() { out->map = {}; }
+  } reset{ctx.out};
   Rect r = n.rect;
   if (img.preserveAspect && sp && r.w > 0 && r.h > 0) {
     const double aspect = double(sp->width) / sp->height;
@@ -250,18 +263,20 @@ void DrawText(Context& ctx, const Text& text, const Node& n, const Affine2& to_s
     const double w = std::max(1.5, text.fontSize * 0.07), h = tl.line_height / k;
     const Vec2 pos[4] = {to_screen.Apply({x, top - h}), to_screen.Apply({x + w, top - h}),
                          to_screen.Apply({x + w, top}), to_screen.Apply({x, top})};
-    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    ctx.out->Quad({}, clip, pos, uv, rgba);
+    const AtlasRegion& white = ctx.atlas->White();
+    const Vec2 uv[4] = {{white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0},
+                        {white.u0, white.v0}};
+    ctx.out->Quad({nullptr, white.page}, clip, pos, uv, rgba);
   }
 }
 
 }  // namespace
 
-void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts, double real_time,
-                   DrawList& out) {
+void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts, Atlas& atlas,
+                   double real_time, DrawList& out) {
   out.Clear();
   for (const CanvasLayout& layout : layouts) {
-    Context ctx{&layout, fonts, real_time, &out, {}, nullptr, 0};
+    Context ctx{&layout, fonts, &atlas, real_time, &out, {}, nullptr, 0};
     for (const Node& n : layout.nodes) {
       for (Selectable* s : n.object->GetComponents<Selectable>()) {
         if (const Graphic* g = s->targetGraphic.Get()) ctx.tinted.emplace(g, s);

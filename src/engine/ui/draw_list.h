@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ui/atlas.h"
 #include "engine/ui/layout.h"
 #include "platform/sprite.h"
 
@@ -20,8 +21,8 @@ struct Vertex {
 };
 
 struct TextureRef {
-  std::shared_ptr<const SpriteData> sprite;  // null and page < 0: plain white
-  int page = -1;                             // glyph atlas page
+  std::shared_ptr<const SpriteData> sprite;  // a picture with a texture of its own
+  int page = -1;                             // else an atlas page
   bool operator==(const TextureRef&) const = default;
 };
 
@@ -37,9 +38,16 @@ struct DrawCommand {
   int first = 0, count = 0;  // vertices
 };
 
+// Texture coordinates given in 0..1 of a picture, moved into its place in an atlas page.
+struct UvMap {
+  double u0 = 0, v0 = 0, du = 1, dv = 1;
+};
+
 struct DrawList {
   std::vector<Vertex> vertices;
   std::vector<DrawCommand> commands;  // each holds its sprite alive until it is submitted
+
+  UvMap map;  // applied to the texture coordinates of what is added
 
   void Clear();
   // Adds a triangle fan (first point shared) with its colour.
@@ -53,7 +61,7 @@ struct DrawList {
 
 // Draws every canvas of `layouts` (bottom first) into `out`. `fonts` may be null (no texts);
 // `real_time` blinks the caret of a focused input field.
-void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts, double real_time,
-                   DrawList& out);
+void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts, Atlas& atlas,
+                   double real_time, DrawList& out);
 
 }  // namespace ts::engine::ui

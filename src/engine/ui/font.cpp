@@ -18,7 +18,7 @@ struct FontLibrary::Face {
   std::unordered_map<char32_t, Glyph> glyphs;
 };
 
-FontLibrary::FontLibrary() = default;
+FontLibrary::FontLibrary(Atlas& atlas) : atlas_(atlas) {}
 
 FontLibrary::~FontLibrary() {
   for (auto& [k, f] : faces_)
@@ -114,28 +114,6 @@ FontLibrary::Face* FontLibrary::GetFace(bool bold, int pixel_size) {
   return raw->font ? raw : nullptr;
 }
 
-bool FontLibrary::Place(int w, int h, int& page, int& x, int& y) {
-  constexpr int kPad = 1;  // keeps linear filtering from bleeding in a neighbour
-  if (w + kPad > AtlasPage::kSize || h + kPad > AtlasPage::kSize) return false;
-  if (pages_.empty()) pages_.emplace_back();
-  AtlasPage* p = &pages_.back();
-  if (p->shelf_x + w + kPad > AtlasPage::kSize) {
-    p->shelf_y += p->shelf_h;
-    p->shelf_x = 0;
-    p->shelf_h = 0;
-  }
-  if (p->shelf_y + h + kPad > AtlasPage::kSize) {
-    pages_.emplace_back();
-    p = &pages_.back();
-  }
-  page = static_cast<int>(pages_.size()) - 1;
-  x = p->shelf_x;
-  y = p->shelf_y;
-  p->shelf_x += w + kPad;
-  p->shelf_h = std::max(p->shelf_h, h + kPad);
-  return true;
-}
-
 const Glyph& FontLibrary::GetGlyph(Face& face, char32_t cp) {
   if (auto it = face.glyphs.find(cp); it != face.glyphs.end()) return it->second;
   Glyph g;
@@ -164,8 +142,8 @@ const Glyph& FontLibrary::GetGlyph(Face& face, char32_t cp) {
             y1 = std::max(y1, y);
           }
       int page = 0, ax = 0, ay = 0;
-      if (x1 >= 0 && Place(x1 - x0 + 1, y1 - y0 + 1, page, ax, ay)) {
-        AtlasPage& p = pages_[static_cast<std::size_t>(page)];
+      if (x1 >= 0 && atlas_.Place(x1 - x0 + 1, y1 - y0 + 1, 1, page, ax, ay)) {
+        AtlasPage& p = atlas_.pages()[static_cast<std::size_t>(page)];
         g.page = page;
         g.w = x1 - x0 + 1;
         g.h = y1 - y0 + 1;

@@ -1,5 +1,5 @@
-// The interface font through SDL_ttf: faces per pixel size, glyphs rendered once into atlas
-// pages (RGBA, white with coverage in alpha), and the layout of a text inside a box.
+// The interface font through SDL_ttf: faces per pixel size, glyphs rendered once into the
+// interface's atlas (white, with the coverage in alpha), and the layout of a text in a box.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/atlas.h"
 #include "platform/ui.h"
 
 struct _TTF_Font;
@@ -22,13 +23,6 @@ struct Glyph {
   int left = 0;      // bitmap's left edge from the pen
   int top = 0;       // bitmap's top edge above the baseline
   int advance = 0;
-};
-
-struct AtlasPage {
-  static constexpr int kSize = 1024;
-  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kSize * kSize * 4, 0);
-  std::uint64_t version = 0;  // bumped when glyphs are added
-  int shelf_x = 0, shelf_y = 0, shelf_h = 0;
 };
 
 // One laid-out glyph: its bitmap's top-left corner in pixels from the box's top-left, y down.
@@ -47,7 +41,7 @@ struct TextLayout {
 
 class FontLibrary {
  public:
-  FontLibrary();
+  explicit FontLibrary(Atlas& atlas);
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -68,18 +62,17 @@ class FontLibrary {
   TextLayout Layout(Face& face, std::u32string_view text, double box_w, double box_h,
                     TextAnchor alignment, bool wrap, double line_spacing);
 
-  std::vector<AtlasPage>& pages() { return pages_; }
+  Atlas& atlas() { return atlas_; }
 
  private:
   bool Open();
-  bool Place(int w, int h, int& page, int& x, int& y);
 
   bool tried_ = false, available_ = false, ttf_inited_ = false;
   std::vector<std::string> extra_dirs_;
   bool system_dirs_ = true;
   std::string regular_path_, bold_path_;
   std::unordered_map<int, std::unique_ptr<Face>> faces_;  // key: pixel size * 2 + bold
-  std::vector<AtlasPage> pages_;
+  Atlas& atlas_;
 };
 
 }  // namespace ts::engine::ui

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/ui/font.h"
 #include "platform/log.h"
 
 namespace ts::engine::ui {
@@ -123,7 +122,6 @@ GlRenderer::~GlRenderer() {
   // Without a current context these calls do nothing; the context's end frees the objects.
   for (auto& [k, t] : sprites_) glDeleteTextures(1, &t.id);
   for (auto& p : pages_) glDeleteTextures(1, &p.id);
-  if (white_) glDeleteTextures(1, &white_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
@@ -177,15 +175,13 @@ bool GlRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, r)));
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  white_ = MakeTexture(1, 1, white, false);
   glBindVertexArray(static_cast<GLuint>(old_vao));
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(old_buffer));
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(old_tex));
   return true;
 }
 
-unsigned GlRenderer::TextureFor(const TextureRef& ref, FontLibrary* fonts, Stats& stats) {
+unsigned GlRenderer::TextureFor(const TextureRef& ref, Atlas& atlas, Stats& stats) {
   if (ref.sprite) {
     const SpriteData* key = ref.sprite.get();
     auto it = sprites_.find(key);
@@ -197,15 +193,15 @@ unsigned GlRenderer::TextureFor(const TextureRef& ref, FontLibrary* fonts, Stats
     }
     SpriteTexture t;
     t.owner = ref.sprite;
-    t.id = MakeTexture(key->width, key->height, key->rgba.data(), true);
+    t.id = MakeTexture(key->width, key->height, key->rgba.data(), key->width > 256 || key->height > 256);
     stats.texture_uploads++;
     sprites_[key] = t;
     return t.id;
   }
-  if (ref.page >= 0 && fonts && ref.page < static_cast<int>(fonts->pages().size())) {
+  if (ref.page >= 0 && ref.page < static_cast<int>(atlas.pages().size())) {
     const auto i = static_cast<std::size_t>(ref.page);
     if (pages_.size() <= i) pages_.resize(i + 1);
-    AtlasPage& page = fonts->pages()[i];
+    AtlasPage& page = atlas.pages()[i];
     PageTexture& t = pages_[i];
     if (!t.id) {
       t.id = MakeTexture(AtlasPage::kSize, AtlasPage::kSize, page.rgba.data(), false);
@@ -221,7 +217,7 @@ unsigned GlRenderer::TextureFor(const TextureRef& ref, FontLibrary* fonts, Stats
     }
     return t.id;
   }
-  return white_;
+  return 0;
 }
 
 void GlRenderer::DropDeadSprites() {
@@ -235,7 +231,7 @@ void GlRenderer::DropDeadSprites() {
   }
 }
 
-GlRenderer::Stats GlRenderer::Draw(const DrawList& list, FontLibrary* fonts, int fb_width,
+GlRenderer::Stats GlRenderer::Draw(const DrawList& list, Atlas& atlas, int fb_width,
                                    int fb_height) {
   Stats stats;
   if (list.vertices.empty() || fb_width <= 0 || fb_height <= 0) return stats;
@@ -267,7 +263,7 @@ GlRenderer::Stats GlRenderer::Draw(const DrawList& list, FontLibrary* fonts, int
   ScissorRect current;
   glDisable(GL_SCISSOR_TEST);
   for (const DrawCommand& c : list.commands) {
-    GLuint tex = TextureFor(c.texture, fonts, stats);
+    GLuint tex = TextureFor(c.texture, atlas, stats);
     if (!(c.scissor == current)) {
       current = c.scissor;
       if (current.on) {

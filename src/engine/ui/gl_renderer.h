@@ -1,5 +1,5 @@
-// The overlay's own small OpenGL 3.3 pipeline: one textured, coloured triangle shader, sprite
-// textures made on first use and dropped when their sprite is gone, and the glyph atlas pages.
+// The overlay's own small OpenGL 3.3 pipeline: one textured, coloured triangle shader, the
+// atlas pages, and textures for larger pictures made on first use and dropped with them.
 // It needs the caller's GL context to be current and leaves the GL state it found.
 #pragma once
 
@@ -11,7 +11,6 @@
 
 namespace ts::engine::ui {
 
-class FontLibrary;
 
 class GlRenderer {
  public:
@@ -26,13 +25,13 @@ class GlRenderer {
   struct Stats {
     int draw_calls = 0, vertices = 0, texture_uploads = 0;
   };
-  Stats Draw(const DrawList& list, FontLibrary* fonts, int fb_width, int fb_height);
+  Stats Draw(const DrawList& list, Atlas& atlas, int fb_width, int fb_height);
 
  private:
-  unsigned TextureFor(const TextureRef& ref, FontLibrary* fonts, Stats& stats);
+  unsigned TextureFor(const TextureRef& ref, Atlas& atlas, Stats& stats);
   void DropDeadSprites();
 
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
   int u_screen_ = -1, u_tex_ = -1;
   struct SpriteTexture {
     std::weak_ptr<const SpriteData> owner;

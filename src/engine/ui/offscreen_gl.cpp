@@ -50,6 +50,8 @@ void OffscreenGl::MakeCurrent() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
+void OffscreenGl::Finish() { glFinish(); }
+
 void OffscreenGl::Clear(float r, float g, float b, float a) {
   glClearColor(r, g, b, a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -23,6 +23,8 @@ class OffscreenGl {
   int height() const { return height_; }
 
   void MakeCurrent();
+  // Waits until everything drawn so far is done (for timing).
+  void Finish();
   void Clear(float r, float g, float b, float a = 1);
   // The framebuffer as RGBA rows from the top (the way the screen shows it).
   std::vector<std::uint8_t> ReadPixels() const;

@@ -183,6 +183,8 @@ Sprite Sprite::Shape(SpriteShape shape, int size) {
   SpriteBorder border;
   if (shape == SpriteShape::RoundedRect) border = {size / 4, size / 4, size / 4, size / 4};
   Sprite s = FromPixels(std::string(ShapeName(shape)), size, size, std::move(px), border);
+  // The shape cache keeps these for the run, so they can live in the shared pages.
+  if (size <= 256) std::const_pointer_cast<SpriteData>(s.data_)->packable = true;
   cache.emplace(key, s);
   return s;
 }

@@ -52,7 +52,8 @@ bool Held(const InputState& in, Key k) {
 
 }  // namespace
 
-UiSystem::UiSystem() : draw_list_(std::make_unique<DrawList>()) {}
+UiSystem::UiSystem()
+    : atlas_(std::make_unique<Atlas>()), draw_list_(std::make_unique<DrawList>()) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::Register(Canvas* c) {
@@ -422,7 +423,7 @@ void UiSystem::SetFontDirectories(std::vector<std::string> dirs, bool system_fol
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) {
-    fonts_ = std::make_unique<FontLibrary>();
+    fonts_ = std::make_unique<FontLibrary>(*atlas_);
     fonts_->SetSearchDirectories(font_dirs_, system_fonts_);
   }
   return *fonts_;
@@ -440,8 +441,8 @@ void UiSystem::DrawOverlay(int fb_width, int fb_height) {
     }
   }
   const std::vector<CanvasLayout> layouts = Layout(fb_width, fb_height);
-  BuildDrawList(layouts, &fonts(), Engine::Get().clock().real_time, *draw_list_);
-  const GlRenderer::Stats s = renderer_->Draw(*draw_list_, &fonts(), fb_width, fb_height);
+  BuildDrawList(layouts, &fonts(), *atlas_, Engine::Get().clock().real_time, *draw_list_);
+  const GlRenderer::Stats s = renderer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
   stats_ = {s.draw_calls, s.vertices, s.texture_uploads};
 }
 

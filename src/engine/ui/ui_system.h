@@ -12,6 +12,7 @@
 
 namespace ts::engine::ui {
 
+class Atlas;
 class FontLibrary;
 class GlRenderer;
 struct DrawList;
@@ -96,6 +97,7 @@ class UiSystem : public System {
 
   std::vector<std::string> font_dirs_;
   bool system_fonts_ = true;
+  std::unique_ptr<Atlas> atlas_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DrawList> draw_list_;
