@@ -255,6 +255,55 @@ TEST_F(Drawn, SlicedRoundedImagesKeepTheirCornersAndButtonsTintWhenPressed) {
   EXPECT_LT(At(250, 150)[0], 210);  // the disabled tint
 }
 
+TEST_F(Drawn, PicturesKeepTheirOrientationWhetherPackedOrNot) {
+  // A picture of its own: red top-left, green top-right, blue bottom-left, white bottom-right.
+  const std::vector<std::uint8_t> quad = {255, 0, 0, 255, 0, 255, 0,   255,
+                                          0, 0, 255, 255, 255, 255, 255, 255};
+  UI::CreateImage("Quad", &canvas->transform(), {100, -100}, {200, 200},
+                               Sprite::FromPixels("quad", 2, 2, quad), Color::White(),
+                               UI::kTopLeft);
+  // A packed shape: an arrow pointing right.
+  UI::CreateImage("Arrow", &canvas->transform(), {500, -100}, {200, 200},
+                  Sprite::Shape(SpriteShape::ArrowRight), Color::White(), UI::kTopLeft);
+  Draw();
+  auto colour = [&](int x, int y) {
+    const std::uint8_t* p = At(x, y);
+    return (p[0] > 200 ? 4 : 0) | (p[1] > 200 ? 2 : 0) | (p[2] > 200 ? 1 : 0);
+  };
+  EXPECT_EQ(colour(120, 120), 4);
+  EXPECT_EQ(colour(280, 120), 2);
+  EXPECT_EQ(colour(120, 280), 1);
+  EXPECT_EQ(colour(280, 280), 7);
+  EXPECT_TRUE(Lit(690, 200));    // the tip, at the right middle
+  EXPECT_FALSE(Lit(690, 120));   // beside the tip
+  EXPECT_TRUE(Lit(520, 200));    // the shaft's end
+  EXPECT_FALSE(Lit(520, 120));
+  // Its own texture is a second draw; the packed arrow shares the atlas.
+  EXPECT_EQ(ui.lastDrawStats().draw_calls, 2);
+}
+
+TEST_F(Drawn, AFocusedFieldShowsItsCaret) {
+  Image* box = UI::CreateImage("Field", &canvas->transform(), {100, -100}, {300, 50}, {},
+                               Color::Black(), UI::kTopLeft);
+  auto* field = box->gameObject().AddComponent<InputField>();
+  field->textComponent = UI::CreateText("Text", &box->transform(), {0, 0}, {300, 50}, "", 30,
+                                        TextAnchor::MiddleLeft);
+  Draw();
+  EXPECT_TRUE(LitBox().empty());
+  field->ActivateInputField();
+  Draw();  // the caret blinks on for the first half of every real second
+  Box caret = LitBox();
+  ASSERT_FALSE(caret.empty());
+  EXPECT_LE(caret.l, 103);
+  EXPECT_LE(caret.r - caret.l, 3);
+  EXPECT_GT(caret.b - caret.t, 20);
+  ui.TypeText("AB");
+  ctx.StepFrames(1);
+  Draw();
+  const Box text = LitBox();
+  EXPECT_GT(text.r, caret.r + 30);  // the text, with the caret after it
+}
+
 TEST_F(Drawn, TheOverlayLeavesTheStateItFound) {
   UI::CreateImage("Img", &canvas->transform(), {0, 0}, {100, 100});
   glEnable(GL_DEPTH_TEST);
