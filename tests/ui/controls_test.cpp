@@ -22,6 +22,11 @@ class FieldTest : public UiFixture {
     field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
     ctx.StepFrames(1);
   }
+  // The game outlives these lists: ending it ends the edit, which must not reach them.
+  ~FieldTest() override {
+    field->onValueChanged.RemoveAllListeners();
+    field->onEndEdit.RemoveAllListeners();
+  }
   Canvas* canvas;
   InputField* field;
   std::vector<std::string> changes, ended;

@@ -257,11 +257,10 @@ TEST_F(Drawn, SlicedRoundedImagesKeepTheirCornersAndButtonsTintWhenPressed) {
 
 TEST_F(Drawn, PicturesKeepTheirOrientationWhetherPackedOrNot) {
   // A picture of its own: red top-left, green top-right, blue bottom-left, white bottom-right.
-  const std::vector<std::uint8_t> quad = {255, 0, 0, 255, 0, 255, 0,   255,
-                                          0, 0, 255, 255, 255, 255, 255, 255};
+  const std::vector<std::uint8_t> quad = {255, 0, 0,   255, 0,   255, 0,   255,
+                                          0,   0, 255, 255, 255, 255, 255, 255};
   UI::CreateImage("Quad", &canvas->transform(), {100, -100}, {200, 200},
-                               Sprite::FromPixels("quad", 2, 2, quad), Color::White(),
-                               UI::kTopLeft);
+                  Sprite::FromPixels("quad", 2, 2, quad), Color::White(), UI::kTopLeft);
   // A packed shape: an arrow pointing right.
   UI::CreateImage("Arrow", &canvas->transform(), {500, -100}, {200, 200},
                   Sprite::Shape(SpriteShape::ArrowRight), Color::White(), UI::kTopLeft);
@@ -274,9 +273,9 @@ TEST_F(Drawn, PicturesKeepTheirOrientationWhetherPackedOrNot) {
   EXPECT_EQ(colour(280, 120), 2);
   EXPECT_EQ(colour(120, 280), 1);
   EXPECT_EQ(colour(280, 280), 7);
-  EXPECT_TRUE(Lit(690, 200));    // the tip, at the right middle
-  EXPECT_FALSE(Lit(690, 120));   // beside the tip
-  EXPECT_TRUE(Lit(520, 200));    // the shaft's end
+  EXPECT_TRUE(Lit(690, 200));   // the tip, at the right middle
+  EXPECT_FALSE(Lit(690, 120));  // beside the tip
+  EXPECT_TRUE(Lit(520, 200));   // the shaft's end
   EXPECT_FALSE(Lit(520, 120));
   // Its own texture is a second draw; the packed arrow shares the atlas.
   EXPECT_EQ(ui.lastDrawStats().draw_calls, 2);
@@ -286,8 +285,8 @@ TEST_F(Drawn, AFocusedFieldShowsItsCaret) {
   Image* box = UI::CreateImage("Field", &canvas->transform(), {100, -100}, {300, 50}, {},
                                Color::Black(), UI::kTopLeft);
   auto* field = box->gameObject().AddComponent<InputField>();
-  field->textComponent = UI::CreateText("Text", &box->transform(), {0, 0}, {300, 50}, "", 30,
-                                        TextAnchor::MiddleLeft);
+  field->textComponent =
+      UI::CreateText("Text", &box->transform(), {0, 0}, {300, 50}, "", 30, TextAnchor::MiddleLeft);
   Draw();
   EXPECT_TRUE(LitBox().empty());
   field->ActivateInputField();

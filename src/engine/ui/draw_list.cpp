@@ -264,8 +264,8 @@ void DrawText(Context& ctx, const Text& text, const Node& n, const Affine2& to_s
     const Vec2 pos[4] = {to_screen.Apply({x, top - h}), to_screen.Apply({x + w, top - h}),
                          to_screen.Apply({x + w, top}), to_screen.Apply({x, top})};
     const AtlasRegion& white = ctx.atlas->White();
-    const Vec2 uv[4] = {{white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0},
-                        {white.u0, white.v0}};
+    const Vec2 uv[4] = {
+        {white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0}};
     ctx.out->Quad({nullptr, white.page}, clip, pos, uv, rgba);
   }
 }

@@ -193,7 +193,8 @@ unsigned GlRenderer::TextureFor(const TextureRef& ref, Atlas& atlas, Stats& stat
     }
     SpriteTexture t;
     t.owner = ref.sprite;
-    t.id = MakeTexture(key->width, key->height, key->rgba.data(), key->width > 256 || key->height > 256);
+    t.id = MakeTexture(key->width, key->height, key->rgba.data(),
+                       key->width > 256 || key->height > 256);
     stats.texture_uploads++;
     sprites_[key] = t;
     return t.id;

@@ -11,7 +11,6 @@
 
 namespace ts::engine::ui {
 
-
 class GlRenderer {
  public:
   GlRenderer() = default;

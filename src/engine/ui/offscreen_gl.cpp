@@ -50,7 +50,9 @@ void OffscreenGl::MakeCurrent() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
-void OffscreenGl::Finish() { glFinish(); }
+void OffscreenGl::Finish() {
+  glFinish();
+}
 
 void OffscreenGl::Clear(float r, float g, float b, float a) {
   glClearColor(r, g, b, a);
