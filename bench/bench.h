@@ -11,7 +11,7 @@
 namespace ts::bench {
 
 struct Result {
-  std::vector<double> samples;  // in `unit`
+  std::vector<double> samples;                                      // in `unit`
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();  // added to the JSON row
 };
 

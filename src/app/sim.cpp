@@ -93,7 +93,8 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--mode") {
       if (!value(v)) return UsageError("sim", "--mode needs a value");
       if (v != "endless" && v != "mission" && v != "versus")
-        return UsageError("sim", fmt::format("--mode must be endless, mission or versus, not '{}'", v));
+        return UsageError("sim",
+                          fmt::format("--mode must be endless, mission or versus, not '{}'", v));
       opt.mode = v;
     } else if (a == "--mission") {
       long long n;
@@ -162,14 +163,17 @@ int RunSim(const std::vector<std::string>& args) {
     while (next < events.size() && events[next].time <= run_time + 1e-9) {
       const ScriptEvent& ev = events[next++];
       switch (ev.kind) {
-        case ScriptEvent::Kind::Tilt: input.acceleration.x = ev.tilt; break;
+        case ScriptEvent::Kind::Tilt:
+          input.acceleration.x = ev.tilt;
+          break;
         case ScriptEvent::Kind::Key:
           input.Press(ev.key);
           release_next.push_back(ev.key);
           break;
         case ScriptEvent::Kind::Handler:
           if (!PressHandler(ev.handler) && unanswered.insert(ev.handler).second)
-            Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler, ev.line);
+            Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler,
+                         ev.line);
           break;
       }
     }

@@ -1,11 +1,15 @@
 #include "content/scenes.h"
 
+#include "content/race_statics.h"
+#include "platform/state_hash.h"
+
 #include "platform/object.h"
 #include "platform/scenes.h"
 
 namespace ts::content {
 
 void RegisterAll() {
+  RegisterStaticsHash(&HashRaceStatics);
   // The loader, menu and race scenes are filled in as their subsystems arrive; until then
   // each holds only its root object so loads, notifications and the clock can be exercised.
   SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });

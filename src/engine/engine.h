@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/device.h"
 #include "engine/input_state.h"
 #include "engine/random_source.h"
 #include "engine/scheduler.h"
@@ -75,6 +76,7 @@ class Engine {
   Store& store() { return *store_; }
   RandomSource& random() { return random_; }
   InputState& input() { return input_; }
+  DeviceState& device() { return device_; }
 
   void AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
   template <class T>
@@ -103,6 +105,7 @@ class Engine {
   std::unique_ptr<Store> store_;
   RandomSource random_;
   InputState input_;
+  DeviceState device_;
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::string, Resources::Builder, std::less<>> resources_;
   Engine* previous_ = nullptr;

@@ -103,8 +103,12 @@ namespace SceneManager {
 void Register(int number, std::string name, std::function<void()> build) {
   engine::Engine::Get().scenes().Register(number, std::move(name), std::move(build));
 }
-bool LoadScene(std::string_view name) { return engine::Engine::Get().scenes().RequestLoad(name, nullptr); }
-bool LoadScene(int number) { return engine::Engine::Get().scenes().RequestLoad(number, nullptr); }
+bool LoadScene(std::string_view name) {
+  return engine::Engine::Get().scenes().RequestLoad(name, nullptr);
+}
+bool LoadScene(int number) {
+  return engine::Engine::Get().scenes().RequestLoad(number, nullptr);
+}
 std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name) {
   auto p = std::make_shared<AsyncLoad>();
   if (!engine::Engine::Get().scenes().RequestLoad(name, p)) return nullptr;
@@ -115,12 +119,18 @@ std::shared_ptr<AsyncLoad> LoadSceneAsync(int number) {
   if (!engine::Engine::Get().scenes().RequestLoad(number, p)) return nullptr;
   return p;
 }
-std::string activeSceneName() { return engine::Engine::Get().scenes().activeName(); }
-int activeSceneNumber() { return engine::Engine::Get().scenes().activeNumber(); }
+std::string activeSceneName() {
+  return engine::Engine::Get().scenes().activeName();
+}
+int activeSceneNumber() {
+  return engine::Engine::Get().scenes().activeNumber();
+}
 int AddSceneLoaded(std::function<void(const std::string&, int)> fn) {
   return engine::Engine::Get().scenes().AddLoaded(std::move(fn));
 }
-void RemoveSceneLoaded(int token) { engine::Engine::Get().scenes().RemoveLoaded(token); }
+void RemoveSceneLoaded(int token) {
+  engine::Engine::Get().scenes().RemoveLoaded(token);
+}
 
 }  // namespace SceneManager
 }  // namespace ts
