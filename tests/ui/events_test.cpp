@@ -164,13 +164,31 @@ TEST_F(ButtonEvents, HandlersMayHideTheirOwnPanel) {
   EXPECT_FALSE(panel->gameObject().activeSelf());
 }
 
+TEST_F(ButtonEvents, AHeldPushMovesTheFocusAgainAfterAPause) {
+  Button* b2 = UI::CreateButton("B2", &panel->transform(), {320, -100}, {60, 100}, "",
+                                Color::White(), UI::kTopLeft);
+  Button* b3 = UI::CreateButton("B3", &panel->transform(), {400, -100}, {60, 100}, "",
+                                Color::White(), UI::kTopLeft);
+  button->Select();
+  in().horizontal = 1;  // held from here on
+  ctx.StepFrames(1);
+  EXPECT_EQ(ui.selected(), b2);
+  ctx.StepSeconds(0.3);
+  EXPECT_EQ(ui.selected(), b2);
+  ctx.StepSeconds(0.2);
+  EXPECT_EQ(ui.selected(), b3);
+  in().horizontal = 0;
+  ctx.StepFrames(1);
+  EXPECT_EQ(ui.selected(), b3);
+}
+
 TEST_F(ButtonEvents, KeyboardFocusPressesAndReleasesWithReturn) {
   Button* right = UI::CreateButton("Right", &panel->transform(), {400, -100}, {150, 100}, "",
                                    Color::White(), UI::kTopLeft);
   Counts right_counts;
   right_counts.Attach(right);
-  // The arrows do nothing until something has the focus (they steer the bike in a race).
-  KeyTap(Key::RightArrow);
+  // Pushing right does nothing until something has the focus (it steers the bike in a race).
+  Push({1, 0});
   EXPECT_EQ(ui.selected(), nullptr);
   KeyTap(Key::Tab);
   EXPECT_EQ(ui.selected(), button);
@@ -180,11 +198,18 @@ TEST_F(ButtonEvents, KeyboardFocusPressesAndReleasesWithReturn) {
   KeyUp(Key::Return);
   EXPECT_EQ(counts.release, 1);
   EXPECT_EQ(counts.click, 1);
-  KeyTap(Key::RightArrow);
+  Push({1, 0});
   EXPECT_EQ(ui.selected(), right);
-  KeyTap(Key::Return);
+  // The Jump button (a gamepad's A) presses too, and releases when let go.
+  in().jump = in().jump_down = true;
+  ctx.StepFrames(1);
+  EXPECT_EQ(right_counts.press, 1);
+  EXPECT_EQ(right_counts.release, 0);
+  in().jump = false;
+  ctx.StepFrames(1);
+  EXPECT_EQ(right_counts.release, 1);
   EXPECT_EQ(right_counts.click, 1);
-  KeyTap(Key::LeftArrow);
+  Push({-1, 0});
   EXPECT_EQ(ui.selected(), button);
   // A focused button that becomes non-interactable ignores Return.
   button->interactable = false;

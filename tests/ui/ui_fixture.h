@@ -47,6 +47,14 @@ class UiFixture : public ::testing::Test {
     in().Release(k);
     ctx.StepFrames(1);
   }
+  // Pushes the Horizontal/Vertical axes for one frame, then lets go for one.
+  void Push(Vec2 axes) {
+    in().horizontal = axes.x;
+    in().vertical = axes.y;
+    ctx.StepFrames(1);
+    in().horizontal = in().vertical = 0;
+    ctx.StepFrames(1);
+  }
   void KeyTap(Key k) {
     KeyDown(k);
     KeyUp(k);

@@ -16,6 +16,9 @@ namespace {
 
 // Screen pixels the pointer must travel before a press in a scroll view becomes a drag.
 constexpr double kDragThreshold = 8;
+// Real seconds a held push waits before it moves the focus again, and then between moves.
+constexpr double kNavRepeatDelay = 0.4;
+constexpr double kNavRepeatInterval = 0.12;
 
 template <class T>
 T* FindUp(GameObject* obj) {
@@ -290,22 +293,37 @@ void UiSystem::Keys(const InputState& in) {
       SetSelected(order[static_cast<std::size_t>(i)]);
     }
   }
-  // The arrows move the focus only once something has it, so they keep steering in a race.
-  if (selected_) {
-    if (Pressed(in, Key::UpArrow)) Navigate({0, -1});
-    if (Pressed(in, Key::DownArrow)) Navigate({0, 1});
-    if (Pressed(in, Key::LeftArrow)) Navigate({-1, 0});
-    if (Pressed(in, Key::RightArrow)) Navigate({1, 0});
+  // The axes the arrow keys, the stick and the D-pad drive move the focus, but only once
+  // something has it, so in a race they keep steering. A held push repeats.
+  const double now = Engine::Get().clock().real_time;
+  Vec2 dir;
+  if (std::max(std::abs(in.horizontal), std::abs(in.vertical)) >= 0.5) {
+    if (std::abs(in.horizontal) >= std::abs(in.vertical))
+      dir = {in.horizontal > 0 ? 1.0 : -1.0, 0};
+    else
+      dir = {0, in.vertical > 0 ? -1.0 : 1.0};  // up the screen is towards y = 0
   }
-  if (Pressed(in, Key::Return)) {
+  if (!(dir == nav_dir_)) {
+    nav_dir_ = dir;
+    nav_repeat_at_ = now + kNavRepeatDelay;
+    if (selected_ && !(dir == Vec2{})) Navigate(dir);
+  } else if (!(dir == Vec2{}) && now + 1e-9 >= nav_repeat_at_) {
+    nav_repeat_at_ = now + kNavRepeatInterval;
+    if (selected_) Navigate(dir);
+  }
+
+  // Return, or the Jump button (a gamepad's A), presses what has the focus.
+  if (Pressed(in, Key::Return) || in.jump_down) {
     Selectable* s = selected_.Get();
-    if (s && s->IsInteractable() && s->gameObject().activeInHierarchy()) {
+    if (s && !submitting_ && s->IsInteractable() && s->gameObject().activeInHierarchy()) {
       submitting_ = s;
+      submit_by_jump_ = !Pressed(in, Key::Return);
       s->pressed_ = true;
       s->SubmitDown();
     }
   }
-  if (Released(in, Key::Return)) {
+  const bool submit_up = submit_by_jump_ ? !in.jump : Released(in, Key::Return);
+  if (submit_up) {
     if (Selectable* s = submitting_.Get()) {
       submitting_ = nullptr;
       s->pressed_ = false;

@@ -41,7 +41,8 @@ class UiSystem : public System {
   // Keyboard and gamepad focus.
   Selectable* selected() const { return selected_.Get(); }
   void SetSelected(Selectable* s);
-  // Tab and the arrow keys move the focus, Return presses the focused button (on by default).
+  // Tab and the Horizontal and Vertical axes (arrow keys, stick, D-pad) move the focus; Return
+  // or the Jump button (a gamepad's A) presses the focused button. On by default.
   void SetKeyboardNavigation(bool on) { navigation_ = on; }
 
   // Text for the focused input field; a window delivers its text events here.
@@ -91,6 +92,9 @@ class UiSystem : public System {
   double drag_grab_ = 0;  // where on the scroll bar's handle the pointer took it, 0..1 of track
   bool dragging_ = false;
   bool navigation_ = true;
+  Vec2 nav_dir_;  // the direction the axes were pushed last frame
+  double nav_repeat_at_ = 0;
+  bool submit_by_jump_ = false;
   std::string typed_;
   double wheel_ = 0;
   Handle<ScrollView> wheel_view_;
