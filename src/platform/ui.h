@@ -116,6 +116,7 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;  // false: the pointer passes through to what lies below
 
   // Fades `alpha` to `target` over `seconds` of game or real time (at once for 0 seconds).
+  // A fade advances while the object is active; a hidden one waits.
   void FadeTo(double target, double seconds, TimeBase base = TimeBase::Game);
   bool fading() const { return fade_.active; }
   void Update() override;
@@ -130,7 +131,8 @@ class Graphic : public Component {
   Color color = Color::White();
   bool raycastTarget = true;  // stops the pointer (and reaches the button it belongs to)
 
-  // Fades the colour's opacity to `target` over `seconds` of game or real time.
+  // Fades the colour's opacity to `target` over `seconds` of game or real time, while the
+  // object is active (at once for 0 seconds).
   void FadeTo(double target, double seconds, TimeBase base = TimeBase::Game);
   bool fading() const { return fade_.active; }
   void Update() override;
@@ -174,7 +176,7 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }  // labels let the pointer through to their button
   std::string text;                  // UTF-8
-  int fontSize = 24;                 // reference units from line to line
+  int fontSize = 24;                 // the em size in reference units
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;
   bool wrap = true;  // break lines at spaces to fit the width; otherwise run on sideways
