@@ -219,3 +219,27 @@ TEST_F(ButtonEvents, KeyboardFocusPressesAndReleasesWithReturn) {
 
 }  // namespace
 }  // namespace ts::test
+
+namespace ts::test {
+namespace {
+
+TEST(UiSystemStart, CanvasesMadeBeforeTheSystemAreFound) {
+  engine::TestContext ctx;
+  Canvas* c = UI::CreateCanvas();
+  Button* b = UI::CreateButton("Early", &c->transform(), {0, 0}, {100, 100}, "");
+  Counts counts;
+  counts.Attach(b);
+  engine::ui::UiSystem& ui = engine::AddUiSystem(ctx.engine());
+  EXPECT_EQ(ui.Canvases().size(), 1u);
+  auto& in = ctx.engine().input();
+  in.pointer = {640, 360};
+  in.pointer_down = in.pointer_up = true;
+  ctx.StepFrames(1);
+  EXPECT_EQ(counts.click, 1);
+  // A destroyed canvas leaves the system.
+  Destroy(&c->gameObject());
+  EXPECT_TRUE(ui.Canvases().empty());
+}
+
+}  // namespace
+}  // namespace ts::test
