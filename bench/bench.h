@@ -31,5 +31,6 @@ double Percentile(std::vector<double> v, double p);
 // Registers every scenario compiled into the binary.
 void RegisterEngineScenarios();
 void RegisterAudioScenarios();
+void RegisterUiScenarios();
 
 }  // namespace ts::bench

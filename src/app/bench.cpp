@@ -46,6 +46,7 @@ namespace ts::app {
 int RunBench(const std::vector<std::string>& args) {
   bench::RegisterEngineScenarios();
   bench::RegisterAudioScenarios();
+  bench::RegisterUiScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {
