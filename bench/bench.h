@@ -30,5 +30,7 @@ double Percentile(std::vector<double> v, double p);
 
 // Registers every scenario compiled into the binary.
 void RegisterEngineScenarios();
+// The window's renderer, drawing offscreen.
+void RegisterRenderScenarios();
 
 }  // namespace ts::bench

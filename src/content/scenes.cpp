@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include "content/showroom.h"
+
 #include "platform/object.h"
 #include "platform/scenes.h"
 
@@ -11,6 +13,8 @@ void RegisterAll() {
   SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
   SceneManager::Register(kRaceScene, kRaceSceneName, [] { CreateObject("Ingame"); });
+  SceneManager::Register(kShowroomScene, kShowroomSceneName,
+                         [] { BuildShowroom(kShowroomRoadZ); });
 }
 
 }  // namespace ts::content
