@@ -85,7 +85,8 @@ class ParticleSystem : public Component {
   double gravityModifier = 0;  // times 9.81 units/s^2 downwards
   int maxParticles = 1000;
   bool simulateInWorldSpace = true;
-  // Seeds this effect's own random draws; 0 takes the next seed of the running game.
+  // Seeds this effect's own random draws (changing it restarts them); 0 takes the running
+  // game's next automatic seed, in creation order.
   std::uint64_t randomSeed = 0;
 
   // Emission ---------------------------------------------------------------------------
@@ -149,6 +150,7 @@ class ParticleSystem : public Component {
   void EmitOne();
   double Draw(const ParticleRange& r);
   std::uint64_t NextRandom();
+  std::uint64_t AutoSeed();
   void DispatchCollisions();
 
   std::vector<Particle> particles_;
@@ -158,6 +160,7 @@ class ParticleSystem : public Component {
   double time_ = 0;
   double emit_carry_ = 0;
   std::uint64_t rng_[2] = {0, 0};
+  std::uint64_t seed_in_use_ = 0, auto_seed_ = 0;
   bool seeded_ = false;
 };
 

@@ -28,11 +28,19 @@ void ParticleSystem::SetRayQuery(ParticleRayQuery query) {
   engine::GfxScene::Get().particle_rays = std::move(query);
 }
 
+std::uint64_t ParticleSystem::AutoSeed() {
+  if (auto_seed_ == 0) auto_seed_ = engine::GfxScene::Get().next_particle_seed++;
+  return auto_seed_;
+}
+
 std::uint64_t ParticleSystem::NextRandom() {
-  if (!seeded_) {
-    std::uint64_t s = randomSeed != 0 ? randomSeed : engine::GfxScene::Get().next_particle_seed++;
+  // A seed set after the effect was made (a builder sets fields after adding it) still counts.
+  const std::uint64_t want = randomSeed != 0 ? randomSeed : AutoSeed();
+  if (!seeded_ || want != seed_in_use_) {
+    std::uint64_t s = want;
     rng_[0] = SplitMix(s);
     rng_[1] = SplitMix(s) | 1;
+    seed_in_use_ = want;
     seeded_ = true;
   }
   // xorshift128+
@@ -50,7 +58,7 @@ double ParticleSystem::Draw(const ParticleRange& r) {
 }
 
 void ParticleSystem::Awake() {
-  if (!seeded_) NextRandom();  // fixes the seed in creation order
+  AutoSeed();  // automatic seeds go in creation order
 }
 
 void ParticleSystem::OnEnable() {
