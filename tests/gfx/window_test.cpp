@@ -2,6 +2,7 @@
 // and the showroom scene drawn far down the road.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -104,13 +105,14 @@ TEST_F(RenderTest, FullScreenRequestsFromGameCodeReachTheWindow) {
 
 // The showroom at 640x360: sky above, road below, and the same picture whether the road
 // starts at z = 0 or a million units down it.
-std::shared_ptr<Texture> Showroom(double road_z, std::string& error) {
+std::shared_ptr<Texture> Showroom(double road_z, std::string& error, bool night = false) {
   engine::TestContext ctx;
   engine::RenderSystem* gfx = OpenOffscreen(ctx.engine(), 640, 360, error);
   if (!gfx) return nullptr;
   content::RegisterAll();
   SceneManager::Register(99, "Showroom here", [road_z] { content::BuildShowroom(road_z); });
   SceneManager::LoadScene("Showroom here");
+  if (night) content::SetShowroomNight(true);
   ctx.StepFrames(20);
   gfx->CaptureNextFrame();
   ctx.StepFrames(1);
@@ -137,6 +139,31 @@ TEST(Showroom, SkyAboveRoadBelow) {
   EXPECT_NEAR(road.g, road.b, 0.04f);
   EXPECT_GT(road.r, 0.15f);
   EXPECT_LT(road.r, 0.5f);
+}
+
+TEST(Showroom, NightLookDarkensTheSkyAndKeepsTheLampsLit) {
+  std::string error;
+  auto pic = Showroom(content::kShowroomRoadZ, error, /*night=*/true);
+  ASSERT_TRUE(pic) << "offscreen OpenGL 3.3 is not available: " << error;
+  if (const char* dir = std::getenv("TS_GFX_PICTURES"))
+    pic->SavePNG(std::string(dir) + "/night.png");
+  // The top row is night sky with a star here and there: its median is dark.
+  std::vector<float> top;
+  for (int x = 0; x < pic->width(); ++x) {
+    const Color c = pic->GetPixel(x, pic->height() - 1);
+    top.push_back(std::max({c.r, c.g, c.b}));
+  }
+  std::nth_element(top.begin(), top.begin() + top.size() / 2, top.end());
+  EXPECT_LT(top[top.size() / 2], 0.25f);  // the day sky there is above 0.8
+  int red = 0, dark = 0;
+  for (int y = 0; y < pic->height(); ++y)
+    for (int x = 0; x < pic->width(); ++x) {
+      const Color c = pic->GetPixel(x, y);
+      red += c.r > 0.6f && c.g < 0.25f;
+      dark += std::max({c.r, c.g, c.b}) < 0.2f;
+    }
+  EXPECT_GT(red, 40);  // brake lamps and their glow on the road
+  EXPECT_GT(dark, pic->width() * pic->height() / 2);
 }
 
 TEST(Showroom, AMillionUnitsDownTheRoadLooksTheSame) {
