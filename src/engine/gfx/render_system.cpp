@@ -2,6 +2,7 @@
 #include "engine/gfx/render_system.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/gfx/render_impl.h"
@@ -114,6 +115,15 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
     return nullptr;
   }
   impl->owns_video = true;
+  // SDL falls back to drawing nowhere when it finds no display; a player would see nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!options.offscreen && !(asked && *asked) && (driver == "offscreen" || driver == "dummy")) {
+    error =
+        "no display found (set SDL_VIDEODRIVER=offscreen to draw without one, or run under "
+        "xvfb-run)";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -260,8 +270,10 @@ RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options, std:
   std::string why;
   auto sys = RenderSystem::Create(engine, options, why);
   if (!sys) {
-    Log::Error("no game window: {}", why);
-    if (error) *error = why;
+    if (error)
+      *error = why;
+    else
+      Log::Error("no game window: {}", why);
     return nullptr;
   }
   RenderSystem* raw = sys.get();

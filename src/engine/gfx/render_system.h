@@ -73,8 +73,8 @@ class RenderSystem : public System {
   std::unique_ptr<Impl> impl_;
 };
 
-// Opens the window and adds its renderer to `engine`; nullptr (with the reason in `error`,
-// when given, and in the log) when there is no usable display or OpenGL 3.3.
+// Opens the window and adds its renderer to `engine`; nullptr when there is no usable display
+// or OpenGL 3.3, with the reason in `error` (or in the log when `error` is null).
 RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options,
                               std::string* error = nullptr);
 
