@@ -27,7 +27,17 @@ class Corner : public engine::System {
     glClearColor(1, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+    if (sprite && renderer) {
+      // The renderer's copy of a sprite, as an interface painter would sample it.
+      GLint bound = 0;
+      const unsigned name = renderer->TextureName(*sprite);
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      sprite_bound = name != 0 && static_cast<unsigned>(bound) == name;
+    }
   }
+  engine::RenderSystem* renderer = nullptr;
+  TexturePtr sprite;
+  bool sprite_bound = false;
   void HandleEvent(const SDL_Event& ev) override {
     if (ev.type == SDL_USEREVENT) ++user_events;
   }
@@ -37,10 +47,13 @@ class Corner : public engine::System {
 TEST_F(RenderTest, OverlaysDrawOverTheSceneInFramebufferPixels) {
   auto corner = std::make_unique<Corner>();
   Corner* c = corner.get();
+  c->renderer = gfx_;
+  c->sprite = Texture::Solid(Color::Red());
   ctx_.engine().AddSystem(std::move(corner));
   AddCamera({0, 0, 0});
   Put(Mesh::Box({50, 50, 1}), Unlit(Color::Green()), {0, 0, 5});
   auto pic = Draw();
+  EXPECT_TRUE(c->sprite_bound);
   EXPECT_EQ(c->seen_w, 320);
   EXPECT_EQ(c->seen_h, 180);
   EXPECT_TRUE(Near(At(*pic, 0.05, 0.95), Color(1, 0, 1), 0.01f));

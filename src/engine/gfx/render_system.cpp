@@ -210,6 +210,9 @@ void RenderSystem::SetPresent(bool on) {
 void RenderSystem::Finish() {
   glFinish();
 }
+unsigned int RenderSystem::TextureName(const Texture& texture) {
+  return impl_->gl->cache.Texture(texture);
+}
 
 void RenderSystem::RefreshSize() {
   int w = 0, h = 0;

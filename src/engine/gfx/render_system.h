@@ -62,6 +62,10 @@ class RenderSystem : public System {
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
 
+  // The GL name of the renderer's copy of `texture` (owned by a shared_ptr), uploaded or
+  // refreshed as needed and bound to the active texture unit: overlay painters share it.
+  unsigned int TextureName(const Texture& texture);
+
   const RenderStats& stats() const;
   SDL_Window* window() const;
   Engine& engine() const;
