@@ -32,5 +32,7 @@ double Percentile(std::vector<double> v, double p);
 void RegisterEngineScenarios();
 void RegisterAudioScenarios();
 void RegisterUiScenarios();
+// The window's renderer, drawing offscreen.
+void RegisterRenderScenarios();
 
 }  // namespace ts::bench

@@ -47,6 +47,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterEngineScenarios();
   bench::RegisterAudioScenarios();
   bench::RegisterUiScenarios();
+  bench::RegisterRenderScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

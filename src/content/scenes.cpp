@@ -2,6 +2,7 @@
 
 #include "content/race_statics.h"
 #include "platform/state_hash.h"
+#include "content/showroom.h"
 
 #include "platform/object.h"
 #include "platform/scenes.h"
@@ -15,6 +16,8 @@ void RegisterAll() {
   SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
   SceneManager::Register(kRaceScene, kRaceSceneName, [] { CreateObject("Ingame"); });
+  SceneManager::Register(kShowroomScene, kShowroomSceneName,
+                         [] { BuildShowroom(kShowroomRoadZ); });
 }
 
 }  // namespace ts::content

@@ -52,6 +52,14 @@ class System {
   }
 };
 
+// Per-game state of a facility that lives outside the engine core and must exist in headless
+// runs too (the scene's drawables and look, ...). Made on first use; told about scene loads.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void SceneUnloaded() {}
+};
+
 class Engine {
  public:
   // Takes the store it reads and writes (nullptr: an in-memory store) and the random seed.
@@ -87,6 +95,16 @@ class Engine {
   }
   const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
 
+  // The game's instance of service T, made on first use. Safe to call at any point of a frame.
+  template <class T>
+  T& service() {
+    for (auto& s : services_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    services_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*services_.back());
+  }
+  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
+
   // Resources ---------------------------------------------------------------------------
   void RegisterResource(std::string name, Resources::Builder build);
   const Resources::Builder* FindResource(std::string_view name) const;
@@ -107,6 +125,7 @@ class Engine {
   InputState input_;
   DeviceState device_;
   std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<Service>> services_;  // outlive the objects that use them
   std::map<std::string, Resources::Builder, std::less<>> resources_;
   Engine* previous_ = nullptr;
   bool in_frame_ = false;

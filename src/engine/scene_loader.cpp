@@ -71,6 +71,7 @@ void SceneLoader::LoadNow(std::size_t index) {
   engine::World& world = engine_.world();
   world.DestroyLoadedScenes();
   for (auto& s : engine_.systems()) s->SceneUnloaded();
+  for (auto& s : engine_.services()) s->SceneUnloaded();
   world.SetCurrentScene(entry.number);
   active_ = static_cast<int>(index);
   world.BeginBuild();

@@ -15,6 +15,7 @@ struct Color {
   static constexpr Color Rgb8(int r, int g, int b, int a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }
+  static constexpr Color Bytes(int r, int g, int b, int a = 255) { return Rgb8(r, g, b, a); }
 
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
@@ -27,8 +28,12 @@ struct Color {
 
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+  constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
   constexpr bool operator==(const Color& o) const = default;
 };
+
+inline constexpr Color operator*(float s, const Color& c) { return c * s; }
 
 // Component-wise blend; t is clamped to [0, 1].
 inline Color Lerp(const Color& x, const Color& y, double t) {
