@@ -30,5 +30,6 @@ double Percentile(std::vector<double> v, double p);
 
 // Registers every scenario compiled into the binary.
 void RegisterEngineScenarios();
+void RegisterPhysicsScenarios();
 
 }  // namespace ts::bench

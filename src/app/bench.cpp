@@ -39,6 +39,7 @@ namespace ts::app {
 
 int RunBench(const std::vector<std::string>& args) {
   bench::RegisterEngineScenarios();
+  bench::RegisterPhysicsScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

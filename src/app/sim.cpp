@@ -16,6 +16,7 @@
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
+#include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
@@ -146,6 +147,8 @@ int RunSim(const std::vector<std::string>& args) {
   std::unique_ptr<engine::Store> store =
       store_path ? engine::OpenStore(*store_path) : std::make_unique<engine::MemoryStore>();
   engine::Engine game(std::move(store), opt.seed);
+  // Physics is simulation, not a device: a headless race runs it too, deterministically.
+  engine::AddPhysicsSystem(game);
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
