@@ -130,6 +130,15 @@ class Rigidbody : public Component {
   // Velocity of the body at a world point (linear plus angular part).
   Vec3 GetPointVelocity(const Vec3& world_point) const;
 
+  // The body's placement is its object's: these read and set the transform. Setting moves the
+  // body there by the next step; a kinematic body moved so pushes what is in its way.
+  Vec3 position() const { return transform().position(); }
+  void SetPosition(const Vec3& p) { transform().SetPosition(p); }
+  Quat rotation() const { return transform().rotation(); }
+  void SetRotation(const Quat& q) { transform().SetRotation(q); }
+  void MovePosition(const Vec3& p) { SetPosition(p); }
+  void MoveRotation(const Quat& q) { SetRotation(q); }
+
   // Forces and torques are world vectors, collected and applied in the next physics step.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const Vec3& local_force, ForceMode mode = ForceMode::Force);

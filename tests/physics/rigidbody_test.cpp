@@ -297,6 +297,24 @@ TEST_F(RigidbodyTest, SleepsAtRestButNotWhileDrivenByCode) {
   EXPECT_GT(resting->transform().position().z, 0.03);
 }
 
+// A sleeping body does not hang in the air when what it rests on goes away or is moved.
+TEST_F(RigidbodyTest, SleeperWakesWhenItsSupportGoesOrMoves) {
+  GameObject* shelf = Ground(1, {4, 0.2, 4});
+  GameObject* floor = Ground(-3, {10, 0.2, 10});
+  GameObject* crate = Crate({0, 1.5, 0});
+  GameObject* ball = Ball({0, -2.5, 0});
+  Seconds(4);
+  auto* crb = crate->GetComponent<Rigidbody>();
+  auto* brb = ball->GetComponent<Rigidbody>();
+  ASSERT_TRUE(crb->IsSleeping());
+  ASSERT_TRUE(brb->IsSleeping());
+  shelf->SetActive(false);
+  floor->transform().Translate({30, 0, 0});
+  Seconds(0.5);
+  EXPECT_LT(crate->transform().position().y, 0.5);
+  EXPECT_LT(ball->transform().position().y, -3);
+}
+
 TEST_F(RigidbodyTest, InterpolationBlendsBetweenTheLastTwoSteps) {
   GameObject* o = Ball({0, 10, 0});
   auto* rb = o->GetComponent<Rigidbody>();

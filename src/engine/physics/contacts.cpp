@@ -173,4 +173,17 @@ void PhysicsSystem::Dispatch() {
   }
 }
 
+void PhysicsSystem::WakeTouching(std::uint64_t seq) {
+  for (const Touching& t : touching_) {
+    if (t.key.lo != seq && t.key.hi != seq) continue;
+    Collider* other = (t.key.lo == seq ? t.hi : t.lo).Get();
+    if (!other || !other->rec_ || !other->rec_->body) continue;
+    BodyRec* b = other->rec_->body;
+    if (b->rb && b->in_world && b->dynamic()) {
+      b->rb->activate(true);
+      b->comp->sleeping_ = false;
+    }
+  }
+}
+
 }  // namespace ts::engine

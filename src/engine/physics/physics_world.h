@@ -216,6 +216,8 @@ class PhysicsSystem final : public System {
   void WriteBack();
   void CollectTouches();
   void Dispatch();
+  // Wakes the bodies touching a collider that goes away or is moved by code.
+  void WakeTouching(std::uint64_t seq);
 
   // Rays.
   template <class Visit>

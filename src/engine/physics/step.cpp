@@ -63,6 +63,7 @@ void PhysicsSystem::SyncFromTransforms() {
       }
       b.chain = chain;
       FollowBody(b);
+      for (ColliderRec* c : b.solids) WakeTouching(c->seq);
     }
     // Parts of the body moved relative to it?
     const Transform* stop = &t;
@@ -98,6 +99,7 @@ void PhysicsSystem::SyncFromTransforms() {
     ColliderRec& c = *cp;
     if (c.body || c.role == ColliderRec::Role::Child) continue;
     if (ChainStamp(&c.obj->transform(), nullptr) == c.chain) continue;
+    WakeTouching(c.seq);
     c.resolve = true;
     structure_dirty_ = true;
     const Vec3 half = c.half;
