@@ -13,6 +13,12 @@ class UIcontrol : public Component {
   static bool IsTilt;            // tilt steering (true) or arrow buttons (false)
   static int Nooftimesintogame;  // races started in this process
   static Handle<UIcontrol> Obj;
+
+  // --- Members traffic relies on (the race interface fills them in) ---
+  int TotalTrafficKilledCount = 0;  // traffic destroyed by the player's shots
+  // In a mission race, checks the kill target.
+  void SetKilledCount();
+  // --- end of the traffic block ---
 };
 
 }  // namespace ts

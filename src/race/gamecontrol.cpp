@@ -15,4 +15,8 @@ int Gamecontrol::Collectedcoins = 0;
 float Gamecontrol::Travelleddistance = 0;
 Handle<Gamecontrol> Gamecontrol::Obj;
 
+// --- Members traffic and pickups rely on ---
+void Gamecontrol::CheckCoincollectfunc() { ++Collectedcoins; }
+// --- end of the traffic block ---
+
 }  // namespace ts

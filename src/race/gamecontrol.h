@@ -21,6 +21,12 @@ class Gamecontrol : public Component {
   static int Collectedcoins;
   static float Travelleddistance;  // a quarter of the world units ridden along +z
   static Handle<Gamecontrol> Obj;
+
+  // --- Members traffic and pickups rely on (the race's bike controller fills them in) ---
+  bool IsCrashed = false;
+  // Counts one collected coin.
+  void CheckCoincollectfunc();
+  // --- end of the traffic block ---
 };
 
 }  // namespace ts

@@ -1,0 +1,357 @@
+#include "content/traffic_prefabs.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/traffic_tables.h"
+#include "core/gamemanager.h"
+#include "core/playerhealthhandler.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "traffic/aivehilcecontrol.h"
+#include "traffic/checkbooster.h"
+#include "traffic/coinpool.h"
+#include "traffic/coinset.h"
+#include "traffic/coinspin.h"
+#include "traffic/movingaicar.h"
+
+namespace ts::content {
+
+namespace {
+
+constexpr int kBodyLayer = 12;
+constexpr int kWheelLayer = 14;
+
+GameObject* Part(GameObject* parent, const char* name, const Vec3& local) {
+  GameObject* o = CreateObject(name, parent ? &parent->transform() : nullptr);
+  o->transform().SetLocalPosition(local);
+  return o;
+}
+
+MaterialPtr Paint(Color c, Color emission = Color::Black()) {
+  auto m = std::make_shared<Material>(c);
+  m->emission = emission;
+  return m;
+}
+
+void Draw(GameObject* o, MeshPtr mesh, MaterialPtr m) {
+  o->AddComponent<MeshRenderer>(mesh, m);
+}
+
+MeshPart Piece(const Vec3& size, const Vec3& at, Color tint = Color::White()) {
+  MeshPart p;
+  p.mesh = Mesh::Box(size);
+  p.position = at;
+  p.tint = tint;
+  return p;
+}
+
+MeshPtr VehicleMesh(const VehicleModel& v) {
+  const double l = v.length, w = v.width, h = v.height;
+  std::vector<MeshPart> parts;
+  if (v.heavy && !v.ramp) {
+    // Cab in front, a tall box behind it.
+    parts.push_back(Piece({w, h * 0.75, 2.0}, {0, h * 0.375 + 0.35, l / 2 - 1.0}));
+    parts.push_back(Piece({w, h - 0.35, l - 2.3}, {0, (h - 0.35) / 2 + 0.35, -1.15}));
+  } else if (v.ramp) {
+    parts.push_back(Piece({w, h * 0.8, 2.2}, {0, h * 0.4 + 0.35, l / 2 - 1.1}));
+    parts.push_back(Piece({w, 0.35, l - 2.2}, {0, 0.55, -1.1}));
+  } else {
+    parts.push_back(Piece({w, h * 0.55, l}, {0, h * 0.275 + 0.3, 0}));
+    parts.push_back(Piece({w * 0.9, h * 0.45, l * 0.55}, {0, h * 0.55 + 0.3 + h * 0.2, -l * 0.05},
+                          Color::Bytes(200, 210, 225)));
+  }
+  return Mesh::Combine(parts);
+}
+
+GameObject* BuildVehicle(int n) {
+  const VehicleModel& v = VehicleModels()[static_cast<std::size_t>(n - 1)];
+  const double l = v.length, w = v.width, h = v.height;
+  GameObject* root = CreateObject("Vehicle" + std::to_string(n));
+  GameObject* car_obj = Part(root, "Vehicle", Vec3::Zero());
+  auto* rb = car_obj->AddComponent<Rigidbody>();
+  rb->SetMass(v.mass);
+  auto* car = car_obj->AddComponent<MovingAICar>();
+  car->Myrigidbody = rb;
+  car->vehicleCenterOfMass = static_cast<float>(h * 0.35);
+
+  GameObject* body = Part(car_obj, "Body", Vec3::Zero());
+  body->SetLayer(kBodyLayer);
+  body->SetTag("AI");
+  auto* box = body->AddComponent<BoxCollider>();
+  box->SetSize({w, h - 0.3, l});
+  box->SetCenter({0, (h - 0.3) / 2 + 0.3, 0});
+  auto* look = body->AddComponent<MeshRenderer>(VehicleMesh(v), Paint(Color::White()));
+  car->Bodyobj = body;
+  car->CarBody = look;
+  for (Color c : v.paints) {
+    auto m = Paint(Color::White());
+    m->SetMainTexture(v.siren ? Texture::Checker(16, 4, c, Color::Bytes(20, 20, 24))
+                              : Texture::Solid(c));
+    car->CarBodyMaterial.push_back(m);
+  }
+
+  // Wheels: switched off at start, spun as meshes near the player.
+  const double wx = w / 2 - 0.05, wz = l / 2 - std::min(1.0, l * 0.2);
+  MeshPtr tyre = Mesh::Cylinder(0.38, 0.3, 14);
+  MaterialPtr rubber = Paint(Color::Bytes(25, 25, 25));
+  struct W {
+    const char* name;
+    double x, z;
+    Handle<WheelCollider>* collider;
+    Handle<GameObject>* mesh;
+  };
+  for (const W& wd : {W{"FrontLeft", -wx, wz, &car->FrontLeftWheel, &car->FrontwheelL},
+                      W{"FrontRight", wx, wz, &car->FrontRightWheel, &car->FrontwheelR},
+                      W{"RearLeft", -wx, -wz, &car->RearLeftWheel, &car->RearwheelL},
+                      W{"RearRight", wx, -wz, &car->RearRightWheel, &car->RearwheelR}}) {
+    GameObject* wc = Part(car_obj, wd.name, {wd.x, 0.6, wd.z});
+    wc->SetLayer(kWheelLayer);
+    *wd.collider = wc->AddComponent<WheelCollider>();
+    GameObject* wm = Part(car_obj, "Wheelmesh", {wd.x, 0.38, wd.z});
+    GameObject* tyre_obj = Part(wm, "Tyre", Vec3::Zero());
+    tyre_obj->transform().SetLocalEulerAngles({0, 0, 90});
+    Draw(tyre_obj, tyre, rubber);
+    *wd.mesh = wm;
+  }
+
+  car->Raycastobj = Part(car_obj, "Probe", {0, 0.8, l / 2 + 0.3});
+
+  GameObject* trigger = Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, 1, 0});
+  trigger->SetTag("Scoretrigger");
+  auto* tb = trigger->AddComponent<BoxCollider>();
+  tb->SetIsTrigger(true);
+  tb->SetSize({7, 2, 0.5});  // thinner than the body, so probes behind meet the body first
+  car->Scoretriggerobj = trigger;
+
+  MeshPtr lamp = Mesh::Box({0.3, 0.15, 0.05});
+  for (int i = 0; i < 2; ++i) {
+    GameObject* bl = Part(car_obj, i == 0 ? "BrakelightL" : "BrakelightR",
+                          {(i == 0 ? -1 : 1) * (w / 2 - 0.25), 0.8, -l / 2 - 0.05});
+    Draw(bl, lamp, Paint(Color::Bytes(120, 10, 10), Color::Bytes(90, 0, 0)));
+    auto* light = bl->AddComponent<Light>();
+    light->color = Color::Red();
+    light->range = 6;
+    light->intensity = 2;
+    car->Brakelights[static_cast<std::size_t>(i)] = light;
+  }
+
+  GameObject* night = Part(car_obj, "Nightlights", {0, 0.8, l / 2 + 0.05});
+  for (int i = 0; i < 2; ++i) {
+    GameObject* hl = Part(night, "Headlight", {(i == 0 ? -1 : 1) * (w / 2 - 0.3), 0, 0});
+    Draw(hl, lamp, Paint(Color::White(), Color::Bytes(255, 250, 220)));
+  }
+  auto* beam = night->AddComponent<Light>();
+  beam->type = LightType::Spot;
+  beam->range = 30;
+  beam->spotAngle = 50;
+  beam->intensity = 2;
+  beam->color = Color::Bytes(255, 245, 215);
+  GameObject* tail = Part(night, "Taillights", {0, 0, -l - 0.1});
+  Draw(tail, Mesh::Box({w - 0.3, 0.12, 0.05}), Paint(Color::Red(), Color::Bytes(200, 10, 10)));
+  car->Nightmodeobj = night;
+
+  auto* engine = car_obj->AddComponent<AudioSource>();
+  engine->SetSpatialBlend(1);
+  car->Thisaudio = engine;
+  car->Vehiclesound = AudioClips::Get(v.engine);
+  if (v.siren) {
+    GameObject* bar = Part(car_obj, "Siren", {0, h + 0.1, 0});
+    Draw(bar, Mesh::Box({w * 0.6, 0.15, 0.3}), Paint(Color::Blue(), Color::Bytes(40, 40, 255)));
+    auto* siren = bar->AddComponent<AudioSource>();
+    siren->SetSpatialBlend(1);
+    car->Siresound = siren;
+    car->Sirensoundclip = AudioClips::Get("siren_loop");
+  }
+  if (v.ramp) {
+    // A ramp over the rear deck, rising towards the cab: the bike rides up from behind.
+    const double rl = std::min(6.0, l - 3), rh = 1.6;
+    GameObject* ramp = Part(car_obj, "Ramp", {0, 0.7 + rh / 2, -l / 2 + rl / 2});
+    ramp->transform().SetLocalEulerAngles({0, 180, 0});
+    Draw(ramp, Mesh::Wedge({w, rh, rl}), Paint(Color::Bytes(150, 150, 155)));
+    GameObject* slope = Part(ramp, "Slope", Vec3::Zero());
+    slope->transform().SetLocalEulerAngles({-std::atan2(rh, rl) * 57.29578, 0, 0});
+    slope->AddComponent<BoxCollider>()->SetSize({w, 0.2, std::hypot(rl, rh)});
+    car->Rampobj = ramp;
+  }
+  return root;
+}
+
+GameObject* BuildHealthBar() {
+  GameObject* root = CreateObject("PlayerHealth");
+  auto* hb = root->AddComponent<PlayerHealthHandler>();
+  MeshPtr bar = Mesh::Box({2, 0.25, 0.05});
+  auto unlit = [](Color c) {
+    auto m = std::make_shared<Material>(c);
+    m->lit = false;
+    return m;
+  };
+  GameObject* back = Part(root, "Back", Vec3::Zero());
+  Draw(back, bar, unlit(Color::Bytes(30, 30, 30)));
+  GameObject* fill = Part(root, "Bar", {0, 0, -0.03});
+  Draw(fill, bar, unlit(Color::Bytes(220, 40, 30)));
+  GameObject* frame = Part(root, "Frame", {0, 0, 0.03});
+  hb->PlayerHelathBackBar = back;
+  hb->PlayerHealthBar = fill;
+  hb->PlayerHealthBarMain = frame;
+  return root;
+}
+
+MeshPtr CoinMesh() {
+  static MeshPtr m = [] {
+    MeshPart p;
+    p.mesh = Mesh::Cylinder(0.45, 0.12, 16);
+    p.rotation = Quat::Euler({90, 0, 0});
+    return Mesh::Combine({p});
+  }();
+  return m;
+}
+
+MaterialPtr Gold() {
+  static MaterialPtr m = Paint(Color::Bytes(250, 200, 40), Color::Bytes(60, 45, 0));
+  return m;
+}
+
+GameObject* BuildCoinset() {
+  GameObject* root = CreateObject("Coinset");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+  auto* row = root->AddComponent<Coinset>();
+  row->_Coinsetrigidbody = rb;
+  for (int i = 0; i < kCoinsPerRow; ++i) {
+    GameObject* coin = Part(root, "Coin", {0, 1, i * kCoinSpacing});
+    coin->SetTag("Coin");
+    auto* c = coin->AddComponent<SphereCollider>();
+    c->SetIsTrigger(true);
+    c->SetRadius(0.6);
+    Draw(coin, CoinMesh(), Gold());
+    row->Allcoins.emplace_back(coin);
+    row->Allanimators.emplace_back(coin->AddComponent<Coinspin>());
+  }
+  return root;
+}
+
+GameObject* BuildCoinobj() {
+  GameObject* coin = CreateObject("Coinobj");
+  coin->SetTag("Dummycoin");
+  auto* c = coin->AddComponent<SphereCollider>();
+  c->SetIsTrigger(true);
+  c->SetRadius(0.5);
+  Draw(coin, CoinMesh(), Gold());
+  return coin;
+}
+
+GameObject* BuildBooster() {
+  GameObject* root = CreateObject("Booster");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+  auto* trigger = root->AddComponent<SphereCollider>();
+  trigger->SetIsTrigger(true);
+  trigger->SetRadius(1.2);
+  auto* b = root->AddComponent<Checkbooster>();
+  b->_Currentboosterrigidbody = rb;
+  GameObject* nitro = Part(root, "Boosterlook", Vec3::Zero());
+  Draw(nitro, Mesh::Capsule(0.35, 1.4, 12),
+       Paint(Color::Bytes(40, 140, 255), Color::Bytes(0, 40, 120)));
+  GameObject* magnet = Part(root, "Magnetlook", Vec3::Zero());
+  Draw(magnet, Mesh::Box({1.0, 1.0, 0.3}),
+       Paint(Color::Bytes(230, 30, 40), Color::Bytes(90, 0, 0)));
+  b->Boosterobj = nitro;
+  b->Magnetobj = magnet;
+  return root;
+}
+
+GameObject* BuildObstacle(int kind) {
+  GameObject* root = CreateObject("ObstacleType" + std::to_string(kind));
+  MeshPtr board = Mesh::Box({1.9, 0.5, 0.15});
+  MaterialPtr stripes = Paint(Color::White());
+  stripes->SetMainTexture(Texture::Checker(16, 4, Color::Bytes(230, 40, 30), Color::White()));
+  MaterialPtr metal = Paint(Color::Bytes(60, 60, 65));
+  MaterialPtr drum = Paint(Color::Bytes(230, 110, 20));
+  for (const ObstaclePiece& p : ObstacleLayouts()[static_cast<std::size_t>(kind - 1)]) {
+    if (p.kind == PieceKind::Barricade) {
+      GameObject* b = Part(root, "Barricade", {p.x, 0, p.z});
+      b->SetTag("barricade");
+      auto* c = b->AddComponent<BoxCollider>();
+      c->SetSize({1.9, 1.2, 0.4});
+      c->SetCenter({0, 0.6, 0});
+      GameObject* face = Part(b, "Board", {0, 0.9, 0});  // the part a crash knocks away
+      Draw(face, board, stripes);
+      GameObject* legs = Part(b, "Legs", {0, 0.4, 0});
+      Draw(legs, Mesh::Box({1.7, 0.8, 0.3}), metal);
+    } else {
+      GameObject* b = Part(root, "Barrel", {p.x, 0.6, p.z});
+      b->SetTag("barrel");
+      auto* rb = b->AddComponent<Rigidbody>();
+      rb->SetMass(30);
+      rb->SetUseGravity(false);  // stands until something hits it
+      auto* c = b->AddComponent<CapsuleCollider>();
+      c->SetRadius(0.45);
+      c->SetHeight(1.2);
+      Draw(b, Mesh::Cylinder(0.45, 1.2, 14), drum);
+    }
+    // A tall marker over every piece for the traffic's obstacle rays, which fly 2 above the road.
+    GameObject* hint = Part(root, "ObstacleHint", {p.x, 2, p.z});
+    hint->SetTag("ObstacleHint");
+    auto* h = hint->AddComponent<BoxCollider>();
+    h->SetIsTrigger(true);
+    h->SetSize({1.9, 4, 1.0});
+  }
+  return root;
+}
+
+}  // namespace
+
+void RegisterTrafficResources() {
+  for (int n = 1; n <= 10; ++n)
+    Resources::Register("Prefabs/Vehicle" + std::to_string(n), [n] { return BuildVehicle(n); });
+  Resources::Register("PlayerHealth", BuildHealthBar);
+  Resources::Register("Coinset", BuildCoinset);
+  Resources::Register("Booster", BuildBooster);
+  Resources::Register("Coinobj", BuildCoinobj);
+  for (int k = 1; k <= 8; ++k)
+    Resources::Register("ObstacleType" + std::to_string(k), [k] { return BuildObstacle(k); });
+}
+
+GameObject* BuildTrafficObjects() {
+  GameObject* registry = CreateObject("GameManager");
+  auto* gm = registry->AddComponent<GameManager>();
+  MaterialPtr fire = Paint(Color::Bytes(255, 150, 40), Color::Bytes(255, 120, 20));
+  fire->blend = BlendMode::Additive;
+  fire->lit = false;
+  auto blast = [&](const char* name, int count) {
+    GameObject* fx = CreateObject(name);
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 1.5;
+    ps->startLifetime = {0.6, 1.2};
+    ps->startSpeed = {3, 9};
+    ps->startSize = {1, 2.5};
+    ps->startColor = Color::Bytes(255, 200, 80);
+    ps->endColor = Color::Bytes(80, 30, 10, 0);
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, count}};
+    ps->shape = ParticleShape::Sphere;
+    ps->material = fire;
+    fx->SetActive(false);
+    return fx;
+  };
+  gm->Blasteffect = blast("Blasteffect", 30);
+  for (int i = 0; i < 6; ++i) gm->CarBlastEffect.emplace_back(blast("CarBlastEffect", 60));
+
+  GameObject* pool = CreateObject("Coinpool");
+  pool->AddComponent<Coinpool>();
+
+  GameObject* spawner = CreateObject("AIvehilcecontrol");
+  auto* ai = spawner->AddComponent<AIvehilcecontrol>();
+  ai->ObstacleParent = CreateObject("Obstacles");
+  ai->MainEnemyParent = CreateObject("MainEnemies");
+  ai->BasicEnemyParent = CreateObject("BasicEnemies");
+  return spawner;
+}
+
+}  // namespace ts::content
