@@ -9,7 +9,9 @@
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
 #include "race/gamecontrol.h"
+#include "content/standin_race.h"
 #include "traffic/aivehilcecontrol.h"
+#include "traffic/trafficsleep.h"
 
 namespace ts::app {
 
@@ -82,8 +84,35 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["state_hash"] = fmt::format("{:016x}", game.StateHash());
   r["statics"] = Statics();
   r["player"] = nullptr;
+  if (Gamecontrol::Obj) {
+    json p;
+    p["z"] = Gamecontrol::Obj->transform().position().z;
+    p["x"] = Gamecontrol::Obj->transform().position().x;
+    p["coins"] = Gamecontrol::Collectedcoins;
+    p["crashed"] = Gamecontrol::Obj->IsCrashed;
+    if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>()) {
+      p["health"] = bike->PlayerHealth;
+      p["overtakes"] = bike->Overtakes;
+    }
+    r["player"] = p;
+  }
   r["ui"] = nullptr;
+  if (UIcontrol::Obj) r["ui"] = {{"TotalTrafficKilledCount", UIcontrol::Obj->TotalTrafficKilledCount}};
   r["traffic"] = nullptr;
+  if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
+    json t;
+    t["vehicles_created"] = ai->vehicles_created;
+    t["vehicles_active"] = ai->ActiveVehicleCount();
+    t["pool"] = ai->Poolvehicles.size();
+    t["sleeping"] = ai->sleep().sleeping();
+    t["awake"] = ai->sleep().awake();
+    t["obstacles"] = ai->obstacles_created;
+    t["obstacles_live"] = ai->sleep().liveObstacles();
+    t["coin_rows"] = ai->Coinsets.size();
+    t["boosters"] = ai->Boosters.size();
+    t["spawn_z"] = ai->offsetvalue;
+    r["traffic"] = t;
+  }
   r["enemies"] = nullptr;
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {

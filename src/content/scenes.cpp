@@ -3,6 +3,8 @@
 #include "content/race_statics.h"
 #include "platform/state_hash.h"
 #include "content/showroom.h"
+#include "content/standin_race.h"
+#include "content/traffic_prefabs.h"
 
 #include "platform/object.h"
 #include "platform/scenes.h"
@@ -15,7 +17,11 @@ void RegisterAll() {
   // each holds only its root object so loads, notifications and the clock can be exercised.
   SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
-  SceneManager::Register(kRaceScene, kRaceSceneName, [] { CreateObject("Ingame"); });
+  RegisterTrafficResources();
+  SceneManager::Register(kRaceScene, kRaceSceneName, [] {
+    CreateObject("Ingame");
+    BuildStandinRace();  // until the race's own bike, interface and track arrive
+  });
   SceneManager::Register(kShowroomScene, kShowroomSceneName,
                          [] { BuildShowroom(kShowroomRoadZ); });
 }
