@@ -35,5 +35,6 @@ void RegisterUiScenarios();
 // The window's renderer, drawing offscreen.
 void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
+void RegisterTrafficScenarios();
 
 }  // namespace ts::bench

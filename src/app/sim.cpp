@@ -10,10 +10,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/input_script.h"
 #include "app/sim_report.h"
 #include "content/scenes.h"
+#include "content/standin_race.h"
+#include "race/gamecontrol.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
@@ -44,6 +47,8 @@ Runs a race headless (no window, GL context or sound device) and prints a JSON r
   --frame-dt DT                   frame time in seconds (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
   --quiet                         print warnings and errors only
+  --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
+  --unhurt                        the bike ignores every contact (long runs, benchmarks)
 )";
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -75,6 +80,8 @@ int RunSim(const std::vector<std::string>& args) {
   std::optional<std::string> input_path, store_path;
   std::string report_path = "-";
   bool quiet = false;
+  bool autopilot = false;
+  bool unhurt = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -92,6 +99,10 @@ int RunSim(const std::vector<std::string>& args) {
       opt.two_way = true;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--autopilot") {
+      autopilot = true;
+    } else if (a == "--unhurt") {
+      unhurt = true;
     } else if (a == "--mode") {
       if (!value(v)) return UsageError("sim", "--mode needs a value");
       if (v != "endless" && v != "mission" && v != "versus")
@@ -155,12 +166,19 @@ int RunSim(const std::vector<std::string>& args) {
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
+  if (unhurt) {
+    game.Frame(0);  // the race scene's objects exist after the first frame
+    if (Gamecontrol::Obj)
+      if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
+        bike->Dontcrashnow = true;
+  }
 
   engine::InputState& input = game.input();
   const auto frames = static_cast<std::int64_t>(std::llround(opt.seconds / opt.frame_dt));
   std::size_t next = 0;
   std::set<std::string> unanswered;
   std::vector<Key> release_next;
+  Autopilot pilot;
   for (std::int64_t f = 0; f < frames; ++f) {
     const double run_time = static_cast<double>(f) * opt.frame_dt;
     for (Key k : release_next) input.Release(k);
@@ -182,6 +200,7 @@ int RunSim(const std::vector<std::string>& args) {
           break;
       }
     }
+    if (autopilot) pilot.Drive(input);
     game.Frame(opt.frame_dt);
   }
   const double wall =

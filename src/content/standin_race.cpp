@@ -29,14 +29,18 @@ void Standinbike::Start() {
   Invoke("Startnow", 5);  // the countdown
 }
 
-void Standinbike::Startnow() { Gamecontrol::Intronow = false; }
+void Standinbike::Startnow() {
+  Gamecontrol::Intronow = false;
+}
 
 void Standinbike::FixedUpdate() {
   if (!rb_ || Gamecontrol::Intronow || Gamecontrol::Gamestopnow) return;
   auto* gc = gameObject().GetComponent<Gamecontrol>();
   if (gc && gc->IsCrashed) return;
-  if (Gamecontrol::Magnetpower && Time::fixedTime() >= Magnetuntil) Gamecontrol::Magnetpower = false;
-  Gamecontrol::Steerinput = static_cast<float>(std::clamp(Input::acceleration().x * 2.0, -1.0, 1.0));
+  if (Gamecontrol::Magnetpower && Time::fixedTime() >= Magnetuntil)
+    Gamecontrol::Magnetpower = false;
+  Gamecontrol::Steerinput =
+      static_cast<float>(std::clamp(Input::acceleration().x * 2.0, -1.0, 1.0));
   Vec3 p = transform().position();
   double vx = Gamecontrol::Steerinput * 10;
   if ((p.x <= -5 && vx < 0) || (p.x >= 5 && vx > 0)) vx = 0;
@@ -73,7 +77,8 @@ void Standinbike::OnCollisionEnter(const Collision& c) {
     if (rb_) rb_->AddForce(Vec3::Forward() * (-30 * rb_->mass()), ForceMode::Impulse);
     DecreasePlayerHealth(20);
   } else if (other.CompareTag("barricade")) {
-    if (other.transform().childCount() > 0) other.transform().GetChild(0)->gameObject().SetActive(false);
+    if (other.transform().childCount() > 0)
+      other.transform().GetChild(0)->gameObject().SetActive(false);
     DecreasePlayerHealth(100);
   } else if (other.CompareTag("barrel")) {
     if (Rigidbody* barrel = other.GetComponent<Rigidbody>()) {

@@ -71,9 +71,8 @@ void Trafficsleep::Step(double player_z, bool allowed) {
       Untrack(i);
       continue;
     }
-    const Vec3 p = c->transform().position();
-    WakeNear(p.z, p.x, now);
-    if (try_sleep && p.z - player_z > kSleepAhead && TrySleep(*c, player_z, now)) {
+    WakeNear(*c, now);
+    if (try_sleep && c->transform().position().z - player_z > kSleepAhead && TrySleep(*c, now)) {
       Untrack(i);
       continue;
     }
@@ -81,15 +80,33 @@ void Trafficsleep::Step(double player_z, bool allowed) {
   }
 }
 
-void Trafficsleep::WakeNear(double z, double x, double now) {
-  for (int dir : {1, -1}) {
-    auto& lane = Lane(dir);
-    const double shift = dir * kSpeed * now;
-    for (auto it = lane.lower_bound(z - kNearVehicleZ - shift);
-         it != lane.end() && it->first + shift <= z + kNearVehicleZ;) {
+bool Trafficsleep::Steady(const MovingAICar& car) {
+  const Rigidbody* rb = car.Myrigidbody.Get();
+  if (!rb || car.IsCrashed || car.Isslowdown || car.Steerinput != 0 || car.IsRedSignal ||
+      !car.Ismoving || !car.Isgrounded || !car.enabled() || rb->isKinematic() || !rb->enabled() ||
+      rb->drag() != 0)
+    return false;
+  return (rb->velocity() - Vec3{0, 0, Direction(car) * kSpeed}).Length() < 1e-6;
+}
+
+void Trafficsleep::WakeNear(const MovingAICar& car, double now) {
+  const Vec3 p = car.transform().position();
+  const int dir = Direction(car);
+  // A vehicle off its steady course may swerve or be thrown into any neighbour; a steady one
+  // meets only oncoming vehicles ahead of it in its own strip of road.
+  const bool steady = Steady(car);
+  for (int d : {1, -1}) {
+    if (steady && d == dir) continue;
+    auto& lane = Lane(d);
+    const double shift = d * kSpeed * now;
+    for (auto it = lane.lower_bound(p.z - kNearVehicleZ - shift);
+         it != lane.end() && it->first + shift <= p.z + kNearVehicleZ;) {
       MovingAICar* c = it->second;
       ++it;
-      if (std::abs(c->transform().position().x - x) < kNearVehicleX) Wake(*c);
+      const Vec3 q = c->transform().position();
+      const bool ahead = (q.z - p.z) * dir > -10;
+      if (steady ? ahead && std::abs(q.x - p.x) < kTouchX : std::abs(q.x - p.x) < kNearVehicleX)
+        Wake(*c);
     }
   }
 }
@@ -100,27 +117,26 @@ bool Trafficsleep::ObstacleNear(double z, double margin) const {
   return false;
 }
 
-bool Trafficsleep::TrySleep(MovingAICar& car, double /*player_z*/, double now) {
+bool Trafficsleep::TrySleep(MovingAICar& car, double now) {
+  if (!Steady(car)) return false;
   Rigidbody* rb = car.Myrigidbody.Get();
-  if (!rb || car.IsCrashed || car.Isslowdown || car.Steerinput != 0 || car.IsRedSignal ||
-      !car.Ismoving || !car.Isgrounded || !car.enabled() || rb->isKinematic() || !rb->enabled() ||
-      rb->drag() != 0)
-    return false;
   const int dir = Direction(car);
-  // Only a vehicle already driving straight along its lane at full speed.
-  if ((rb->velocity() - Vec3{0, 0, dir * kSpeed}).Length() > 1e-6) return false;
   const Vec3 p = car.transform().position();
   if (ObstacleNear(p.z, kNearObstacle + 20)) return false;
-  for (MovingAICar* o : awake_)
-    if (o != &car && std::abs(o->transform().position().z - p.z) < kNearVehicleZ + 20 &&
-        std::abs(o->transform().position().x - p.x) < kNearVehicleX)
+  for (MovingAICar* o : awake_) {
+    if (o == &car) continue;
+    const Vec3 q = o->transform().position();
+    if (!Steady(*o) && std::abs(q.z - p.z) < kNearVehicleZ + 20 &&
+        std::abs(q.x - p.x) < kNearVehicleX)
       return false;
+    if (Direction(*o) != dir && (q.z - p.z) * dir > -10 && std::abs(q.x - p.x) < kTouchX)
+      return false;
+  }
   // Sleepers never meet each other: those in one lane keep their gaps, and oncoming ones sit in
   // other lanes. A vehicle moved off its lane by a swerve stays awake while it could meet one.
   for (const auto& [key, o] : Lane(-dir)) {
     const double oz = key - dir * kSpeed * now;
-    if ((oz - p.z) * dir > -kNearVehicleZ &&
-        std::abs(o->transform().position().x - p.x) < kNearVehicleX)
+    if ((oz - p.z) * dir > -10 && std::abs(o->transform().position().x - p.x) < kTouchX)
       return false;
   }
 

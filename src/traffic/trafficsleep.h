@@ -33,6 +33,9 @@ class Trafficsleep {
   static constexpr double kNearObstacle = 120;  // a sleeper this close to a live group wakes
   static constexpr double kNearVehicleZ = 100;  // an awake vehicle this close along z ...
   static constexpr double kNearVehicleX = 3.5;  // ... and across x wakes a sleeper
+  // Bodies and probes of vehicles whose centres are this far apart across x never meet: every
+  // model is under 2 wide and two-way lanes are 2 apart.
+  static constexpr double kTouchX = 2.0;
   static constexpr double kSpeed = 20;
 
   // Called every physics step by the spawner with the player's z.
@@ -61,9 +64,11 @@ class Trafficsleep {
     double zmin, zmax;
   };
 
-  bool TrySleep(MovingAICar& car, double player_z, double now);
+  // Driving straight at full speed, unhindered: its future is plain arithmetic.
+  static bool Steady(const MovingAICar& car);
+  bool TrySleep(MovingAICar& car, double now);
   bool ObstacleNear(double z, double margin) const;
-  void WakeNear(double z, double x, double now);
+  void WakeNear(const MovingAICar& car, double now);
   void Untrack(std::size_t i);
   std::multimap<double, MovingAICar*>& Lane(int dir) { return dir > 0 ? with_ : against_; }
 

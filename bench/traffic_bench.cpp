@@ -1,0 +1,111 @@
+// Endless races with traffic: the frame cost in the sixtieth minute against the second, and
+// how fast a race simulates headless. Both ride the stand-in race with the autopilot.
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "app/autopilot.h"
+#include "bench/bench.h"
+#include "content/scenes.h"
+#include "content/standin_race.h"
+#include "engine/audio/audio_system.h"
+#include "engine/engine.h"
+#include "engine/log_capture.h"
+#include "engine/physics/physics_system.h"
+#include "engine/store.h"
+#include "menu/menupage.h"
+#include "platform/scenes.h"
+#include "race/gamecontrol.h"
+#include "traffic/aivehilcecontrol.h"
+#include "traffic/trafficsleep.h"
+
+namespace ts::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Race {
+  engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
+  app::Autopilot pilot;
+
+  explicit Race(bool two_way, bool unhurt) {
+    engine::SetMinimumLogLevel(LogLevel::Warning);
+    engine::AddAudioSystem(game, false);
+    engine::AddPhysicsSystem(game);
+    content::RegisterAll();
+    Menupage::Checkistwoway = two_way;
+    Menupage::Nightmode = false;
+    SceneManager::LoadScene(content::kRaceSceneName);
+    game.Frame(kFrame);
+    if (unhurt && Gamecontrol::Obj)
+      if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
+        bike->Dontcrashnow = true;
+  }
+  double Frame() {
+    pilot.Drive(game.input());
+    const auto t0 = Clock::now();
+    game.Frame(kFrame);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+};
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+Result Endless60() {
+  Race race(true, true);
+  const int per_minute = static_cast<int>(60 / kFrame);
+  std::vector<double> second, last;
+  for (int minute = 0; minute < 60; ++minute)
+    for (int f = 0; f < per_minute; ++f) {
+      const double ms = race.Frame();
+      if (minute == 1) second.push_back(ms);
+      if (minute == 59) last.push_back(ms);
+    }
+  Result r;
+  r.samples = last;
+  const double m2 = Median(second), m60 = Median(last);
+  r.extra["median_second_minute_ms"] = m2;
+  r.extra["ratio"] = m2 > 0 ? m60 / m2 : 0;
+  r.extra["peak_rss_mb"] = PeakRssMb();
+  if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
+    r.extra["vehicles_created"] = ai->vehicles_created;
+    r.extra["vehicles_active"] = ai->ActiveVehicleCount();
+    r.extra["sleeping"] = ai->sleep().sleeping();
+    r.extra["awake"] = ai->sleep().awake();
+  }
+  if (Gamecontrol::Obj) r.extra["player_z"] = Gamecontrol::Obj->transform().position().z;
+  return r;
+}
+
+Result SimSpeed() {
+  Race race(true, true);
+  const auto t0 = Clock::now();
+  const int frames = static_cast<int>(600 / kFrame);
+  for (int f = 0; f < frames; ++f) {
+    race.pilot.Drive(race.game.input());
+    race.game.Frame(kFrame);
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  Result r;
+  r.samples = {600 / wall};
+  r.extra["wall_seconds"] = wall;
+  return r;
+}
+
+}  // namespace
+
+void RegisterTrafficScenarios() {
+  Register({"endless-60min", "ms",
+            "a 60-minute two-way endless race (autopilot, unhurt): frame cost of the last minute",
+            Endless60});
+  Register({"endless-sim-speed", "s",
+            "game seconds simulated per wall second over a 10-minute two-way race", SimSpeed});
+}
+
+}  // namespace ts::bench
