@@ -41,10 +41,11 @@ void Standinbike::FixedUpdate() {
     Gamecontrol::Magnetpower = false;
   Gamecontrol::Steerinput =
       static_cast<float>(std::clamp(Input::acceleration().x * 2.0, -1.0, 1.0));
+  // Sideways the bike goes where it is steered (contacts push it only along the road).
   Vec3 p = transform().position();
-  double vx = Gamecontrol::Steerinput * 10;
-  if ((p.x <= -5 && vx < 0) || (p.x >= 5 && vx > 0)) vx = 0;
-  rb_->SetVelocity({vx, 0, Cruisespeed});
+  p.x = std::clamp(p.x + Gamecontrol::Steerinput * 10 * Time::fixedDeltaTime(), -5.0, 5.0);
+  transform().SetPosition(p);
+  rb_->SetVelocity({0, 0, Cruisespeed});
   Gamecontrol::Travelleddistance = static_cast<float>(p.z / 4);
 }
 

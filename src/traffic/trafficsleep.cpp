@@ -153,11 +153,11 @@ bool Trafficsleep::TrySleep(MovingAICar& car, double now) {
   for (Collider* c : obj.GetComponentsInChildren<Collider>()) off(c);
   for (Renderer* r : obj.GetComponentsInChildren<Renderer>()) off(r);
   for (Light* l : obj.GetComponentsInChildren<Light>()) off(l);
-  for (AudioSource* s : obj.GetComponentsInChildren<AudioSource>())
-    if (s->isPlaying()) {
-      s->Pause();
-      rec.sounding.emplace_back(s);
-    }
+  // Switched off, not paused, so the mixer stops visiting them; a loop restarts on waking.
+  for (AudioSource* s : obj.GetComponentsInChildren<AudioSource>()) {
+    if (s->isPlaying()) rec.sounding.emplace_back(s);
+    off(s);
+  }
   off(rb);
   car.Issleeping = true;
   car.SetEnabled(false);
@@ -182,7 +182,7 @@ void Trafficsleep::Wake(MovingAICar& car) {
     if (c) c->SetEnabled(true);
   if (car.Myrigidbody) car.Myrigidbody->SetVelocity({0, 0, rec.dir * kSpeed});
   for (auto& c : rec.sounding)
-    if (auto* s = dynamic_cast<AudioSource*>(c.Get())) s->UnPause();
+    if (auto* s = dynamic_cast<AudioSource*>(c.Get())) s->Play();
   awake_.push_back(&car);
 }
 
