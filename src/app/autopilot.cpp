@@ -11,6 +11,7 @@
 #include "engine/input_state.h"
 #include "platform/physics.h"
 #include "race/gamecontrol.h"
+#include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
 
 namespace ts::app {
@@ -18,6 +19,7 @@ namespace ts::app {
 namespace {
 constexpr int kLanes = 21;  // look-out points from x = -5 to 5, half a unit apart
 constexpr double kLook = 70;
+constexpr double kBehind = 14;  // longer than the longest vehicle
 constexpr LayerMask kNotWheels = kAllLayers & ~(1u << 14);
 
 double LaneX(int i) {
@@ -32,17 +34,24 @@ void Autopilot::Drive(engine::InputState& input) {
   std::array<double, kLanes> free{};
   std::array<double, kLanes> prize{};
   for (int i = 0; i < kLanes; ++i) {
-    const Vec3 from{LaneX(i), 0.8, bike.z};  // from inside the bike, which rays then skip
-    RaycastHit hit;
+    // From behind the bike, so that traffic alongside counts as in the way (distance 0).
+    const Vec3 from{LaneX(i), 0.8, bike.z - kBehind};
     double d = kLook;
-    if (Physics::Raycast(from, Vec3::Forward(), kLook, hit, kNotWheels,
-                         QueryTriggerInteraction::Ignore) &&
-        !hit.gameObject()->CompareTag("Base")) {
-      d = hit.distance;
+    for (const RaycastHit& h : Physics::RaycastAll(from, Vec3::Forward(), kLook + kBehind,
+                                                   kNotWheels, QueryTriggerInteraction::Ignore)) {
+      const GameObject* o = h.gameObject();
+      if (!o || o->CompareTag("Player") || o->CompareTag("Base")) continue;
+      const auto* car = o->GetComponentInParent<MovingAICar>();
+      if (car && car->Bodyobj) {
+        // A vehicle whose front is already behind the bike is no longer in the way.
+        const auto* box = car->Bodyobj->GetComponent<BoxCollider>();
+        const double half = box ? box->size().z / 2 : 2;
+        if (car->transform().position().z + half < bike.z - 1.5) continue;
+      }
+      d = std::max(0.0, h.point.z - (bike.z + 1));
       // Oncoming traffic closes three times as fast as traffic going our way opens.
-      if (const auto* car = hit.gameObject()->GetComponentInParent<MovingAICar>();
-          car && car->Istwoway)
-        d /= 3;
+      if (car && car->Istwoway) d /= 3;
+      break;
     }
     free[static_cast<std::size_t>(i)] = d;
     for (const RaycastHit& h : Physics::RaycastAll({LaneX(i), 1, bike.z}, Vec3::Forward(), 40,
@@ -52,18 +61,31 @@ void Autopilot::Drive(engine::InputState& input) {
         prize[static_cast<std::size_t>(i)] += 1;
     }
   }
+  std::array<double, kLanes> clear{};
+  for (int i = 0; i < kLanes; ++i) {
+    double c = kLook;
+    for (int j = std::max(0, i - 2); j <= std::min(kLanes - 1, i + 2); ++j)
+      c = std::min(c, free[static_cast<std::size_t>(j)]);
+    clear[static_cast<std::size_t>(i)] = c;
+  }
+  const int here = std::clamp(static_cast<int>(std::lround((bike.x + 5) / 0.5)), 0, kLanes - 1);
   // A lane is as clear as the worst look-out within a vehicle's half-width of it.
   double best = -1e9;
-  int best_i = 10;
+  int best_i = here;
   for (int i = 1; i < kLanes - 1; ++i) {
-    double clear = kLook;
-    for (int j = std::max(0, i - 2); j <= std::min(kLanes - 1, i + 2); ++j)
-      clear = std::min(clear, free[static_cast<std::size_t>(j)]);
+    // Only lanes it can reach without cutting through something close.
+    bool reachable = true;
+    for (int j = std::min(i, here); j <= std::max(i, here); ++j)
+      if (j != here && clear[static_cast<std::size_t>(j)] < 6) reachable = false;
+    if (!reachable) continue;
+    const double clear_i = clear[static_cast<std::size_t>(i)];
     const double move = std::abs(LaneX(i) - bike.x);
     // Pickups only where the lane is safe well beyond them.
-    const double score = clear - 0.8 * move +
-                         (clear > 45 ? 6 * prize[static_cast<std::size_t>(i)] : 0) +
-                         (std::abs(LaneX(i) - target_x_) < 0.3 ? 3 : 0);
+    double score = clear_i - 0.8 * move +
+                   (clear_i > 45 ? 6 * prize[static_cast<std::size_t>(i)] : 0) +
+                   (std::abs(LaneX(i) - target_x_) < 0.3 ? 3 : 0);
+    // In two-way traffic the left half is the oncoming side: keep right unless it is blocked.
+    if (AIvehilcecontrol::Istwoway && LaneX(i) < -0.5) score -= 15;
     if (score > best) {
       best = score;
       best_i = i;

@@ -93,6 +93,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>()) {
       p["health"] = bike->PlayerHealth;
       p["overtakes"] = bike->Overtakes;
+      p["damage"] = bike->Damagetaken;
     }
     r["player"] = p;
   }

@@ -50,6 +50,7 @@ void Standinbike::FixedUpdate() {
 }
 
 void Standinbike::DecreasePlayerHealth(double value) {
+  Damagetaken.push_back(value);
   if (PlayerHealth > 0) PlayerHealth = std::max(PlayerHealth - value, 0.0);
   auto* gc = gameObject().GetComponent<Gamecontrol>();
   if (PlayerHealth <= 0 && gc && !gc->IsCrashed) {
@@ -74,7 +75,9 @@ void Standinbike::OnCollisionEnter(const Collision& c) {
   if (Dontcrashnow || !c.collider) return;
   GameObject& other = c.gameObject();
   if (other.CompareTag("AI")) {
-    if (auto* car = other.GetComponentInParent<MovingAICar>()) car->DecreasePlayerHealth(50, false);
+    if (auto* car = other.GetComponentInParent<MovingAICar>()) {
+      car->DecreasePlayerHealth(50, false);
+    }
     if (rb_) rb_->AddForce(Vec3::Forward() * (-30 * rb_->mass()), ForceMode::Impulse);
     DecreasePlayerHealth(20);
   } else if (other.CompareTag("barricade")) {

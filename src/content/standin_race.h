@@ -4,6 +4,8 @@
 // coins, boosters and the magnet), an interface object and the traffic objects.
 #pragma once
 
+#include <vector>
+
 #include "platform/object.h"
 #include "platform/physics.h"
 
@@ -18,6 +20,7 @@ class Standinbike : public Component {
   int Score = 0;
   bool Dontcrashnow = false;  // benchmarks ride unhurt for the whole hour
   double Magnetuntil = -1;
+  std::vector<double> Damagetaken;  // every health loss, in order, for reports
 
   Standinbike();
   void Start() override;
