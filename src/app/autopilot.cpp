@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "content/standin_race.h"
 #include "engine/input_state.h"
 #include "platform/physics.h"
 #include "race/gamecontrol.h"
@@ -72,11 +73,13 @@ void Autopilot::Drive(engine::InputState& input) {
   // A lane is as clear as the worst look-out within a vehicle's half-width of it.
   double best = -1e9;
   int best_i = here;
+  // Blocked where it is: any way out will do.
+  const bool stuck = clear[static_cast<std::size_t>(here)] < 2;
   for (int i = 1; i < kLanes - 1; ++i) {
     // Only lanes it can reach without cutting through something close.
     bool reachable = true;
     for (int j = std::min(i, here); j <= std::max(i, here); ++j)
-      if (j != here && clear[static_cast<std::size_t>(j)] < 6) reachable = false;
+      if (j != here && clear[static_cast<std::size_t>(j)] < 6 && !stuck) reachable = false;
     if (!reachable) continue;
     const double clear_i = clear[static_cast<std::size_t>(i)];
     const double move = std::abs(LaneX(i) - bike.x);
@@ -109,6 +112,13 @@ void Autopilot::Drive(engine::InputState& input) {
     }
   }
   input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.6, -0.5, 0.5);
+}
+
+void AutopilotSystem::BeginFrame() {
+  if (unhurt_ && Gamecontrol::Obj)
+    if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
+      bike->Dontcrashnow = true;
+  if (drive_) pilot_.Drive(game_.input());
 }
 
 }  // namespace ts::app

@@ -3,6 +3,8 @@
 // It never touches game state.
 #pragma once
 
+#include "engine/engine.h"
+
 namespace ts::engine {
 struct InputState;
 }
@@ -16,6 +18,20 @@ class Autopilot {
 
  private:
   double target_x_ = 0;
+};
+
+// Drives the autopilot in a window run: after input polling, so its tilt is the one the bike
+// reads. With `unhurt` the bike also ignores contacts once it exists.
+class AutopilotSystem : public engine::System {
+ public:
+  AutopilotSystem(engine::Engine& game, bool drive, bool unhurt)
+      : game_(game), drive_(drive), unhurt_(unhurt) {}
+  void BeginFrame() override;
+
+ private:
+  engine::Engine& game_;
+  Autopilot pilot_;
+  bool drive_, unhurt_;
 };
 
 }  // namespace ts::app

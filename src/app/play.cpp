@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/autopilot.h"
 #include "app/cli.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
@@ -11,6 +12,8 @@
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_system.h"
+#include "menu/menupage.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
 #include "platform/scenes.h"
@@ -29,12 +32,17 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
+  --race              ride the race scene instead of the showroom
+  --night, --two-way  the race's look and traffic
+  --autopilot         the bike rides itself (by tilt), as in sim --autopilot
+  --unhurt            the bike ignores every contact
 )";
 
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
+  bool race = false, autopilot = false, unhurt = false;
   engine::LoopOptions loop;
   std::optional<std::string> store_path;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,6 +56,16 @@ int RunPlay(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") {
       fmt::print("{}", kPlayUsage);
       return 0;
+    } else if (a == "--race") {
+      race = true;
+    } else if (a == "--night") {
+      Menupage::Nightmode = true;
+    } else if (a == "--two-way") {
+      Menupage::Checkistwoway = true;
+    } else if (a == "--autopilot") {
+      autopilot = true;
+    } else if (a == "--unhurt") {
+      unhurt = true;
     } else if (a == "--windowed") {
       window.fullscreen = false;
     } else if (a == "--fullscreen") {
@@ -82,8 +100,14 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddUiSystem(game);
   content::RegisterAll();
-  // The showroom stands in for the menu until the menu scene is built.
-  SceneManager::LoadScene(content::kShowroomSceneName);
+  if (race) {
+    engine::AddPhysicsSystem(game);
+    if (autopilot || unhurt) game.AddSystem(std::make_unique<AutopilotSystem>(game, autopilot, unhurt));
+    SceneManager::LoadScene(content::kRaceSceneName);
+  } else {
+    // The showroom stands in for the menu until the menu scene is built.
+    SceneManager::LoadScene(content::kShowroomSceneName);
+  }
   return engine::RunWindowLoop(game, *renderer, loop);
 }
 

@@ -1,12 +1,15 @@
 #include "content/standin_race.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/traffic_prefabs.h"
 #include "hud/uicontrol.h"
+#include "menu/menupage.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/time.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
@@ -117,6 +120,67 @@ void Standinbike::OnTriggerEnter(Collider& other) {
   }
 }
 
+namespace {
+
+// Follows the bike from behind and above, and keeps the road and the sun with it.
+class Standinview : public Component {
+ public:
+  Handle<GameObject> bike, road, sun;
+  void LateUpdate() override {
+    if (!bike) return;
+    const Vec3 b = bike->transform().position();
+    transform().SetPosition({b.x * 0.6, b.y + 5, b.z - 11});
+    transform().SetEulerAngles({13, 0, 0});
+    // Whole road tiles, so the markings do not swim.
+    if (road) road->transform().SetPosition({0, 0, std::floor(b.z / 20) * 20 + 400});
+    if (sun) sun->transform().SetPosition(b);
+  }
+};
+
+void BuildLook(Standinview& view) {
+  const bool night = Menupage::Nightmode;
+  GameObject* road = CreateObject("Road");
+  auto tarmac = std::make_shared<Material>(Color::White());
+  tarmac->SetMainTexture(Texture::Generate(64, 64, [](double u, double v) {
+    const int x = static_cast<int>(u * 64), y = static_cast<int>(v * 64);
+    const bool edge = x < 2 || x > 61;
+    const bool dash = (x == 31 || x == 32) && y < 32;
+    const int g = 70 + (x * 7 + y * 13) % 9;
+    return edge || dash ? Color::Bytes(230, 230, 220) : Color::Bytes(g, g, g + 4);
+  }));
+  tarmac->mainTextureScale = {1, 60};
+  road->AddComponent<MeshRenderer>(Mesh::Plane(11, 1200), tarmac);
+  GameObject* verge = CreateObject("Verge", &road->transform());
+  verge->transform().SetLocalPosition({0, -0.02, 0});
+  verge->AddComponent<MeshRenderer>(
+      Mesh::Plane(200, 1200),
+      std::make_shared<Material>(night ? Color::Bytes(20, 35, 20) : Color::Bytes(70, 120, 60)));
+  GameObject* sun = CreateObject("Sun");
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->intensity = night ? 0.25 : 1.1;
+  light->color = night ? Color::Bytes(120, 140, 200) : Color::Bytes(255, 244, 225);
+  sun->transform().SetEulerAngles({50, 30, 0});
+  RenderSettings::SetSun(light);
+  if (night) {
+    RenderSettings::SetAmbientLight(Color(0.07f, 0.08f, 0.13f));
+    RenderSettings::SetSkybox(SkyMaterial::Night());
+    RenderSettings::SetFogColor(Color::Bytes(20, 24, 42));
+    RenderSettings::SetFogDistances(20, 320);
+  } else {
+    RenderSettings::SetAmbientLight(Color(0.42f, 0.45f, 0.52f));
+    auto sky = SkyMaterial::Day();
+    RenderSettings::SetSkybox(sky);
+    RenderSettings::SetFogColor(sky->horizonColor);
+    RenderSettings::SetFogDistances(60, 560);
+  }
+  RenderSettings::SetFog(true);
+  view.road = road;
+  view.sun = sun;
+}
+
+}  // namespace
+
 Standinbike* BuildStandinRace() {
   GameObject* ui = CreateObject("UIcontrol");
   UIcontrol::Obj = ui->AddComponent<UIcontrol>();
@@ -133,6 +197,18 @@ Standinbike* BuildStandinRace() {
   auto* box = col->AddComponent<BoxCollider>();
   box->SetSize({0.8, 1.4, 2.0});
   box->SetCenter({0, 0.8, 0});
+
+  GameObject* look = CreateObject("Bikelook", &bike->transform());
+  look->AddComponent<MeshRenderer>(Mesh::Box({0.5, 0.9, 1.9}),
+                                   std::make_shared<Material>(Color::Bytes(20, 140, 220)));
+  look->transform().SetLocalPosition({0, 0.8, 0});
+
+  GameObject* cam = CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->farClipPlane = 1500;
+  auto* view = cam->AddComponent<Standinview>();
+  view->bike = bike;
+  BuildLook(*view);
 
   BuildTrafficObjects();
   return rider;
