@@ -91,6 +91,38 @@ TEST_F(TwoWayTest, LanesOncomingSideAndRampCarriers) {
   }
 }
 
+TEST_F(TwoWayTest, ReusedVehiclesTakeTheOncomingSideOrStayRightWithARamp) {
+  Bike();
+  AIvehilcecontrol* ai = QuietSpawner();
+  // Pool one of every model, far behind, then reuse them one by one.
+  std::vector<MovingAICar*> cars;
+  for (int round = 0; round < 4; ++round)
+    for (int n = 1; n <= 10; ++n) cars.push_back(Vehicle(n, {0, 0, -900.0 - 20 * cars.size()}));
+  Step();
+  for (MovingAICar* c : cars) {
+    c->gameObject().SetActive(false);
+    ai->AddToPool(c->gameObject());
+  }
+  int reused = 0;
+  while (ai->Poolvehicles.size() > 20) {
+    GameObject* next = ai->Poolvehicles[0].Get();
+    ai->CreatePlayernow();
+    ASSERT_TRUE(next->activeSelf());
+    auto* car = next->GetComponent<MovingAICar>();
+    const double x = car->transform().position().x;
+    if (car->Rampobj) {
+      EXPECT_FALSE(car->Istwoway);
+      EXPECT_GE(x, 0);
+    } else {
+      EXPECT_EQ(car->Istwoway, x < 0);
+    }
+    EXPECT_DOUBLE_EQ(car->transform().position().y, car->defaultPosY);
+    ++reused;
+  }
+  EXPECT_EQ(reused, 20);
+  EXPECT_EQ(ai->vehicles_created, 0);
+}
+
 TEST_F(SpawnerTest, ModelNumberRedrawsARepeatOnlyAmongTheFirstEleven) {
   Bike();
   AIvehilcecontrol* ai = QuietSpawner();
@@ -167,7 +199,10 @@ TEST_P(RiderSpeedTest, SpawnPointAdvancesOnlyForAFastRider) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RiderSpeedTest,
                          ::testing::Values(SpeedCase{35, 900, 2}, SpeedCase{30, 700, 0},
-                                           SpeedCase{0, 700, 0}));
+                                           SpeedCase{0, 700, 0}),
+                         [](const auto& info) {
+                           return "speed" + std::to_string(static_cast<int>(info.param.speed));
+                         });
 
 TEST_F(SpawnerTest, FirstBoosterAt800ThenFurther) {
   GameObject* bike = Bike({0, 0, 0}, 35);

@@ -2,11 +2,17 @@
 // timeline and the way back to the pool.
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
+#include "platform/audio.h"
 #include "platform/render.h"
 #include "traffic_fixture.h"
 
 namespace ts::testing {
 namespace {
+
+double AngleBetween(const Quat& a, const Quat& b) {
+  const double d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2 * std::acos(std::min(1.0, d)) * 180 / 3.14159265358979323846;
+}
 
 class VehicleTest : public TrafficTest {
  protected:
@@ -40,7 +46,8 @@ TEST_P(ProbeTest, DragGrowsBy15EveryBlockedStepAndDropsAtOnce) {
   EXPECT_FALSE(car->Isslowdown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ProbeTest, ::testing::Values("AI", "Player", "Untagged"));
+INSTANTIATE_TEST_SUITE_P(Tags, ProbeTest, ::testing::Values("AI", "Player", "Untagged"),
+                         [](const auto& info) { return std::string(info.param); });
 
 struct SwerveCase {
   double x0;
@@ -61,7 +68,12 @@ TEST_P(SwerveTest, SlidesAwayFromTheCentreLine) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, SwerveTest,
                          ::testing::Values(SwerveCase{0, 0}, SwerveCase{-0.1, 0.15},
-                                           SwerveCase{0.1, -0.15}));
+                                           SwerveCase{0.1, -0.15}),
+                         [](const auto& info) {
+                           return info.param.x0 == 0  ? std::string("centre")
+                                  : info.param.x0 < 0 ? "left"
+                                                      : "right";
+                         });
 
 TEST_F(VehicleTest, ReachesTheEdgeExactlyAndClearsItsSteer) {
   MovingAICar* car = Vehicle(2, {-0.1, 0, 0});
@@ -250,7 +262,42 @@ INSTANTIATE_TEST_SUITE_P(Tags, ContactTest,
                                            ContactCase{"AI", true, 0, true},
                                            ContactCase{"barricade", false, 0, true},
                                            ContactCase{"barrel", false, 80, false},
-                                           ContactCase{"Base", false, 100, false}));
+                                           ContactCase{"Base", false, 100, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.tag) + (info.param.enemy ? "_enemy" : "");
+                         });
+
+TEST_F(VehicleTest, WheelsSpinOnlyNearThePlayer) {
+  MovingAICar* near = Vehicle(1, {2, 0, -180});  // 20 ahead of the bike
+  MovingAICar* far = Vehicle(1, {-2, 0, -100});  // 100 ahead
+  Step(2);
+  const Quat n0 = near->FrontwheelL->transform().localRotation();
+  const Quat f0 = far->FrontwheelL->transform().localRotation();
+  Step(3);
+  EXPECT_NEAR(AngleBetween(n0, near->FrontwheelL->transform().localRotation()), 30, 1e-6);
+  EXPECT_NEAR(AngleBetween(f0, far->FrontwheelL->transform().localRotation()), 0, 1e-9);
+  EXPECT_FALSE(near->FrontLeftWheel->enabled());
+  EXPECT_EQ(near->FrontLeftWheel->gameObject().layer(), 14);
+}
+
+TEST_F(VehicleTest, MutingPausesEveryVehicleIncludingThePooled) {
+  ai_->CreatePlayernow();
+  ai_->CreatePlayernow();
+  Step();
+  auto* pooled =
+      ai_->Allvehilces[1]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+  pooled->gameObject().SetActive(false);
+  ai_->AddToPool(pooled->gameObject());
+  ai_->MuteallvehiclesSound();
+  for (auto& root : ai_->Allvehilces) {
+    auto* car = root->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+    EXPECT_TRUE(car->Thisaudio->isPaused() || !car->Thisaudio->isActiveAndEnabled());
+  }
+  auto* driving =
+      ai_->Allvehilces[0]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+  EXPECT_TRUE(driving->Thisaudio->isPaused());
+  EXPECT_FALSE(driving->Thisaudio->isPlaying());
+}
 
 }  // namespace
 }  // namespace ts::testing
