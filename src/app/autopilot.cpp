@@ -11,6 +11,7 @@
 #include "content/standin_race.h"
 #include "engine/input_state.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
@@ -118,6 +119,14 @@ void AutopilotSystem::BeginFrame() {
   if (unhurt_ && Gamecontrol::Obj)
     if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
       bike->Dontcrashnow = true;
+  if (far_view_)
+    if (Camera* cam = Camera::main())
+      if (auto* view = cam->gameObject().GetComponent<content::Standinview>()) {
+        cam->fieldOfView = 24;
+        view->height = 14;
+        view->back = 30;
+        view->pitch = 9;
+      }
   if (drive_) pilot_.Drive(game_.input());
 }
 

@@ -21,17 +21,18 @@ class Autopilot {
 };
 
 // Drives the autopilot in a window run: after input polling, so its tilt is the one the bike
-// reads. With `unhurt` the bike also ignores contacts once it exists.
+// reads. With `unhurt` the bike also ignores contacts once it exists; `far_view` puts the
+// camera high with a long lens, to see the traffic far down the road.
 class AutopilotSystem : public engine::System {
  public:
-  AutopilotSystem(engine::Engine& game, bool drive, bool unhurt)
-      : game_(game), drive_(drive), unhurt_(unhurt) {}
+  AutopilotSystem(engine::Engine& game, bool drive, bool unhurt, bool far_view = false)
+      : game_(game), drive_(drive), unhurt_(unhurt), far_view_(far_view) {}
   void BeginFrame() override;
 
  private:
   engine::Engine& game_;
   Autopilot pilot_;
-  bool drive_, unhurt_;
+  bool drive_, unhurt_, far_view_;
 };
 
 }  // namespace ts::app

@@ -13,9 +13,9 @@
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
-#include "menu/menupage.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
+#include "menu/menupage.h"
 #include "platform/scenes.h"
 
 namespace ts::app {
@@ -36,13 +36,14 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --night, --two-way  the race's look and traffic
   --autopilot         the bike rides itself (by tilt), as in sim --autopilot
   --unhurt            the bike ignores every contact
+  --far-view          a high camera with a long lens (pictures of the traffic ahead)
 )";
 
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
-  bool race = false, autopilot = false, unhurt = false;
+  bool race = false, autopilot = false, unhurt = false, far_view = false;
   engine::LoopOptions loop;
   std::optional<std::string> store_path;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -66,6 +67,8 @@ int RunPlay(const std::vector<std::string>& args) {
       autopilot = true;
     } else if (a == "--unhurt") {
       unhurt = true;
+    } else if (a == "--far-view") {
+      far_view = true;
     } else if (a == "--windowed") {
       window.fullscreen = false;
     } else if (a == "--fullscreen") {
@@ -102,7 +105,8 @@ int RunPlay(const std::vector<std::string>& args) {
   content::RegisterAll();
   if (race) {
     engine::AddPhysicsSystem(game);
-    if (autopilot || unhurt) game.AddSystem(std::make_unique<AutopilotSystem>(game, autopilot, unhurt));
+    if (autopilot || unhurt || far_view)
+      game.AddSystem(std::make_unique<AutopilotSystem>(game, autopilot, unhurt, far_view));
     SceneManager::LoadScene(content::kRaceSceneName);
   } else {
     // The showroom stands in for the menu until the menu scene is built.

@@ -16,7 +16,6 @@
 #include "app/sim_report.h"
 #include "content/scenes.h"
 #include "content/standin_race.h"
-#include "race/gamecontrol.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
@@ -24,6 +23,7 @@
 #include "engine/store.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
+#include "race/gamecontrol.h"
 
 namespace ts::app {
 

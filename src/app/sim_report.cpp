@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/standin_race.h"
 #include "enemies/aicontrol.h"
 #include "engine/engine.h"
 #include "engine/store.h"
@@ -9,7 +10,6 @@
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
 #include "race/gamecontrol.h"
-#include "content/standin_race.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/trafficsleep.h"
 
@@ -98,7 +98,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["player"] = p;
   }
   r["ui"] = nullptr;
-  if (UIcontrol::Obj) r["ui"] = {{"TotalTrafficKilledCount", UIcontrol::Obj->TotalTrafficKilledCount}};
+  if (UIcontrol::Obj)
+    r["ui"] = {{"TotalTrafficKilledCount", UIcontrol::Obj->TotalTrafficKilledCount}};
   r["traffic"] = nullptr;
   if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
     json t;

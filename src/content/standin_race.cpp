@@ -120,22 +120,17 @@ void Standinbike::OnTriggerEnter(Collider& other) {
   }
 }
 
-namespace {
+void Standinview::LateUpdate() {
+  if (!bike) return;
+  const Vec3 b = bike->transform().position();
+  transform().SetPosition({b.x * 0.6, b.y + height, b.z - back});
+  transform().SetEulerAngles({pitch, 0, 0});
+  // Whole road tiles, so the markings do not swim.
+  if (road) road->transform().SetPosition({0, 0, std::floor(b.z / 20) * 20 + 900});
+  if (sun) sun->transform().SetPosition(b);
+}
 
-// Follows the bike from behind and above, and keeps the road and the sun with it.
-class Standinview : public Component {
- public:
-  Handle<GameObject> bike, road, sun;
-  void LateUpdate() override {
-    if (!bike) return;
-    const Vec3 b = bike->transform().position();
-    transform().SetPosition({b.x * 0.6, b.y + 5, b.z - 11});
-    transform().SetEulerAngles({13, 0, 0});
-    // Whole road tiles, so the markings do not swim.
-    if (road) road->transform().SetPosition({0, 0, std::floor(b.z / 20) * 20 + 400});
-    if (sun) sun->transform().SetPosition(b);
-  }
-};
+namespace {
 
 void BuildLook(Standinview& view) {
   const bool night = Menupage::Nightmode;
@@ -148,12 +143,12 @@ void BuildLook(Standinview& view) {
     const int g = 70 + (x * 7 + y * 13) % 9;
     return edge || dash ? Color::Bytes(230, 230, 220) : Color::Bytes(g, g, g + 4);
   }));
-  tarmac->mainTextureScale = {1, 60};
-  road->AddComponent<MeshRenderer>(Mesh::Plane(11, 1200), tarmac);
+  tarmac->mainTextureScale = {1, 120};
+  road->AddComponent<MeshRenderer>(Mesh::Plane(11, 2400), tarmac);
   GameObject* verge = CreateObject("Verge", &road->transform());
   verge->transform().SetLocalPosition({0, -0.02, 0});
   verge->AddComponent<MeshRenderer>(
-      Mesh::Plane(200, 1200),
+      Mesh::Plane(400, 2400),
       std::make_shared<Material>(night ? Color::Bytes(20, 35, 20) : Color::Bytes(70, 120, 60)));
   GameObject* sun = CreateObject("Sun");
   auto* light = sun->AddComponent<Light>();

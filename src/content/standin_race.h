@@ -37,6 +37,14 @@ class Standinbike : public Component {
   Rigidbody* rb_ = nullptr;
 };
 
+// Follows the bike from behind and above, and keeps the road and the sun with it.
+class Standinview : public Component {
+ public:
+  Handle<GameObject> bike, road, sun;
+  double height = 5, back = 11, pitch = 13;  // world units and degrees
+  void LateUpdate() override;
+};
+
 // Builds the stand-in race into the scene being built: the bike at the origin, the interface,
 // and the traffic objects. Returns the bike.
 Standinbike* BuildStandinRace();
