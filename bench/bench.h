@@ -34,5 +34,6 @@ void RegisterAudioScenarios();
 void RegisterUiScenarios();
 // The window's renderer, drawing offscreen.
 void RegisterRenderScenarios();
+void RegisterPhysicsScenarios();
 
 }  // namespace ts::bench

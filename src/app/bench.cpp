@@ -48,6 +48,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterAudioScenarios();
   bench::RegisterUiScenarios();
   bench::RegisterRenderScenarios();
+  bench::RegisterPhysicsScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
+#include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
@@ -149,6 +150,8 @@ int RunSim(const std::vector<std::string>& args) {
       store_path ? engine::OpenStore(*store_path) : std::make_unique<engine::MemoryStore>();
   engine::Engine game(std::move(store), opt.seed);
   engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
+  // Physics is simulation, not a device: a headless race runs it too, deterministically.
+  engine::AddPhysicsSystem(game);
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);

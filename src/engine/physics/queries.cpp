@@ -1,0 +1,219 @@
+// Raycasts and the platform's Physics functions.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_util.h"
+#include "platform/log.h"
+
+namespace ts::engine {
+
+inline constexpr double kLongestRay = 1e9;  // world units; "infinite" rays stop here
+
+namespace {
+
+// Hands every broadphase leaf whose bounds the ray crosses to `visit`.
+template <class Visit>
+struct LeafCallback final : btBroadphaseRayCallback {
+  explicit LeafCallback(Visit& v) : visit(v) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  Visit& visit;
+};
+
+}  // namespace
+
+template <class Visit>
+void PhysicsSystem::RayVisit(const Ray& ray, Visit&& visit) {
+  Flush();
+  const btVector3 from = Bt(ray.origin), to = Bt(ray.origin + ray.dir * ray.length);
+  LeafCallback<std::remove_reference_t<Visit>> cb(visit);
+  const btVector3 d = Bt(ray.dir);
+  for (int i = 0; i < 3; ++i) {
+    cb.m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+    cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+  }
+  cb.m_lambda_max = ray.length;
+  broadphase_->rayTest(from, to, cb);
+}
+
+namespace {
+
+// Calls `test` for every collider a broadphase leaf stands for that the ray may report.
+template <class Test>
+void ForCandidates(const btCollisionObject* o, const PhysicsSystem::Ray& ray, Test&& test) {
+  auto wanted = [&](const ColliderRec* c) {
+    if (!c || !c->live() || c->degenerate) return false;
+    if (c->trigger && !ray.triggers) return false;
+    if (!((ray.mask >> (c->layer() & 31)) & 1u)) return false;
+    return true;
+  };
+  if (o->getUserIndex() == kBodyObject) {
+    auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+    if (b == ray.ignore || !b->in_world) return;
+    if (b->direct) {
+      if (wanted(b->direct)) test(*b->direct);
+      return;
+    }
+    for (const ColliderRec* c : b->children)
+      if (wanted(c)) test(*c);
+  } else if (o->getUserIndex() == kColliderObject) {
+    auto* c = static_cast<const ColliderRec*>(o->getUserPointer());
+    if (ray.ignore && c->body == ray.ignore) return;
+    if (c->role == ColliderRec::Role::Wheel && !ray.wheels) return;
+    if (wanted(c)) test(*c);
+  }
+}
+
+}  // namespace
+
+bool PhysicsSystem::RayClosest(const Ray& ray, RaycastHit& hit) {
+  const ColliderRec* best = nullptr;
+  double best_t = ray.length;
+  Vec3 best_n;
+  RayVisit(ray, [&](const btCollisionObject* o) {
+    ForCandidates(o, ray, [&](const ColliderRec& c) {
+      double t;
+      Vec3 n;
+      if (!RayCollider(c, ray, t, n) || t > best_t) return;
+      if (best && t == best_t && c.seq > best->seq) return;  // ties go to the older collider
+      best = &c;
+      best_t = t;
+      best_n = n;
+    });
+  });
+  if (!best) return false;
+  hit.point = ray.origin + ray.dir * best_t;
+  hit.normal = best_n;
+  hit.distance = best_t;
+  hit.collider = best->comp;
+  return true;
+}
+
+void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
+  struct Found {
+    double t;
+    std::uint64_t seq;
+    Vec3 n;
+    Collider* c;
+  };
+  std::vector<Found> found;
+  RayVisit(ray, [&](const btCollisionObject* o) {
+    ForCandidates(o, ray, [&](const ColliderRec& c) {
+      double t;
+      Vec3 n;
+      if (RayCollider(c, ray, t, n) && t <= ray.length) found.push_back({t, c.seq, n, c.comp});
+    });
+  });
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.t != b.t ? a.t < b.t : a.seq < b.seq; });
+  for (const Found& f : found) {
+    RaycastHit h;
+    h.point = ray.origin + ray.dir * f.t;
+    h.normal = f.n;
+    h.distance = f.t;
+    h.collider = f.c;
+    hits.push_back(std::move(h));
+  }
+}
+
+}  // namespace ts::engine
+
+namespace ts::Physics {
+
+namespace {
+
+// A usable ray, or a warning and false.
+bool MakeRay(const Vec3& origin, const Vec3& direction, double max_distance, LayerMask mask,
+             QueryTriggerInteraction triggers, engine::PhysicsSystem*& sys,
+             engine::PhysicsSystem::Ray& ray) {
+  if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(max_distance)) {
+    Log::Warning("Raycast from ({}, {}, {}) along ({}, {}, {}) over {}: not a finite ray; no hit",
+                 origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, max_distance);
+    return false;
+  }
+  const double len = direction.Length();
+  if (!(len > 1e-12)) {
+    Log::Warning("Raycast from ({}, {}, {}) with a zero direction; no hit", origin.x, origin.y,
+                 origin.z);
+    return false;
+  }
+  if (!(max_distance > 0)) return false;
+  sys = engine::FindPhysics();
+  if (!sys) return false;
+  ray.origin = origin;
+  ray.dir = direction / len;
+  ray.length = std::min(max_distance, engine::kLongestRay);
+  ray.mask = mask;
+  ray.triggers = triggers == QueryTriggerInteraction::Collide ||
+                 (triggers == QueryTriggerInteraction::UseGlobal && sys->queries_hit_triggers);
+  return true;
+}
+
+bool ValidLayer(int layer) {
+  if (layer >= 0 && layer <= 31) return true;
+  Log::Warning("Layer {} is outside 0..31; ignored", layer);
+  return false;
+}
+
+}  // namespace
+
+bool Raycast(const Vec3& origin, const Vec3& direction, double max_distance, RaycastHit& hit,
+             LayerMask layer_mask, QueryTriggerInteraction triggers) {
+  engine::PhysicsSystem* sys = nullptr;
+  engine::PhysicsSystem::Ray ray;
+  if (!MakeRay(origin, direction, max_distance, layer_mask, triggers, sys, ray)) return false;
+  return sys->RayClosest(ray, hit);
+}
+
+bool Raycast(const Vec3& origin, const Vec3& direction, double max_distance, LayerMask layer_mask,
+             QueryTriggerInteraction triggers) {
+  RaycastHit hit;
+  return Raycast(origin, direction, max_distance, hit, layer_mask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, double max_distance,
+                                   LayerMask layer_mask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  engine::PhysicsSystem* sys = nullptr;
+  engine::PhysicsSystem::Ray ray;
+  if (MakeRay(origin, direction, max_distance, layer_mask, triggers, sys, ray))
+    sys->RayAll(ray, hits);
+  return hits;
+}
+
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
+  if (auto* sys = engine::FindPhysics()) sys->SetLayersCollide(layer1, layer2, !ignore);
+}
+
+bool GetIgnoreLayerCollision(int layer1, int layer2) {
+  if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
+  auto* sys = engine::FindPhysics();
+  return sys && !sys->LayersCollide(layer1, layer2);
+}
+
+Vec3 gravity() {
+  auto* sys = engine::FindPhysics();
+  return sys ? sys->gravity : Vec3{0, -9.81, 0};
+}
+
+void SetGravity(const Vec3& g) {
+  if (!g.IsFinite()) {
+    Log::Warning("Gravity must be a finite vector; ignored");
+    return;
+  }
+  if (auto* sys = engine::FindPhysics()) sys->gravity = g;
+}
+
+bool queriesHitTriggers() {
+  auto* sys = engine::FindPhysics();
+  return sys ? sys->queries_hit_triggers : true;
+}
+
+void SetQueriesHitTriggers(bool hit) {
+  if (auto* sys = engine::FindPhysics()) sys->queries_hit_triggers = hit;
+}
+
+}  // namespace ts::Physics

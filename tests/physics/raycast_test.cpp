@@ -1,0 +1,208 @@
+#include <cmath>
+#include <limits>
+
+#include "engine/log_capture.h"
+#include "physics_fixture.h"
+
+namespace ts::testing {
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+// Exact answers for each shape, including a rotated box and a lying capsule.
+TEST_F(RaycastTest, NearestHitHasPointNormalAndDistance) {
+  struct Case {
+    const char* name;
+    Vec3 origin, dir;
+    double distance;
+    Vec3 normal;
+  };
+  GameObject* box = CreateObject("box");
+  box->transform().SetPosition({0, 0, 10});
+  box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+  GameObject* turned = CreateObject("turned");
+  turned->transform().SetPosition({20, 0, 10});
+  turned->transform().SetEulerAngles({0, 45, 0});
+  turned->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+  GameObject* ball = CreateObject("ball");
+  ball->transform().SetPosition({-20, 0, 10});
+  ball->AddComponent<SphereCollider>()->SetRadius(2);
+  GameObject* pipe = CreateObject("pipe");
+  pipe->transform().SetPosition({40, 0, 10});
+  auto* cap = pipe->AddComponent<CapsuleCollider>();
+  cap->SetDirection(0);  // lying along x, 6 end to end
+  cap->SetHeight(6);
+  cap->SetRadius(1);
+  Step();
+  const double diag = std::sqrt(2.0);
+  const Case cases[] = {
+      {"box face", {0, 0, 0}, {0, 0, 1}, 9, {0, 0, -1}},
+      {"box from above", {0.5, 10, 10}, {0, -1, 0}, 9, {0, 1, 0}},
+      {"turned box face", {20.1, 0, 0}, {0, 0, 1}, 10.1 - diag, {diag / 2, 0, -diag / 2}},
+      {"sphere", {-20, 0, 0}, {0, 0, 1}, 8, {0, 0, -1}},
+      {"sphere off axis",
+       {-19, 0, 0},
+       {0, 0, 1},
+       10 - std::sqrt(3.0),
+       {0.5, 0, -std::sqrt(3.0) / 2}},
+      {"capsule side", {40, 0, 0}, {0, 0, 1}, 9, {0, 0, -1}},
+      {"capsule cap", {50, 0, 10}, {-1, 0, 0}, 7, {1, 0, 0}},
+      {"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 9, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.origin, c.dir, 100, hit)) << c.name;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-9) << c.name;
+    ExpectNear(hit.normal, c.normal, 1e-9);
+    ExpectNear(hit.point, c.origin + c.dir.Normalized() * c.distance, 1e-9);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 8.99, hit));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 9.01, hit));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, -Vec3::Forward(), 100, hit));
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vec3::Forward(), 100, hit));
+}
+
+TEST_F(RaycastTest, NearestOfSeveralIsReported) {
+  for (int i = 5; i >= 1; --i) {
+    GameObject* o = CreateObject("wall" + std::to_string(i));
+    o->transform().SetPosition({0, 0, 10.0 * i});
+    o->AddComponent<BoxCollider>();
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100, hit));
+  EXPECT_EQ(hit.gameObject()->name(), "wall1");
+  const auto all = Physics::RaycastAll({0, 0, 0}, Vec3::Forward(), 35);
+  ASSERT_EQ(all.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(all[i].gameObject()->name(), "wall" + std::to_string(i + 1));
+}
+
+TEST_F(RaycastTest, LayerMaskSkipsOtherLayersAndTriggersAreHitUnlessIgnored) {
+  GameObject* wheel_layer = CreateObject("wheel");
+  wheel_layer->SetLayer(14);
+  wheel_layer->transform().SetPosition({0, 0, 5});
+  wheel_layer->AddComponent<SphereCollider>();
+  GameObject* marker = Zone({0, 0, 10}, {4, 4, 1}, "Attachtrack");
+  GameObject* car = CreateObject("car");
+  car->SetLayer(12);
+  car->transform().SetPosition({0, 0, 20});
+  car->AddComponent<BoxCollider>();
+  RaycastHit hit;
+  const Vec3 o{0, 0, 0}, f = Vec3::Forward();
+  ASSERT_TRUE(Physics::Raycast(o, f, 50, hit));
+  EXPECT_EQ(hit.gameObject(), wheel_layer);
+  ASSERT_TRUE(Physics::Raycast(o, f, 50, hit, ~(1u << 14)));
+  EXPECT_EQ(hit.gameObject(), marker);  // triggers are hit by default
+  EXPECT_TRUE(hit.collider->isTrigger());
+  ASSERT_TRUE(Physics::Raycast(o, f, 50, hit, ~(1u << 14), QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.gameObject(), car);
+  ASSERT_TRUE(Physics::Raycast(o, f, 50, hit, 1u << 12));
+  EXPECT_EQ(hit.gameObject(), car);
+  EXPECT_FALSE(Physics::Raycast(o, f, 50, hit, 1u << 3));
+  Physics::SetQueriesHitTriggers(false);
+  ASSERT_TRUE(Physics::Raycast(o, f, 50, hit, ~(1u << 14)));
+  EXPECT_EQ(hit.gameObject(), car);
+  ASSERT_TRUE(Physics::Raycast(o, f, 50, hit, ~(1u << 14), QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.gameObject(), marker);
+}
+
+TEST_F(RaycastTest, DisabledCollidersAndInactiveObjectsAreNeverHit) {
+  GameObject* near = CreateObject("near");
+  near->transform().SetPosition({0, 0, 5});
+  auto* col = near->AddComponent<BoxCollider>();
+  GameObject* far = CreateObject("far");
+  far->transform().SetPosition({0, 0, 15});
+  far->AddComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({}, Vec3::Forward(), 50, hit));
+  EXPECT_EQ(hit.gameObject(), near);
+  // Seen at once, without waiting for a step.
+  col->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast({}, Vec3::Forward(), 50, hit));
+  EXPECT_EQ(hit.gameObject(), far);
+  col->SetEnabled(true);
+  near->SetActive(false);
+  ASSERT_TRUE(Physics::Raycast({}, Vec3::Forward(), 50, hit));
+  EXPECT_EQ(hit.gameObject(), far);
+  near->SetActive(true);
+  ASSERT_TRUE(Physics::Raycast({}, Vec3::Forward(), 50, hit));
+  EXPECT_EQ(hit.gameObject(), near);
+  // The same for a part of a body.
+  GameObject* car = Crate({0, 0, 30});
+  car->GetComponent<Rigidbody>()->SetUseGravity(false);
+  GameObject* part = CreateObject("part", &car->transform());
+  part->transform().SetLocalPosition({5, 0, 0});
+  part->AddComponent<BoxCollider>();
+  Step();
+  ASSERT_TRUE(Physics::Raycast({5, 0, 0}, Vec3::Forward(), 50, hit));
+  EXPECT_EQ(hit.gameObject(), part);
+  part->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({5, 0, 0}, Vec3::Forward(), 50, hit));
+  Destroy(car);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 25}, Vec3::Forward(), 50, hit));
+}
+
+// A vehicle's probe starts inside its own body and must see what is ahead of it.
+TEST_F(RaycastTest, ARayStartingInsideAColliderDoesNotHitIt) {
+  GameObject* car = Crate({0, 0.5, 0}, {2, 1, 4});
+  car->SetTag("AI");
+  GameObject* ahead = Crate({0, 0.5, 6}, {2, 1, 4});
+  for (auto* o : {car, ahead}) o->GetComponent<Rigidbody>()->SetUseGravity(false);
+  GameObject* ball = CreateObject("ball");
+  ball->AddComponent<SphereCollider>()->SetRadius(3);
+  ball->transform().SetPosition({0, 0.5, 20});
+  GameObject* pipe = CreateObject("pipe");
+  pipe->AddComponent<CapsuleCollider>();
+  pipe->transform().SetPosition({0, 0.5, 30});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.5, 1.5}, Vec3::Forward(), 5, hit));
+  EXPECT_EQ(hit.gameObject(), ahead);
+  EXPECT_NEAR(hit.distance, 2.5, 1e-9);
+  ASSERT_TRUE(Physics::Raycast({0, 0.5, 20}, Vec3::Forward(), 50, hit));  // from inside the ball
+  EXPECT_EQ(hit.gameObject(), pipe);
+  EXPECT_FALSE(Physics::Raycast({0, 0.5, 30}, Vec3::Forward(), 50, hit));  // from inside the pipe
+}
+
+TEST_F(RaycastTest, BadRaysAreAWarningAndNoHit) {
+  CreateObject("wall")->AddComponent<BoxCollider>();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    Vec3 origin, dir;
+    double max;
+  };
+  const Case cases[] = {
+      {{0, 0, -5}, {0, 0, 0}, 10},   {{0, 0, -5}, {nan, 0, 1}, 10}, {{nan, 0, -5}, {0, 0, 1}, 10},
+      {{0, 0, -5}, {0, 0, inf}, 10}, {{0, 0, -5}, {0, 0, 1}, nan},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(c.origin, c.dir, c.max, hit));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Raycast"));
+    EXPECT_TRUE(Physics::RaycastAll(c.origin, c.dir, c.max).empty());
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, Vec3::Forward(), -1, hit));
+  EXPECT_TRUE(Physics::Raycast({0, 0, -5}, Vec3::Forward(), inf, hit));  // no limit
+}
+
+// The road is never re-centred: rays a million units out are as exact as at the origin.
+TEST_F(RaycastTest, FarFromTheOriginRaysAreExact) {
+  for (double z0 : {0.0, 1e6, 1e7}) {
+    GameObject* car = Crate({3, 0.5, z0 + 17.25}, {2, 1, 4});
+    car->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0.5, z0}, Vec3::Forward(), 50, hit)) << z0;
+    EXPECT_NEAR(hit.distance, 15.25, 1e-6) << z0;
+    EXPECT_NEAR(hit.point.z, z0 + 15.25, 1e-6) << z0;
+    EXPECT_FALSE(Physics::Raycast({3.0 + 1.001, 0.5, z0}, Vec3::Forward(), 50, hit)) << z0;
+    Destroy(car);
+  }
+}
+
+}  // namespace
+}  // namespace ts::testing
