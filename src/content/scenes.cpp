@@ -1,8 +1,10 @@
 #include "content/scenes.h"
 
+#include "content/bikes.h"
+#include "content/race_scene.h"
 #include "content/race_statics.h"
-#include "platform/state_hash.h"
 #include "content/showroom.h"
+#include "platform/state_hash.h"
 
 #include "platform/object.h"
 #include "platform/scenes.h"
@@ -15,9 +17,9 @@ void RegisterAll() {
   // each holds only its root object so loads, notifications and the clock can be exercised.
   SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
-  SceneManager::Register(kRaceScene, kRaceSceneName, [] { CreateObject("Ingame"); });
-  SceneManager::Register(kShowroomScene, kShowroomSceneName,
-                         [] { BuildShowroom(kShowroomRoadZ); });
+  RegisterBikes();
+  SceneManager::Register(kRaceScene, kRaceSceneName, [] { BuildRaceScene(); });
+  SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
 }
 
 }  // namespace ts::content

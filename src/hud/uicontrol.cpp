@@ -284,7 +284,7 @@ void UIcontrol::Resumegamenow() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Invoke("Resumegamenow", 5);
   StartCoroutine(Countdown());
   if (Text* t = Introtext.Get()) {
-    t->text = " ";
+    t->text.assign(1, ' ');  // a blank line keeps the message row in place
     t->gameObject().SetActive(true);
   }
   if (Timerstopped) {
