@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "platform/animator.h"
 #include "race/loopcontrol.h"
 
 namespace ts::testing {
