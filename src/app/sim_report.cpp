@@ -8,7 +8,11 @@
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "race/loopcontrol.h"
 #include "traffic/aivehilcecontrol.h"
 
 namespace ts::app {
@@ -62,6 +66,53 @@ nlohmann::ordered_json Statics() {
   s["Settingspage"] = {{"IsMute", Settingspage::IsMute}};
   return s;
 }
+bool Shown(const Handle<GameObject>& o) {
+  return o && o->activeSelf();
+}
+
+nlohmann::ordered_json Player() {
+  Gamecontrol* gc = Gamecontrol::Obj.Get();
+  if (!gc) return nullptr;
+  const Vec3 p = gc->transform().position();
+  nlohmann::ordered_json j;
+  j["x"] = p.x;
+  j["y"] = p.y;
+  j["z"] = p.z;
+  j["speed"] = gc->speed;
+  const Rigidbody* rb = gc->_Bikerigidbody.Get();
+  j["velocity_z"] = rb ? rb->velocity().z : 0.0;
+  j["Maxspeed"] = gc->Maxspeed;
+  j["PlayerHealth"] = gc->PlayerHealth;
+  j["Boostercount"] = gc->Boostercount;
+  j["IsBooster"] = gc->IsBooster;
+  j["IsCrashed"] = gc->IsCrashed;
+  j["Dontcrashnow"] = gc->Dontcrashnow;
+  j["Crashdirection"] = gc->Crashdirection;
+  if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
+  if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
+    j["Currenttracknumber"] = track->Currenttracknumber;
+    j["Trackpos_z"] = track->Trackpos.z;
+  }
+  return j;
+}
+
+nlohmann::ordered_json Interface() {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui) return nullptr;
+  nlohmann::ordered_json j;
+  j["results_shown"] = Shown(ui->Levelcompleteset);
+  j["Challengefailed"] = ui->Challengefailed;
+  j["resume_offer_shown"] = Shown(ui->Resumpageset);
+  j["help_shown"] = Shown(ui->HelpObj);
+  j["paused"] = Shown(ui->Pauseset);
+  j["controls_shown"] = Shown(ui->Ingamecontrols);
+  j["time_scale"] = Time::timeScale();
+  j["TotalBasicEnemiesKilled"] = ui->TotalBasicEnemiesKilled;
+  j["TotalMainEnemiesKilled"] = ui->TotalMainEnemiesKilled;
+  j["TotalTrafficKilledCount"] = ui->TotalTrafficKilledCount;
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
@@ -81,8 +132,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["wall_seconds"] = wall_seconds;
   r["state_hash"] = fmt::format("{:016x}", game.StateHash());
   r["statics"] = Statics();
-  r["player"] = nullptr;
-  r["ui"] = nullptr;
+  r["player"] = Player();
+  r["ui"] = Interface();
   r["traffic"] = nullptr;
   r["enemies"] = nullptr;
   json store = json::object();
