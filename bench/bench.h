@@ -35,5 +35,7 @@ void RegisterUiScenarios();
 // The window's renderer, drawing offscreen.
 void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
+// The race scene with the bike riding.
+void RegisterRaceScenarios();
 
 }  // namespace ts::bench

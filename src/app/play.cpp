@@ -1,19 +1,29 @@
 // throttlestorm play: the game in a window.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/cli.h"
+#include "app/input_script.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
+#include "menu/menupage.h"
+#include "menu/upgradepage.h"
+#include "platform/log.h"
+#include "platform/object.h"
 #include "platform/scenes.h"
+#include "platform/time.h"
 
 namespace ts::app {
 
@@ -29,7 +39,41 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
+  --scene NAME        the scene to open (default Ingame, the race; Showroom shows the
+                      drawing and widget showcase)
+  --night             a night race
+  --bike N            bike number 1..15 (default 1)
+  --input FILE        presses handlers, keys and tilt from a sim input script, on the
+                      window's clock (with --screenshot: frames x 1/60 s)
 )";
+
+// Plays a sim input script into a windowed game: handlers by name, key presses, tilt.
+class ScriptPlayer : public Component {
+ public:
+  std::vector<ScriptEvent> events;
+  void Update() override {
+    engine::InputState& input = engine::Engine::Get().input();
+    for (Key k : release_) input.Release(k);
+    release_.clear();
+    while (next_ < events.size() && events[next_].time <= clock_ + 1e-9) {
+      const ScriptEvent& ev = events[next_++];
+      if (ev.kind == ScriptEvent::Kind::Tilt) {
+        input.acceleration.x = ev.tilt;
+      } else if (ev.kind == ScriptEvent::Kind::Key) {
+        input.Press(ev.key);
+        release_.push_back(ev.key);
+      } else if (!PressScriptHandler(ev.handler)) {
+        Log::Warning("play: nothing answers '{}' (line {})", ev.handler, ev.line);
+      }
+    }
+    clock_ += Time::unscaledDeltaTime();
+  }
+
+ private:
+  std::size_t next_ = 0;
+  double clock_ = 0;
+  std::vector<Key> release_;
+};
 
 }  // namespace
 
@@ -37,6 +81,10 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
   std::optional<std::string> store_path;
+  std::string scene = content::kRaceSceneName;
+  bool night = false;
+  int bike = 1;
+  std::vector<ScriptEvent> events;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -63,6 +111,29 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100'000'000)
         return UsageError("play", "--frames needs a whole number of frames, 1 or more");
       loop.frames = n;
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return UsageError("play", "--scene needs a scene name");
+      scene = v;
+    } else if (a == "--input") {
+      std::string text, error;
+      if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
+      std::ifstream in(v, std::ios::binary);
+      if (!in) {
+        fmt::print(stderr, "{}: cannot read the input script\n", v);
+        return kUsageError;
+      }
+      text.assign(std::istreambuf_iterator<char>(in), {});
+      if (!ParseInputScript(v, text, events, error)) {
+        fmt::print(stderr, "{}\n", error);
+        return kUsageError;
+      }
+    } else if (a == "--night") {
+      night = true;
+    } else if (a == "--bike") {
+      long long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 15)
+        return UsageError("play", "--bike needs a bike number from 1 to 15");
+      bike = static_cast<int>(n);
     } else {
       return UsageError("play", fmt::format("unknown flag '{}'", a));
     }
@@ -81,9 +152,22 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddUiSystem(game);
+  engine::AddPhysicsSystem(game);
   content::RegisterAll();
-  // The showroom stands in for the menu until the menu scene is built.
-  SceneManager::LoadScene(content::kShowroomSceneName);
+  // Until the menu scene exists, play does what the menu would before a race: first-run
+  // progress, the race's look and bike, then the race itself.
+  Upgradepage::Initializedata();
+  Menupage::Nightmode = night;
+  Upgradepage::Bikeindexvalue = bike - 1;
+  if (!SceneManager::LoadScene(scene)) {
+    fmt::print(stderr, "throttlestorm play: no scene named '{}'\n", scene);
+    return 2;
+  }
+  if (!events.empty()) {
+    GameObject* player = CreateObject("Input script");
+    DontDestroyOnLoad(player);
+    player->AddComponent<ScriptPlayer>()->events = std::move(events);
+  }
   return engine::RunWindowLoop(game, *renderer, loop);
 }
 

@@ -55,19 +55,6 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
-// Presses a script's handler on whichever active component of the scene declares it.
-bool PressHandler(const std::string& name) {
-  for (GameObject* o : engine::Engine::Get().world().Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (auto& c : o->components())
-      if (c->isActiveAndEnabled() && c->HasOperation(name)) {
-        c->CallOperation(name);
-        return true;
-      }
-  }
-  return false;
-}
-
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
@@ -176,7 +163,7 @@ int RunSim(const std::vector<std::string>& args) {
           release_next.push_back(ev.key);
           break;
         case ScriptEvent::Kind::Handler:
-          if (!PressHandler(ev.handler) && unanswered.insert(ev.handler).second)
+          if (!PressScriptHandler(ev.handler) && unanswered.insert(ev.handler).second)
             Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler,
                          ev.line);
           break;

@@ -144,17 +144,16 @@ void Controls(UIcontrol& ui, Transform* root) {
   ui.ShootBtnTilt->gameObject().SetActive(UIcontrol::IsTilt);
 
   // Each set shows the switch to the other one.
-  ui.Tiltcontrolbutton = Click(ui, "Usetilt", c, {-120, -16}, {150, 56}, "TILT", kPanel,
+  ui.Tiltcontrolbutton = Click(ui, "Usetilt", c, {-120, -16}, {150, 56}, "TILT", kGrey,
                                UI::kTopRight, &UIcontrol::Showarrowcontrol);
-  ui.Arrowcontrolbutton = Click(ui, "Usearrows", c, {-120, -16}, {150, 56}, "ARROWS", kPanel,
+  ui.Arrowcontrolbutton = Click(ui, "Usearrows", c, {-120, -16}, {150, 56}, "ARROWS", kGrey,
                                 UI::kTopRight, &UIcontrol::ShowTitlcontrol);
   ui.Tiltcontrolbutton->gameObject().SetActive(false);
   ui.Arrowcontrolbutton->gameObject().SetActive(false);
 
-  Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kPanel, UI::kTopRight,
-        &UIcontrol::Showpauseset);
+  Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kGrey, UI::kTopRight, &UIcontrol::Showpauseset);
   Button* cam =
-      UI::CreateButton("Camera", c, {-286, -16}, {150, 56}, "CAMERA", kPanel, UI::kTopRight);
+      UI::CreateButton("Camera", c, {-286, -16}, {150, 56}, "CAMERA", kGrey, UI::kTopRight);
   cam->onClick.AddListener([] {
     if (Camfollow* f = Camfollow::Obj.Get()) f->Checkcamveiew();
   });
