@@ -43,6 +43,8 @@ Runs a race headless (no window, GL context or sound device) and prints a JSON r
   --store PATH                    stored settings file (default: a fresh in-memory store)
   --frame-dt DT                   frame time in seconds (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
+  --place TAG:X:Z                 a body tagged TAG on the road at (X, Z) before the start
+                                  (barricade, barrel, AI, Coin, Booster, ...; repeatable)
   --quiet                         print warnings and errors only
 )";
 
@@ -110,6 +112,15 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("sim", "--store needs a path");
       store_path = v;
+    } else if (a == "--place") {
+      SimOptions::Placed p;
+      const auto c1 = value(v) ? v.find(':') : std::string::npos;
+      const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+      if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
+          !ParseDouble(v.substr(c2 + 1), p.z) || std::abs(p.x) > 1e6 || std::abs(p.z) > 1e9)
+        return UsageError("sim", "--place needs TAG:X:Z, for example barricade:0:300");
+      p.tag = v.substr(0, c1);
+      opt.place.push_back(p);
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -142,6 +153,7 @@ int RunSim(const std::vector<std::string>& args) {
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
+  PlaceBodies(opt);
 
   engine::InputState& input = game.input();
   const auto frames = static_cast<std::int64_t>(std::llround(opt.seconds / opt.frame_dt));

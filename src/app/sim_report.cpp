@@ -28,6 +28,25 @@ void PrepareRace(const SimOptions& opt) {
   Upgradepage::Bikeindexvalue = opt.bike - 1;
 }
 
+void PlaceBodies(const SimOptions& opt) {
+  for (const SimOptions::Placed& p : opt.place) {
+    GameObject* o = CreateObject("Placed " + p.tag);
+    o->SetTag(p.tag);
+    o->transform().SetPosition({p.x, 1, p.z});
+    auto* box = o->AddComponent<BoxCollider>();
+    const bool trigger = p.tag == "Coin" || p.tag == "Dummycoin" || p.tag == "Booster" ||
+                         p.tag == "Magnet" || p.tag == "Scoretrigger" ||
+                         p.tag == "Multiplayercheckpoint";
+    box->SetIsTrigger(trigger);
+    box->SetSize(trigger ? Vec3{2, 2, 1} : Vec3{2.4, 2, 1});
+    if (p.tag == "barrel") {
+      auto* rb = o->AddComponent<Rigidbody>();
+      rb->SetMass(20);
+      rb->SetUseGravity(false);
+    }
+  }
+}
+
 namespace {
 nlohmann::ordered_json Statics() {
   nlohmann::ordered_json s;

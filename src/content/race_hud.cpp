@@ -280,7 +280,7 @@ void Pages(UIcontrol& ui, Transform* root) {
   Button* next = Click(ui, "Next", res, {-150, 30}, {260, 72}, "TRY AGAIN", kGreen, UI::kBottom,
                        &UIcontrol::Nextbuttonclicked);
   ui.RetryRNextBtn = next->gameObject().GetComponentInChildren<Text>();
-  Click(ui, "Morecoins", res, {150, 30}, {260, 72}, "+1000 BY VIDEO", kGold, UI::kBottom,
+  Click(ui, "Morecoins", res, {150, 30}, {260, 72}, "VIDEO +1000", kGold, UI::kBottom,
         &UIcontrol::watchvideoRewardclicked);
   results->SetActive(false);
   ui.Levelcompleteset = results;

@@ -29,6 +29,11 @@ struct Scenario {
   std::vector<Check> checks, checks2;
 };
 
+// Test names and failures name the scenario, not its bytes.
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.name;
+}
+
 std::string Trim(std::string s) {
   s.erase(0, s.find_first_not_of(" \t"));
   s.erase(s.find_last_not_of(" \t\r") + 1);
