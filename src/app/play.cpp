@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "app/input_script.h"
+#include "app/sim_report.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
@@ -43,6 +44,7 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       drawing and widget showcase)
   --night             a night race
   --bike N            bike number 1..15 (default 1)
+  --place TAG:X:Z     a body tagged TAG on the road at (X, Z) (as in sim; repeatable)
   --input FILE        presses handlers, keys and tilt from a sim input script, on the
                       window's clock (with --screenshot: frames x 1/60 s)
 )";
@@ -85,6 +87,7 @@ int RunPlay(const std::vector<std::string>& args) {
   bool night = false;
   int bike = 1;
   std::vector<ScriptEvent> events;
+  SimOptions placed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -127,6 +130,15 @@ int RunPlay(const std::vector<std::string>& args) {
         fmt::print(stderr, "{}\n", error);
         return kUsageError;
       }
+    } else if (a == "--place") {
+      SimOptions::Placed p;
+      const auto c1 = value(v) ? v.find(':') : std::string::npos;
+      const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+      if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
+          !ParseDouble(v.substr(c2 + 1), p.z))
+        return UsageError("play", "--place needs TAG:X:Z, for example barricade:0:300");
+      p.tag = v.substr(0, c1);
+      placed.place.push_back(p);
     } else if (a == "--night") {
       night = true;
     } else if (a == "--bike") {
@@ -163,6 +175,7 @@ int RunPlay(const std::vector<std::string>& args) {
     fmt::print(stderr, "throttlestorm play: no scene named '{}'\n", scene);
     return 2;
   }
+  PlaceBodies(placed);
   if (!events.empty()) {
     GameObject* player = CreateObject("Input script");
     DontDestroyOnLoad(player);

@@ -249,7 +249,7 @@ void Pages(UIcontrol& ui, Transform* root) {
   ring->fillMethod = ImageFill::Radial;
   ring->fillOrigin = 2;
   ui.Resumeimage = ring;
-  Click(ui, "Watchvideo", r, {0, 24}, {360, 70}, "WATCH VIDEO TO RIDE ON", kGreen, UI::kBottom,
+  Click(ui, "Watchvideo", r, {0, 24}, {360, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
         &UIcontrol::watchvideobuttonclicked);
   resume->SetActive(false);
   ui.Resumpageset = resume;
