@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "enemies/aicontrol.h"
 #include "menu/menupage.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -304,6 +305,7 @@ void UIcontrol::LateUpdate() {
     }
   };
   place(Playericon, Gamecontrol::Travelleddistance);
+  place(AIplayericon, AIcontrol::Travelleddistance);
 }
 
 // Desktop keys drive the same handlers as the on-screen buttons.

@@ -220,3 +220,82 @@ TEST_F(Crash, EveryTwentiethCoinPlaysTheCoinLine) {
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+class Rules : public RaceTest {
+ protected:
+  void SetUp() override { Ride(); }
+};
+
+// The finish announcement itself comes with the head-to-head race; here the bike's part.
+TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
+  struct Case {
+    int before;
+    bool failed;
+  } cases[] = {{0, false}, {1, true}};
+  for (const Case& c : cases) {
+    bike().Missionfinished = false;
+    ui().Playerpostion = c.before;
+    ui().Challengefailed = true;
+    GameObject* line = Trigger("Multiplayercheckpoint", 3);
+    Step(20);
+    EXPECT_EQ(ui().Playerpostion, c.before + 1);
+    EXPECT_EQ(ui().Challengefailed, c.failed) << c.before;
+    EXPECT_TRUE(bike().Missionfinished);
+    Destroy(line);
+  }
+}
+
+TEST_F(Rules, AMetKillTargetShieldsTheBikeForTheRestOfTheRace) {
+  ui().Missiontype = 0;
+  ui().BasicEnemyKillTarget = 10;
+  ui().TotalBasicEnemiesKilled = 3;
+  bike().CheckMissionFinish();
+  EXPECT_EQ(ui().MissionBasicEnemyTxt->text, "3/10");
+  EXPECT_FALSE(bike().Dontcrashnow);
+  ui().TotalBasicEnemiesKilled = 10;
+  bike().CheckMissionFinish();
+  EXPECT_TRUE(bike().Dontcrashnow);
+  EXPECT_TRUE(bike().Shieldobj->activeSelf());
+  EXPECT_TRUE(bike().Missionfinished);
+  Seconds(5);
+  EXPECT_TRUE(bike().Dontcrashnow);
+  // Survival missions and endless races have no kill target.
+  ui().Missiontype = 2;
+  ui().MissionMainEnemeyTxt->text = "x";
+  bike().CheckMissionFinish();
+  EXPECT_EQ(ui().MissionMainEnemeyTxt->text, "x");
+}
+
+TEST_F(Rules, DownforcePushesDownScoresAndRefills) {
+  ui().Experttextobj->SetActive(false);
+  bike().Downforce();
+  EXPECT_FLOAT_EQ(bike().Boostercount, 10);
+  EXPECT_TRUE(ui().Scoretexts[0]->gameObject().activeSelf());
+  const std::string& t = ui().Scoretexts[0]->text;
+  EXPECT_TRUE(t == "+8" || t == "+9" || t == "+10") << t;
+  EXPECT_TRUE(ui().Experttextobj->activeSelf());  // 8 or more always exclaims
+}
+
+TEST_F(Rules, TheBigOvertakeLineComesBackEveryTenthBigOvertake) {
+  int played = 0;
+  for (int i = 0; i < 25; ++i) {
+    bike().Playervoicesource->Stop();
+    bike().Playervoicesource->SetClip(nullptr);
+    // An overtake worth at least 7.
+    do {
+      GameObject* t = Trigger("Scoretrigger", 3);
+      for (int s = 0; s < 20 && t->activeSelf(); ++s) Step(1);
+      Destroy(t);
+    } while (bike().value < 7);
+    auto& clip = bike().Playervoicesource->clip();
+    if (clip && clip->name() == "voice_seeya") ++played;
+  }
+  EXPECT_EQ(bike().count, 25);
+  EXPECT_EQ(played, 3);  // the 1st, 11th and 21st
+}
+
+}  // namespace
+}  // namespace ts::testing
