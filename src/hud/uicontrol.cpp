@@ -321,11 +321,17 @@ void UIcontrol::ReadDesktopKeys() {
   if (Input::GetKeyDown(Key::S)) Deaccel();
   if (Input::GetKeyDown(Key::LeftShift)) BoosterClicked();
   if (Input::GetKeyUp(Key::S) || Input::GetKeyUp(Key::LeftShift)) Disablebooster();
-  if (Input::GetKeyDown(Key::Space)) FireDown();
-  if (Input::GetKeyUp(Key::Space)) FireUp();
+  // Fire is the Jump button: Space, or A on a gamepad.
+  if (const bool fire = Input::GetButton("Jump") || Input::GetKey(Key::Space); fire != fire_held_) {
+    fire_held_ = fire;
+    if (fire)
+      FireDown();
+    else
+      FireUp();
+  }
   if (Input::GetKeyDown(Key::C))
     if (Camfollow* cam = Camfollow::Obj.Get()) cam->Checkcamveiew();
-  if (Input::GetKeyDown(Key::P) || Input::GetKeyDown(Key::Escape)) {
+  if (Input::GetKeyDown(Key::P) || Input::BackPressed()) {
     GameObject* p = Pauseset.Get();
     if (p && p->activeSelf())
       Hidepauseset();

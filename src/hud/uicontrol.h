@@ -157,7 +157,8 @@ class UIcontrol : public Component {
   void StartPlayer();
   void ReadDesktopKeys();
 
-  bool paid_ = false;  // the race's coins went into the balance already
+  bool paid_ = false;       // the race's coins went into the balance already
+  bool fire_held_ = false;  // the fire key as last seen
 };
 
 }  // namespace ts
