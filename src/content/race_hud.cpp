@@ -316,6 +316,11 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   ui.MissionMainEnemyObj = main_obj;
   ui.MissionMainEnemeyTxt = main_text;
   ui.MissionTimerDummy = CreateObject("MissionTimerDummy", root);
+  // Target icons beside the kill counters; the missions choose their pictures.
+  ui.TargetBasicCar = UI::CreateImage("TargetBasicCar", &basic->transform(), {-4, 0}, {40, 40},
+                                      Sprite::Shape(SpriteShape::Crosshair), kRed, UI::kLeft);
+  ui.TargetMainCar = UI::CreateImage("TargetMainCar", &main_obj->transform(), {-4, 0}, {40, 40},
+                                     Sprite::Shape(SpriteShape::Star), kGold, UI::kLeft);
 
   Image* bar = UI::CreateImage("Multiplayerset", root, {0, -60}, {420, 16},
                                Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kTop);
