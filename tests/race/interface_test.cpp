@@ -217,3 +217,24 @@ TEST_F(Interface, DesktopKeysDriveTheSameHandlers) {
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+class MissingBike : public RaceTest {
+ protected:
+  bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+};
+
+TEST_F(MissingBike, ARaceWithoutItsBikeTemplateRunsWithoutOne) {
+  Upgradepage::Bikeindexvalue = 40;  // no "NewCars/NewCar41"
+  Load();
+  EXPECT_FALSE(Gamecontrol::Obj.IsLive());
+  Seconds(6);
+  EXPECT_TRUE(Shown(UIcontrol::Obj->Ingamecontrols));
+  UIcontrol::Obj->Homeclicked();
+  EXPECT_TRUE(Shown(UIcontrol::Obj->Levelcompleteset));
+}
+
+}  // namespace
+}  // namespace ts::testing
