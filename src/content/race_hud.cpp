@@ -169,7 +169,7 @@ void Controls(UIcontrol& ui, Transform* root) {
 void Popups(UIcontrol& ui, Transform* root) {
   for (int i = 0; i < 4; ++i) {
     Text* t =
-        Label("Scoretext", root, {0, 150 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
+        Label("Scoretext", root, {0, 110 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
     t->bold = true;
     t->gameObject().AddComponent<Disableit>()->Timedelay = 1.2f;
     t->gameObject().SetActive(false);
@@ -177,7 +177,7 @@ void Popups(UIcontrol& ui, Transform* root) {
   }
   GameObject* expert = CreateObject("Experttextobj", root);
   expert->AddComponent<Widget>()->sizeDelta = {600, 80};
-  expert->transform().SetLocalPosition({0, 230, 0});
+  expert->transform().SetLocalPosition({0, 175, 0});
   ui.Experttext =
       Label("Experttext", &expert->transform(), {0, 0}, {600, 80}, "", 56, UI::kCenter, kBoost);
   ui.Experttext->bold = true;
