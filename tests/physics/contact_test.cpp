@@ -40,6 +40,28 @@ TEST_F(ContactTest, ANewTouchIsReportedOnceWithAPointOnTheSurface) {
   EXPECT_EQ(ground_rec->Count("enter"), 2);
 }
 
+TEST_F(ContactTest, TwoMovingBodiesSeeEachOthersApproachSpeed) {
+  Physics::SetGravity({});
+  GameObject* a = Crate({0, 0, 0});
+  GameObject* b = Crate({3, 0, 0});  // head on: nothing turns
+  a->GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+  b->GetComponent<Rigidbody>()->SetVelocity({-2, 0, 0});
+  auto* ra = a->AddComponent<Recorder>();
+  auto* rb = b->AddComponent<Recorder>();
+  Seconds(1);
+  ASSERT_EQ(ra->Count("enter"), 1);
+  ASSERT_EQ(rb->Count("enter"), 1);
+  const Collision& ca = ra->calls[0].collision;
+  ExpectNear(ca.relativeVelocity, {-6, 0, 0}, 1e-9);  // b's velocity minus a's
+  ExpectNear(rb->calls[0].collision.relativeVelocity, {6, 0, 0}, 1e-9);
+  // Face to face: the points lie on the plane between them, the normal pushes a back.
+  ASSERT_GE(ca.contactCount(), 2);
+  for (const ContactPoint& p : ca.contacts) {
+    ExpectNear(p.normal, {-1, 0, 0}, 1e-6);
+    EXPECT_NEAR(p.point.x, ra->calls[0].where.x + 0.5, 0.03);
+  }
+}
+
 // The game's handlers sit on the object carrying the body while the collider is a child.
 TEST_F(ContactTest, HandlersOnTheBodysObjectAndTheCollidersObjectAreCalled) {
   Ground(0);

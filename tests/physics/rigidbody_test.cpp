@@ -205,6 +205,21 @@ TEST_F(RigidbodyTest, SettingTheTransformMovesTheBody) {
   EXPECT_NEAR(o->transform().position().z, 93, 1e-4);
 }
 
+// A body under another body's object falls once, not once for itself and again with its parent.
+TEST_F(RigidbodyTest, NestedBodiesEachMoveOnce) {
+  GameObject* outer = Ball({0, 10, 0});
+  GameObject* inner = CreateObject("inner", &outer->transform());
+  inner->transform().SetLocalPosition({0, 2, 0});
+  inner->AddComponent<SphereCollider>();
+  inner->AddComponent<Rigidbody>();
+  Seconds(0.5);
+  const double fall = outer->transform().position().y - 10;
+  EXPECT_LT(fall, -1);
+  EXPECT_NEAR(inner->transform().position().y - 12, fall, 1e-9);
+  EXPECT_NEAR(inner->GetComponent<Rigidbody>()->velocity().y,
+              outer->GetComponent<Rigidbody>()->velocity().y, 1e-9);
+}
+
 TEST_F(RigidbodyTest, ExplosionPushesAwayAndUpFromItsCentreAndNothingOutsideTheRadius) {
   Physics::SetGravity({0, 0, 0});
   const double mass = 3;

@@ -50,9 +50,13 @@ void PhysicsSystem::CollectTouches() {
       t.lo = first_low ? c0 : c1;
       t.hi = first_low ? c1 : c0;
       t.key = {t.lo->seq, t.hi->seq};
-      t.point = (Ts(p.getPositionWorldOnA()) + Ts(p.getPositionWorldOnB())) * 0.5;
+      // Bullet found the point before the step moved the bodies; report it where the two
+      // surfaces are now.
+      const btVector3 pa = o0->getWorldTransform() * p.m_localPointA;
+      const btVector3 pb = o1->getWorldTransform() * p.m_localPointB;
+      t.point = Ts((pa + pb) * btScalar(0.5));
       t.normal = first_low ? n01 : -n01;
-      t.distance = p.getDistance();
+      t.distance = (pa - pb).dot(p.m_normalWorldOnB);
       points_.push_back(t);
     }
   }

@@ -233,6 +233,8 @@ void PhysicsSystem::WriteBack() {
     if (b.stepped) {
       b.chain = ChainStamp(&b.obj->transform(), nullptr);
       FollowBody(b);
+      // Bullet updates bounds before it moves things: rays between steps need them fresh.
+      world_->updateSingleAabb(b.rb.get());
       continue;
     }
     const Transform& t = b.obj->transform();
@@ -243,7 +245,6 @@ void PhysicsSystem::WriteBack() {
     b.comp->sleeping_ = !b.comp->kinematic_ && !b.rb->isActive();
     if (b.comp->sleeping_) b.comp->velocity_ = b.comp->angular_velocity_ = {};
   }
-  world_->updateAabbs();
 }
 
 void PhysicsSystem::HashState(StateHasher& h) const {
