@@ -117,6 +117,26 @@ TEST_F(ContactTest, TriggerEnteredHeldAndLeftCallsEnterOnce) {
   EXPECT_NEAR(ball->transform().position().x, -3 + 163 * 2 * 0.02, 1e-9);
 }
 
+// The bike covers up to 1.2 units a step; a thin pickup in its path is entered exactly once.
+TEST_F(ContactTest, FastBodyEntersAThinTriggerOnce) {
+  for (double speed : {20.0, 40.0, 60.0}) {
+    GameObject* coin = Zone({0, 0.5, 10}, {1, 1, 0.1}, "Coin");
+    auto* rec = coin->AddComponent<Recorder>();
+    GameObject* bike = Crate({0, 0.5, 0}, {1, 1, 2});
+    auto* rb = bike->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    for (int i = 0; i < 40; ++i) {
+      rb->SetVelocity({0, 0, speed});
+      Step();
+    }
+    EXPECT_EQ(rec->Count("trigger-enter"), 1) << speed;
+    EXPECT_EQ(rec->Count("trigger-exit"), 1) << speed;
+    Destroy(coin);
+    Destroy(bike);
+    Step();
+  }
+}
+
 // Deactivates its own object on the first touch it hears of; a body carrying two handlers.
 class Hider : public Component {
  public:

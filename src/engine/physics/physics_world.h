@@ -126,7 +126,8 @@ struct TouchPoint {
   ColliderRec* hi;
   Vec3 point;
   Vec3 normal;
-  double distance;
+  double distance;  // after the step
+  double found_at;  // when Bullet found the point, before the step moved things
 };
 
 // A pair touching (or overlapping, for triggers) after the last step.
