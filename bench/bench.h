@@ -11,7 +11,7 @@
 namespace ts::bench {
 
 struct Result {
-  std::vector<double> samples;  // in `unit`
+  std::vector<double> samples;                                      // in `unit`
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();  // added to the JSON row
 };
 
@@ -30,6 +30,10 @@ double Percentile(std::vector<double> v, double p);
 
 // Registers every scenario compiled into the binary.
 void RegisterEngineScenarios();
+void RegisterAudioScenarios();
+void RegisterUiScenarios();
+// The window's renderer, drawing offscreen.
+void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
 
 }  // namespace ts::bench

@@ -11,7 +11,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Us(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
 
 // The smallest behaviour that still costs a call in every phase.
 class Spinner : public Component {
@@ -25,7 +27,9 @@ class Spinner : public Component {
 
 class Ticker : public Component {
  public:
-  Ticker() { Bind("Tick", [this] { ++ticks; }); }
+  Ticker() {
+    Bind("Tick", [this] { ++ticks; });
+  }
   int ticks = 0;
 };
 

@@ -18,8 +18,12 @@ std::vector<Scenario>& Registry() {
 }
 }  // namespace
 
-void Register(Scenario s) { Registry().push_back(std::move(s)); }
-const std::vector<Scenario>& All() { return Registry(); }
+void Register(Scenario s) {
+  Registry().push_back(std::move(s));
+}
+const std::vector<Scenario>& All() {
+  return Registry();
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -31,7 +35,9 @@ double Percentile(std::vector<double> v, double p) {
   return v[lo] + (v[hi] - v[lo]) * f;
 }
 
-double Median(std::vector<double> v) { return Percentile(std::move(v), 0.5); }
+double Median(std::vector<double> v) {
+  return Percentile(std::move(v), 0.5);
+}
 
 }  // namespace ts::bench
 
@@ -39,6 +45,9 @@ namespace ts::app {
 
 int RunBench(const std::vector<std::string>& args) {
   bench::RegisterEngineScenarios();
+  bench::RegisterAudioScenarios();
+  bench::RegisterUiScenarios();
+  bench::RegisterRenderScenarios();
   bench::RegisterPhysicsScenarios();
   bool json = false;
   std::vector<std::string> names;

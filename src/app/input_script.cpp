@@ -10,13 +10,26 @@ namespace ts::app {
 
 const std::vector<std::string_view>& ScriptHandlers() {
   static const std::vector<std::string_view> names = {
-      "Leftmove",          "Rightmove",       "Idlenow",
-      "Accelnow",          "Deaccel",         "BoosterClicked",
-      "Disablebooster",    "FireDown",        "FireUp",
-      "Showarrowcontrol",  "ShowTitlcontrol", "Showpauseset",
-      "Hidepauseset",      "Homeclicked",     "Showmoregamesfunc",
-      "watchvideobuttonclicked", "HelpOkClik", "Nextbuttonclicked",
-      "watchvideoRewardclicked", "Checkcamveiew",
+      "Leftmove",
+      "Rightmove",
+      "Idlenow",
+      "Accelnow",
+      "Deaccel",
+      "BoosterClicked",
+      "Disablebooster",
+      "FireDown",
+      "FireUp",
+      "Showarrowcontrol",
+      "ShowTitlcontrol",
+      "Showpauseset",
+      "Hidepauseset",
+      "Homeclicked",
+      "Showmoregamesfunc",
+      "watchvideobuttonclicked",
+      "HelpOkClik",
+      "Nextbuttonclicked",
+      "watchvideoRewardclicked",
+      "Checkcamveiew",
   };
   return names;
 }

@@ -14,6 +14,7 @@
 #include "app/input_script.h"
 #include "app/sim_report.h"
 #include "content/scenes.h"
+#include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
@@ -94,7 +95,8 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--mode") {
       if (!value(v)) return UsageError("sim", "--mode needs a value");
       if (v != "endless" && v != "mission" && v != "versus")
-        return UsageError("sim", fmt::format("--mode must be endless, mission or versus, not '{}'", v));
+        return UsageError("sim",
+                          fmt::format("--mode must be endless, mission or versus, not '{}'", v));
       opt.mode = v;
     } else if (a == "--mission") {
       long long n;
@@ -147,6 +149,7 @@ int RunSim(const std::vector<std::string>& args) {
   std::unique_ptr<engine::Store> store =
       store_path ? engine::OpenStore(*store_path) : std::make_unique<engine::MemoryStore>();
   engine::Engine game(std::move(store), opt.seed);
+  engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
   content::RegisterAll();
@@ -165,14 +168,17 @@ int RunSim(const std::vector<std::string>& args) {
     while (next < events.size() && events[next].time <= run_time + 1e-9) {
       const ScriptEvent& ev = events[next++];
       switch (ev.kind) {
-        case ScriptEvent::Kind::Tilt: input.acceleration.x = ev.tilt; break;
+        case ScriptEvent::Kind::Tilt:
+          input.acceleration.x = ev.tilt;
+          break;
         case ScriptEvent::Kind::Key:
           input.Press(ev.key);
           release_next.push_back(ev.key);
           break;
         case ScriptEvent::Kind::Handler:
           if (!PressHandler(ev.handler) && unanswered.insert(ev.handler).second)
-            Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler, ev.line);
+            Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler,
+                         ev.line);
           break;
       }
     }

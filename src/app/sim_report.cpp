@@ -2,17 +2,70 @@
 
 #include <fmt/format.h>
 
+#include "enemies/aicontrol.h"
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "hud/uicontrol.h"
+#include "menu/menupage.h"
+#include "menu/upgradepage.h"
+#include "race/gamecontrol.h"
+#include "traffic/aivehilcecontrol.h"
 
 namespace ts::app {
 
-void PrepareRace(const SimOptions&) {
-  // The race-mode flags arrive with the race; nothing to set in an empty race scene.
+void PrepareRace(const SimOptions& opt) {
+  // What the menu would have done before a first race: first-run progress, then the mode.
+  Upgradepage::Initializedata();
+  Menupage::Missionmode = opt.mode == "mission";
+  Menupage::IsMultiplayer = opt.mode == "versus";
+  Menupage::Nightmode = opt.night;
+  Menupage::Checkistwoway = opt.two_way;
+  UIcontrol::Missionnumber = opt.mission;
+  Upgradepage::Bikeindexvalue = opt.bike - 1;
 }
 
-nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt,
-                                   std::int64_t frames, double wall_seconds) {
+namespace {
+nlohmann::ordered_json Statics() {
+  nlohmann::ordered_json s;
+  s["Gamecontrol"] = {{"Steerinput", Gamecontrol::Steerinput},
+                      {"Leftlean", Gamecontrol::Leftlean},
+                      {"Rightlean", Gamecontrol::Rightlean},
+                      {"Accel", Gamecontrol::Accel},
+                      {"Deaccel", Gamecontrol::Deaccel},
+                      {"Boosterclicked", Gamecontrol::Boosterclicked},
+                      {"Magnetpower", Gamecontrol::Magnetpower},
+                      {"Gamestopnow", Gamecontrol::Gamestopnow},
+                      {"Intronow", Gamecontrol::Intronow},
+                      {"Collectedcoins", Gamecontrol::Collectedcoins},
+                      {"Travelleddistance", Gamecontrol::Travelleddistance}};
+  s["UIcontrol"] = {{"Missionnumber", UIcontrol::Missionnumber},
+                    {"IsTilt", UIcontrol::IsTilt},
+                    {"Nooftimesintogame", UIcontrol::Nooftimesintogame}};
+  s["Menupage"] = {{"Isstarted", Menupage::Isstarted},
+                   {"Missionmode", Menupage::Missionmode},
+                   {"Nightmode", Menupage::Nightmode},
+                   {"Checkistwoway", Menupage::Checkistwoway},
+                   {"IsMultiplayer", Menupage::IsMultiplayer},
+                   {"IsFromChallengespage", Menupage::IsFromChallengespage},
+                   {"IsFromDayNightmodepage", Menupage::IsFromDayNightmodepage},
+                   {"IsFromModeSelectionPage", Menupage::IsFromModeSelectionPage}};
+  s["AIcontrol"] = {{"Leftlean", AIcontrol::Leftlean},
+                    {"Rightlean", AIcontrol::Rightlean},
+                    {"Accel", AIcontrol::Accel},
+                    {"Deaccel", AIcontrol::Deaccel},
+                    {"Boosterclicked", AIcontrol::Boosterclicked},
+                    {"Intronow", AIcontrol::Intronow},
+                    {"Collectedcoins", AIcontrol::Collectedcoins},
+                    {"Travelleddistance", AIcontrol::Travelleddistance}};
+  s["Upgradepage"] = {{"Bikeindexvalue", Upgradepage::Bikeindexvalue}};
+  s["AIvehilcecontrol"] = {{"Istwoway", AIvehilcecontrol::Istwoway}};
+  s["Settingspage"] = {{"IsMute", Settingspage::IsMute}};
+  return s;
+}
+}  // namespace
+
+nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
+                                   double wall_seconds) {
   using json = nlohmann::ordered_json;
   json r;
   r["seed"] = opt.seed;
@@ -27,11 +80,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt,
   r["physics_steps"] = game.clock().physics_steps;
   r["wall_seconds"] = wall_seconds;
   r["state_hash"] = fmt::format("{:016x}", game.StateHash());
-  json statics;
-  for (const char* cls :
-       {"Gamecontrol", "UIcontrol", "Menupage", "AIcontrol", "Upgradepage", "AIvehilcecontrol"})
-    statics[cls] = nullptr;
-  r["statics"] = statics;
+  r["statics"] = Statics();
   r["player"] = nullptr;
   r["ui"] = nullptr;
   r["traffic"] = nullptr;

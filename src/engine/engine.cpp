@@ -43,7 +43,9 @@ Engine::~Engine() {
   g_current = previous_;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 Engine& Engine::Get() {
   if (!g_current) {
@@ -133,12 +135,24 @@ double deltaTime() {
   auto& c = engine::Engine::Get().clock();
   return c.in_fixed_step ? engine::Clock::kFixedStep : c.delta;
 }
-double unscaledDeltaTime() { return engine::Engine::Get().clock().unscaled_delta; }
-double fixedDeltaTime() { return engine::Clock::kFixedStep; }
-double time() { return engine::Engine::Get().clock().time; }
-double fixedTime() { return engine::Engine::Get().clock().fixed_time; }
-double realtimeSinceStartup() { return engine::Engine::Get().clock().real_time; }
-double timeScale() { return engine::Engine::Get().clock().time_scale; }
+double unscaledDeltaTime() {
+  return engine::Engine::Get().clock().unscaled_delta;
+}
+double fixedDeltaTime() {
+  return engine::Clock::kFixedStep;
+}
+double time() {
+  return engine::Engine::Get().clock().time;
+}
+double fixedTime() {
+  return engine::Engine::Get().clock().fixed_time;
+}
+double realtimeSinceStartup() {
+  return engine::Engine::Get().clock().real_time;
+}
+double timeScale() {
+  return engine::Engine::Get().clock().time_scale;
+}
 void SetTimeScale(double scale) {
   if (!(scale >= 0) || scale > 100) {
     Log::Warning("Time scale {} is out of range; ignored", scale);
@@ -146,16 +160,24 @@ void SetTimeScale(double scale) {
   }
   engine::Engine::Get().clock().time_scale = scale;
 }
-std::int64_t frameCount() { return engine::Engine::Get().clock().frame; }
+std::int64_t frameCount() {
+  return engine::Engine::Get().clock().frame;
+}
 }  // namespace Time
 
 namespace Random {
-int Range(int min, int max) { return engine::Engine::Get().random().RangeInt(min, max); }
+int Range(int min, int max) {
+  return engine::Engine::Get().random().RangeInt(min, max);
+}
 float Range(float min, float max) {
   return static_cast<float>(engine::Engine::Get().random().RangeReal(min, max));
 }
-double Range(double min, double max) { return engine::Engine::Get().random().RangeReal(min, max); }
-double value() { return engine::Engine::Get().random().Unit(); }
+double Range(double min, double max) {
+  return engine::Engine::Get().random().RangeReal(min, max);
+}
+double value() {
+  return engine::Engine::Get().random().Unit();
+}
 Vec3 insideUnitSphere() {
   auto& r = engine::Engine::Get().random();
   for (;;) {
@@ -174,14 +196,18 @@ Vec3 onUnitSphere() {
 }  // namespace Random
 
 namespace PlayerPrefs {
-bool HasKey(std::string_view key) { return engine::Engine::Get().store().HasKey(key); }
+bool HasKey(std::string_view key) {
+  return engine::Engine::Get().store().HasKey(key);
+}
 int GetInt(std::string_view key, int fallback) {
   auto v = engine::Engine::Get().store().Read(key);
   if (v)
     if (const int* n = std::get_if<int>(&*v)) return *n;
   return fallback;
 }
-void SetInt(std::string_view key, int value) { engine::Engine::Get().store().Write(key, value); }
+void SetInt(std::string_view key, int value) {
+  engine::Engine::Get().store().Write(key, value);
+}
 std::string GetString(std::string_view key, std::string_view fallback) {
   auto v = engine::Engine::Get().store().Read(key);
   if (v)
@@ -197,8 +223,12 @@ namespace Resources {
 void Register(std::string name, Builder build) {
   engine::Engine::Get().RegisterResource(std::move(name), std::move(build));
 }
-bool Exists(std::string_view name) { return engine::Engine::Get().FindResource(name) != nullptr; }
-std::vector<std::string> Names() { return engine::Engine::Get().ResourceNames(); }
+bool Exists(std::string_view name) {
+  return engine::Engine::Get().FindResource(name) != nullptr;
+}
+std::vector<std::string> Names() {
+  return engine::Engine::Get().ResourceNames();
+}
 }  // namespace Resources
 
 }  // namespace ts

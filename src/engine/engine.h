@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/device.h"
 #include "engine/input_state.h"
 #include "engine/random_source.h"
 #include "engine/scheduler.h"
@@ -51,6 +52,14 @@ class System {
   }
 };
 
+// Per-game state of a facility that lives outside the engine core and must exist in headless
+// runs too (the scene's drawables and look, ...). Made on first use; told about scene loads.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void SceneUnloaded() {}
+};
+
 class Engine {
  public:
   // Takes the store it reads and writes (nullptr: an in-memory store) and the random seed.
@@ -75,6 +84,7 @@ class Engine {
   Store& store() { return *store_; }
   RandomSource& random() { return random_; }
   InputState& input() { return input_; }
+  DeviceState& device() { return device_; }
 
   void AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
   template <class T>
@@ -84,6 +94,16 @@ class Engine {
     return nullptr;
   }
   const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+
+  // The game's instance of service T, made on first use. Safe to call at any point of a frame.
+  template <class T>
+  T& service() {
+    for (auto& s : services_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    services_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*services_.back());
+  }
+  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
 
   // Resources ---------------------------------------------------------------------------
   void RegisterResource(std::string name, Resources::Builder build);
@@ -103,7 +123,9 @@ class Engine {
   std::unique_ptr<Store> store_;
   RandomSource random_;
   InputState input_;
+  DeviceState device_;
   std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<Service>> services_;  // outlive the objects that use them
   std::map<std::string, Resources::Builder, std::less<>> resources_;
   Engine* previous_ = nullptr;
   bool in_frame_ = false;

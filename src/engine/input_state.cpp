@@ -2,21 +2,26 @@
 
 #include <cstring>
 
-#include "engine/engine.h"
 #include <string>
+#include "engine/engine.h"
 
 namespace ts {
 
 namespace {
+// clang-format off
 constexpr std::string_view kNames[] = {
     "None", "LeftControl", "LeftShift", "Space", "Escape", "Return", "Backspace", "Tab",
     "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
     "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "RightShift", "RightControl", "LeftAlt", "RightAlt"};
+// clang-format on
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 
-std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+std::size_t Index(Key k) {
+  return static_cast<std::size_t>(k);
+}
 }  // namespace
 
 bool ParseKeyName(std::string_view name, Key& out) {
@@ -62,26 +67,46 @@ void InputState::EndFrame() {
   back = false;
 }
 
-InputState& CurrentInput() { return Engine::Get().input(); }
+InputState& CurrentInput() {
+  return Engine::Get().input();
+}
 
 }  // namespace engine
 
 namespace Input {
 namespace {
-const engine::InputState& In() { return engine::CurrentInput(); }
+const engine::InputState& In() {
+  return engine::CurrentInput();
+}
 }  // namespace
-bool GetKey(Key k) { return In().held[Index(k)]; }
-bool GetKeyDown(Key k) { return In().down[Index(k)]; }
-bool GetKeyUp(Key k) { return In().up[Index(k)]; }
+bool GetKey(Key k) {
+  return In().held[Index(k)];
+}
+bool GetKeyDown(Key k) {
+  return In().down[Index(k)];
+}
+bool GetKeyUp(Key k) {
+  return In().up[Index(k)];
+}
 double GetAxis(std::string_view name) {
   if (name == "Horizontal") return In().horizontal;
   if (name == "Vertical") return In().vertical;
   return 0;
 }
-bool GetButton(std::string_view name) { return name == "Jump" && In().jump; }
-bool GetButtonDown(std::string_view name) { return name == "Jump" && In().jump_down; }
-Vec3 acceleration() { return In().acceleration; }
-bool GetPointerUp() { return In().pointer_up; }
-bool BackPressed() { return In().back; }
+bool GetButton(std::string_view name) {
+  return name == "Jump" && In().jump;
+}
+bool GetButtonDown(std::string_view name) {
+  return name == "Jump" && In().jump_down;
+}
+Vec3 acceleration() {
+  return In().acceleration;
+}
+bool GetPointerUp() {
+  return In().pointer_up;
+}
+bool BackPressed() {
+  return In().back;
+}
 }  // namespace Input
 }  // namespace ts

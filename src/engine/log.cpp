@@ -24,21 +24,33 @@ void LogWrite(LogLevel level, std::string_view line) {
   if (g_capture) g_capture->lines.push_back({level, std::string(line)});
   if (static_cast<int>(level) < static_cast<int>(g_min_level)) return;
   switch (level) {
-    case LogLevel::Info: Logger()->info("{}", line); break;
-    case LogLevel::Warning: Logger()->warn("{}", line); break;
-    case LogLevel::Error: Logger()->error("{}", line); break;
+    case LogLevel::Info:
+      Logger()->info("{}", line);
+      break;
+    case LogLevel::Warning:
+      Logger()->warn("{}", line);
+      break;
+    case LogLevel::Error:
+      Logger()->error("{}", line);
+      break;
   }
 }
 
 namespace engine {
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::LogCapture() : previous_(g_capture) {
+  g_capture = this;
+}
+LogCapture::~LogCapture() {
+  g_capture = previous_;
+}
 bool LogCapture::Contains(LogLevel level, std::string_view part) const {
   for (auto& l : lines)
     if (l.level == level && l.text.find(part) != std::string::npos) return true;
   return false;
 }
-void SetMinimumLogLevel(LogLevel level) { g_min_level = level; }
+void SetMinimumLogLevel(LogLevel level) {
+  g_min_level = level;
+}
 }  // namespace engine
 
 }  // namespace ts

@@ -114,7 +114,9 @@ Quat Quat::Normalized() const {
   return {x / l, y / l, z / l, w / l};
 }
 
-double Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+double Dot(const Quat& a, const Quat& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 double Angle(const Quat& a, const Quat& b) {
   double d = std::min(std::abs(Dot(a.Normalized(), b.Normalized())), 1.0);
@@ -125,8 +127,8 @@ Quat Lerp(const Quat& a, const Quat& b, double t) {
   t = Clamp01(t);
   // Take the short way round, as a rotation blend should.
   double sign = Dot(a, b) < 0 ? -1.0 : 1.0;
-  Quat r{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
-         a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t};
+  Quat r{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t,
+         a.w + (b.w * sign - a.w) * t};
   return r.Normalized();
 }
 
@@ -142,7 +144,8 @@ Quat Slerp(const Quat& a, const Quat& b, double t) {
   double th = std::acos(d);
   double s = std::sin(th);
   double wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-  return Quat{a.x * wa + bb.x * wb, a.y * wa + bb.y * wb, a.z * wa + bb.z * wb, a.w * wa + bb.w * wb}
+  return Quat{a.x * wa + bb.x * wb, a.y * wa + bb.y * wb, a.z * wa + bb.z * wb,
+              a.w * wa + bb.w * wb}
       .Normalized();
 }
 

@@ -8,7 +8,9 @@ namespace ts {
 
 // Transform --------------------------------------------------------------------------------
 
-void Transform::Touched() { ++stamp_; }
+void Transform::Touched() {
+  ++stamp_;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   local_pos_ = p;
@@ -77,7 +79,9 @@ void Transform::LookAt(const Vec3& world_target, const Vec3& up) {
   SetRotation(Quat::LookRotation(dir, up));
 }
 
-Transform* Transform::parent() const { return parent_; }
+Transform* Transform::parent() const {
+  return parent_;
+}
 
 void Transform::SetParent(Transform* new_parent, bool keep_world) {
   if (new_parent == parent_) return;
@@ -106,8 +110,8 @@ void Transform::SetParent(Transform* new_parent, bool keep_world) {
   }
   Touched();
   // Moving under an inactive parent (or out from under one) changes activity.
-  if (owner_->world_ && was_active != (owner_->activeSelf() &&
-                                       (!parent_ || parent_->owner_->activeInHierarchy())))
+  if (owner_->world_ &&
+      was_active != (owner_->activeSelf() && (!parent_ || parent_->owner_->activeInHierarchy())))
     owner_->world_->HierarchyChanged(*owner_);
 }
 
@@ -178,7 +182,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (world_) world_->Attached(*raw);
 }
 
-bool GameObject::IsUsable(const Component& c) { return !c.destroyed_; }
+bool GameObject::IsUsable(const Component& c) {
+  return !c.destroyed_;
+}
 
 bool GameObject::VisitDepthFirst(bool include_inactive,
                                  const std::function<bool(const GameObject&)>& visit) const {
@@ -218,7 +224,9 @@ void GameObject::BroadcastMessage(std::string_view name) {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 void Component::SetEnabled(bool e) {
   if (enabled_ == e || destroyed_) return;
@@ -270,22 +278,30 @@ void Component::CancelInvoke(std::string_view name) {
   engine::Engine::Get().scheduler().CancelInvoke(*this, name);
 }
 
-void Component::CancelInvoke() { engine::Engine::Get().scheduler().CancelInvokes(*this); }
+void Component::CancelInvoke() {
+  engine::Engine::Get().scheduler().CancelInvokes(*this);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
   return engine::Engine::Get().scheduler().IsInvoking(*this, name);
 }
 
-bool Component::IsInvoking() const { return engine::Engine::Get().scheduler().IsInvoking(*this); }
+bool Component::IsInvoking() const {
+  return engine::Engine::Get().scheduler().IsInvoking(*this);
+}
 
 RoutineId Component::StartCoroutine(Routine r) {
   if (destroyed_) return {};
   return engine::Engine::Get().scheduler().Start(*this, std::move(r));
 }
 
-void Component::StopCoroutine(RoutineId id) { engine::Engine::Get().scheduler().Stop(*this, id); }
+void Component::StopCoroutine(RoutineId id) {
+  engine::Engine::Get().scheduler().Stop(*this, id);
+}
 
-void Component::StopAllCoroutines() { engine::Engine::Get().scheduler().StopRoutines(*this); }
+void Component::StopAllCoroutines() {
+  engine::Engine::Get().scheduler().StopRoutines(*this);
+}
 
 // Free functions ---------------------------------------------------------------------------
 
@@ -328,7 +344,9 @@ namespace {
 // Carries out a delayed Destroy; lives on the object so it dies with it.
 class DelayedDestroy : public Component {
  public:
-  DelayedDestroy() { Bind("Destroynow", [this] { Destroy(&gameObject()); }); }
+  DelayedDestroy() {
+    Bind("Destroynow", [this] { Destroy(&gameObject()); });
+  }
 };
 }  // namespace
 
@@ -338,7 +356,9 @@ void Destroy(GameObject* obj, double delay_seconds) {
   obj->AddComponent<DelayedDestroy>()->Invoke("Destroynow", delay_seconds);
 }
 
-void DontDestroyOnLoad(GameObject* obj) { engine::Engine::Get().world().Keep(obj); }
+void DontDestroyOnLoad(GameObject* obj) {
+  engine::Engine::Get().world().Keep(obj);
+}
 
 GameObject* FindObject(std::string_view name) {
   for (GameObject* o : engine::Engine::Get().world().Objects())
@@ -353,6 +373,8 @@ std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) {
   return out;
 }
 
-std::vector<GameObject*> AllObjects() { return engine::Engine::Get().world().Objects(); }
+std::vector<GameObject*> AllObjects() {
+  return engine::Engine::Get().world().Objects();
+}
 
 }  // namespace ts

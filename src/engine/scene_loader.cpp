@@ -71,6 +71,7 @@ void SceneLoader::LoadNow(std::size_t index) {
   engine::World& world = engine_.world();
   world.DestroyLoadedScenes();
   for (auto& s : engine_.systems()) s->SceneUnloaded();
+  for (auto& s : engine_.services()) s->SceneUnloaded();
   world.SetCurrentScene(entry.number);
   active_ = static_cast<int>(index);
   world.BeginBuild();
@@ -103,8 +104,12 @@ namespace SceneManager {
 void Register(int number, std::string name, std::function<void()> build) {
   engine::Engine::Get().scenes().Register(number, std::move(name), std::move(build));
 }
-bool LoadScene(std::string_view name) { return engine::Engine::Get().scenes().RequestLoad(name, nullptr); }
-bool LoadScene(int number) { return engine::Engine::Get().scenes().RequestLoad(number, nullptr); }
+bool LoadScene(std::string_view name) {
+  return engine::Engine::Get().scenes().RequestLoad(name, nullptr);
+}
+bool LoadScene(int number) {
+  return engine::Engine::Get().scenes().RequestLoad(number, nullptr);
+}
 std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name) {
   auto p = std::make_shared<AsyncLoad>();
   if (!engine::Engine::Get().scenes().RequestLoad(name, p)) return nullptr;
@@ -115,12 +120,18 @@ std::shared_ptr<AsyncLoad> LoadSceneAsync(int number) {
   if (!engine::Engine::Get().scenes().RequestLoad(number, p)) return nullptr;
   return p;
 }
-std::string activeSceneName() { return engine::Engine::Get().scenes().activeName(); }
-int activeSceneNumber() { return engine::Engine::Get().scenes().activeNumber(); }
+std::string activeSceneName() {
+  return engine::Engine::Get().scenes().activeName();
+}
+int activeSceneNumber() {
+  return engine::Engine::Get().scenes().activeNumber();
+}
 int AddSceneLoaded(std::function<void(const std::string&, int)> fn) {
   return engine::Engine::Get().scenes().AddLoaded(std::move(fn));
 }
-void RemoveSceneLoaded(int token) { engine::Engine::Get().scenes().RemoveLoaded(token); }
+void RemoveSceneLoaded(int token) {
+  engine::Engine::Get().scenes().RemoveLoaded(token);
+}
 
 }  // namespace SceneManager
 }  // namespace ts

@@ -15,8 +15,8 @@ struct RoutineSlot {
   Component* owner = nullptr;
   std::uint64_t id = 0;
   Routine::Handle root;
-  Routine::Handle leaf;         // innermost routine being run (sub-routines nest)
-  std::uint64_t wait_seq = 0;   // 0 when not waiting
+  Routine::Handle leaf;        // innermost routine being run (sub-routines nest)
+  std::uint64_t wait_seq = 0;  // 0 when not waiting
   enum class Wait { None, Game, Real, Frame } wait = Wait::None;
   double wake = 0;
   bool running = false;
@@ -200,9 +200,14 @@ void Scheduler::Unqueue(detail::RoutineSlot& slot) {
   if (slot.wait_seq == 0) return;
   wait_owner_.erase(slot.wait_seq);
   switch (slot.wait) {
-    case detail::RoutineSlot::Wait::Game: game_waits_.erase({slot.wake, slot.wait_seq}); break;
-    case detail::RoutineSlot::Wait::Real: real_waits_.erase({slot.wake, slot.wait_seq}); break;
-    default: break;  // frame waits are skipped lazily through wait_owner_
+    case detail::RoutineSlot::Wait::Game:
+      game_waits_.erase({slot.wake, slot.wait_seq});
+      break;
+    case detail::RoutineSlot::Wait::Real:
+      real_waits_.erase({slot.wake, slot.wait_seq});
+      break;
+    default:
+      break;  // frame waits are skipped lazily through wait_owner_
   }
   slot.wait_seq = 0;
   slot.wait = detail::RoutineSlot::Wait::None;
@@ -246,22 +251,21 @@ void Scheduler::Forget(Component& c) {
   StopRoutines(c);
 }
 
-void Scheduler::WaitGame(detail::RoutineSlot& slot, double seconds) {
+void Scheduler::WaitTimed(detail::RoutineSlot& slot, bool real, double seconds) {
   if (slot.stopped) return;
-  slot.wait = detail::RoutineSlot::Wait::Game;
-  slot.wake = clock_.time + (std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
+  slot.wait = real ? detail::RoutineSlot::Wait::Real : detail::RoutineSlot::Wait::Game;
+  const double now = real ? clock_.real_time : clock_.time;
+  slot.wake = now + (std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
   slot.wait_seq = next_seq_++;
-  game_waits_.insert({slot.wake, slot.wait_seq});
+  (real ? real_waits_ : game_waits_).insert({slot.wake, slot.wait_seq});
   wait_owner_[slot.wait_seq] = slot.id;
 }
 
+void Scheduler::WaitGame(detail::RoutineSlot& slot, double seconds) {
+  WaitTimed(slot, false, seconds);
+}
 void Scheduler::WaitReal(detail::RoutineSlot& slot, double seconds) {
-  if (slot.stopped) return;
-  slot.wait = detail::RoutineSlot::Wait::Real;
-  slot.wake = clock_.real_time + (std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
-  slot.wait_seq = next_seq_++;
-  real_waits_.insert({slot.wake, slot.wait_seq});
-  wait_owner_[slot.wait_seq] = slot.id;
+  WaitTimed(slot, true, seconds);
 }
 
 void Scheduler::WaitFrame(detail::RoutineSlot& slot) {

@@ -51,7 +51,9 @@ class Scheduler {
   struct InvokeKey {
     double due;
     std::uint64_t seq;
-    bool operator<(const InvokeKey& o) const { return due < o.due || (due == o.due && seq < o.seq); }
+    bool operator<(const InvokeKey& o) const {
+      return due < o.due || (due == o.due && seq < o.seq);
+    }
   };
   struct InvokeEntry {
     Component* owner;
@@ -63,6 +65,7 @@ class Scheduler {
   void DropInvoke(std::uint64_t seq);
   void ScheduleInvoke(Component& c, std::string name, double due, double interval);
   void Resume(detail::RoutineSlot& slot);
+  void WaitTimed(detail::RoutineSlot& slot, bool real, double seconds);
   void Release(std::uint64_t id);
   void Unqueue(detail::RoutineSlot& slot);
 

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 namespace ts::engine {
 
-bool MemoryStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) {
+  return values_.find(key) != values_.end();
+}
 
 std::optional<StoredValue> MemoryStore::Read(std::string_view key) {
   auto it = values_.find(key);
@@ -29,15 +33,13 @@ bool MemoryStore::Erase(std::string_view key) {
 }
 
 std::string DefaultStorePath() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.local/share";
-  } else {
-    base = ".";
-  }
-  return base + "/throttlestorm/progress.db";
+  constexpr const char* kTail = "throttlestorm/progress.db";
+  // XDG asks that a relative XDG_DATA_HOME be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return fmt::format("{}/{}", xdg, kTail);
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fmt::format("{}/.local/share/{}", home, kTail);
+  return fmt::format("./{}", kTail);
 }
 
 }  // namespace ts::engine

@@ -22,8 +22,8 @@ class SqliteStore : public Store {
   // Empty string on success, otherwise why the file cannot serve as a store.
   std::string Open(const std::string& path) {
     path_ = path;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
       std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
       Close();
       return why;
@@ -80,8 +80,7 @@ class SqliteStore : public Store {
     int rc = sqlite3_step(write_);
     sqlite3_reset(write_);
     if (rc != SQLITE_DONE) {
-      Log::Error("stored settings: writing '{}' to {} failed: {}", key, path_,
-                 sqlite3_errmsg(db_));
+      Log::Error("stored settings: writing '{}' to {} failed: {}", key, path_, sqlite3_errmsg(db_));
       return false;
     }
     return true;
@@ -122,7 +121,8 @@ class SqliteStore : public Store {
     }
     if (sqlite3_column_type(st, col + 1) == SQLITE_TEXT) {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col + 1));
-      return StoredValue{std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(st, col + 1)))};
+      return StoredValue{
+          std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(st, col + 1)))};
     }
     return std::nullopt;
   }
@@ -185,7 +185,8 @@ std::unique_ptr<Store> OpenStore(const std::string& path) {
   fs::path p(path);
   if (p.has_parent_path()) {
     fs::create_directories(p.parent_path(), ec);
-    if (ec) Log::Error("stored settings: cannot create {}: {}", p.parent_path().string(), ec.message());
+    if (ec)
+      Log::Error("stored settings: cannot create {}: {}", p.parent_path().string(), ec.message());
   }
   auto store = std::make_unique<SqliteStore>();
   std::string why = store->Open(path);
@@ -203,14 +204,16 @@ std::unique_ptr<Store> OpenStore(const std::string& path) {
     }
     // A rollback journal beside a broken file belongs with it.
     if (fs::exists(path + "-journal", ec)) fs::rename(path + "-journal", aside + "-journal", ec);
-    Log::Error("stored settings: {} is not a readable store ({}); moved it to {} and started a fresh store",
-               path, why, aside);
+    Log::Error(
+        "stored settings: {} is not a readable store ({}); moved it to {} and started a fresh "
+        "store",
+        path, why, aside);
     store = std::make_unique<SqliteStore>();
     why = store->Open(path);
     if (why.empty()) return store;
   }
-  Log::Error("stored settings: cannot open {} ({}); progress of this run is kept in memory only", path,
-             why);
+  Log::Error("stored settings: cannot open {} ({}); progress of this run is kept in memory only",
+             path, why);
   return std::make_unique<MemoryStore>();
 }
 

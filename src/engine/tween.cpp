@@ -13,50 +13,80 @@ double Evaluate(Ease ease, double t) {
   auto bounce_out = [](double x) {
     const double n = 7.5625, d = 2.75;
     if (x < 1 / d) return n * x * x;
-    if (x < 2 / d) { x -= 1.5 / d; return n * x * x + 0.75; }
-    if (x < 2.5 / d) { x -= 2.25 / d; return n * x * x + 0.9375; }
+    if (x < 2 / d) {
+      x -= 1.5 / d;
+      return n * x * x + 0.75;
+    }
+    if (x < 2.5 / d) {
+      x -= 2.25 / d;
+      return n * x * x + 0.9375;
+    }
     x -= 2.625 / d;
     return n * x * x + 0.984375;
   };
   const double c1 = 1.70158, c2 = c1 * 1.525, c3 = c1 + 1;
   const double e = 2 * kPi / 3, e2 = 2 * kPi / 4.5;
   switch (ease) {
-    case Ease::Linear: return t;
+    case Ease::Linear:
+      return t;
     case Ease::Spring:
       // Overshoots and settles, ending exactly at 1.
       return (std::sin(t * kPi * (0.2 + 2.5 * t * t * t)) * std::pow(1 - t, 2.2) + t) *
              (1 + 1.2 * (1 - t));
-    case Ease::EaseInQuad: return t * t;
-    case Ease::EaseOutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::EaseInOutQuad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-    case Ease::EaseInCubic: return t * t * t;
-    case Ease::EaseOutCubic: return 1 - std::pow(1 - t, 3);
-    case Ease::EaseInOutCubic: return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-    case Ease::EaseInQuart: return std::pow(t, 4);
-    case Ease::EaseOutQuart: return 1 - std::pow(1 - t, 4);
-    case Ease::EaseInOutQuart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
-    case Ease::EaseInQuint: return std::pow(t, 5);
-    case Ease::EaseOutQuint: return 1 - std::pow(1 - t, 5);
-    case Ease::EaseInOutQuint: return t < 0.5 ? 16 * std::pow(t, 5) : 1 - std::pow(-2 * t + 2, 5) / 2;
-    case Ease::EaseInSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::EaseOutSine: return std::sin(t * kPi / 2);
-    case Ease::EaseInOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::EaseInExpo: return t == 0 ? 0 : std::pow(2, 10 * t - 10);
-    case Ease::EaseOutExpo: return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
+    case Ease::EaseInQuad:
+      return t * t;
+    case Ease::EaseOutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::EaseInOutQuad:
+      return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+    case Ease::EaseInCubic:
+      return t * t * t;
+    case Ease::EaseOutCubic:
+      return 1 - std::pow(1 - t, 3);
+    case Ease::EaseInOutCubic:
+      return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    case Ease::EaseInQuart:
+      return std::pow(t, 4);
+    case Ease::EaseOutQuart:
+      return 1 - std::pow(1 - t, 4);
+    case Ease::EaseInOutQuart:
+      return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
+    case Ease::EaseInQuint:
+      return std::pow(t, 5);
+    case Ease::EaseOutQuint:
+      return 1 - std::pow(1 - t, 5);
+    case Ease::EaseInOutQuint:
+      return t < 0.5 ? 16 * std::pow(t, 5) : 1 - std::pow(-2 * t + 2, 5) / 2;
+    case Ease::EaseInSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::EaseOutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::EaseInOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::EaseInExpo:
+      return t == 0 ? 0 : std::pow(2, 10 * t - 10);
+    case Ease::EaseOutExpo:
+      return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
     case Ease::EaseInOutExpo:
       if (t == 0 || t == 1) return t;
       return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
-    case Ease::EaseInCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::EaseOutCirc: return std::sqrt(1 - std::pow(t - 1, 2));
+    case Ease::EaseInCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::EaseOutCirc:
+      return std::sqrt(1 - std::pow(t - 1, 2));
     case Ease::EaseInOutCirc:
       return t < 0.5 ? (1 - std::sqrt(1 - std::pow(2 * t, 2))) / 2
                      : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2;
-    case Ease::EaseInBounce: return 1 - bounce_out(1 - t);
-    case Ease::EaseOutBounce: return bounce_out(t);
+    case Ease::EaseInBounce:
+      return 1 - bounce_out(1 - t);
+    case Ease::EaseOutBounce:
+      return bounce_out(t);
     case Ease::EaseInOutBounce:
       return t < 0.5 ? (1 - bounce_out(1 - 2 * t)) / 2 : (1 + bounce_out(2 * t - 1)) / 2;
-    case Ease::EaseInBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::EaseOutBack: return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
+    case Ease::EaseInBack:
+      return c3 * t * t * t - c1 * t * t;
+    case Ease::EaseOutBack:
+      return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
     case Ease::EaseInOutBack:
       return t < 0.5 ? (std::pow(2 * t, 2) * ((c2 + 1) * 2 * t - c2)) / 2
                      : (std::pow(2 * t - 2, 2) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
@@ -80,22 +110,38 @@ struct EaseName {
   Ease ease;
 };
 constexpr EaseName kEaseNames[] = {
-    {"linear", Ease::Linear},          {"spring", Ease::Spring},
-    {"easeInQuad", Ease::EaseInQuad},  {"easeOutQuad", Ease::EaseOutQuad},
-    {"easeInOutQuad", Ease::EaseInOutQuad}, {"easeInCubic", Ease::EaseInCubic},
-    {"easeOutCubic", Ease::EaseOutCubic},   {"easeInOutCubic", Ease::EaseInOutCubic},
-    {"easeInQuart", Ease::EaseInQuart},     {"easeOutQuart", Ease::EaseOutQuart},
-    {"easeInOutQuart", Ease::EaseInOutQuart}, {"easeInQuint", Ease::EaseInQuint},
-    {"easeOutQuint", Ease::EaseOutQuint},   {"easeInOutQuint", Ease::EaseInOutQuint},
-    {"easeInSine", Ease::EaseInSine},       {"easeOutSine", Ease::EaseOutSine},
-    {"easeInOutSine", Ease::EaseInOutSine}, {"easeInExpo", Ease::EaseInExpo},
-    {"easeOutExpo", Ease::EaseOutExpo},     {"easeInOutExpo", Ease::EaseInOutExpo},
-    {"easeInCirc", Ease::EaseInCirc},       {"easeOutCirc", Ease::EaseOutCirc},
-    {"easeInOutCirc", Ease::EaseInOutCirc}, {"easeInBounce", Ease::EaseInBounce},
-    {"easeOutBounce", Ease::EaseOutBounce}, {"easeInOutBounce", Ease::EaseInOutBounce},
-    {"easeInBack", Ease::EaseInBack},       {"easeOutBack", Ease::EaseOutBack},
-    {"easeInOutBack", Ease::EaseInOutBack}, {"easeInElastic", Ease::EaseInElastic},
-    {"easeOutElastic", Ease::EaseOutElastic}, {"easeInOutElastic", Ease::EaseInOutElastic},
+    {"linear", Ease::Linear},
+    {"spring", Ease::Spring},
+    {"easeInQuad", Ease::EaseInQuad},
+    {"easeOutQuad", Ease::EaseOutQuad},
+    {"easeInOutQuad", Ease::EaseInOutQuad},
+    {"easeInCubic", Ease::EaseInCubic},
+    {"easeOutCubic", Ease::EaseOutCubic},
+    {"easeInOutCubic", Ease::EaseInOutCubic},
+    {"easeInQuart", Ease::EaseInQuart},
+    {"easeOutQuart", Ease::EaseOutQuart},
+    {"easeInOutQuart", Ease::EaseInOutQuart},
+    {"easeInQuint", Ease::EaseInQuint},
+    {"easeOutQuint", Ease::EaseOutQuint},
+    {"easeInOutQuint", Ease::EaseInOutQuint},
+    {"easeInSine", Ease::EaseInSine},
+    {"easeOutSine", Ease::EaseOutSine},
+    {"easeInOutSine", Ease::EaseInOutSine},
+    {"easeInExpo", Ease::EaseInExpo},
+    {"easeOutExpo", Ease::EaseOutExpo},
+    {"easeInOutExpo", Ease::EaseInOutExpo},
+    {"easeInCirc", Ease::EaseInCirc},
+    {"easeOutCirc", Ease::EaseOutCirc},
+    {"easeInOutCirc", Ease::EaseInOutCirc},
+    {"easeInBounce", Ease::EaseInBounce},
+    {"easeOutBounce", Ease::EaseOutBounce},
+    {"easeInOutBounce", Ease::EaseInOutBounce},
+    {"easeInBack", Ease::EaseInBack},
+    {"easeOutBack", Ease::EaseOutBack},
+    {"easeInOutBack", Ease::EaseInOutBack},
+    {"easeInElastic", Ease::EaseInElastic},
+    {"easeOutElastic", Ease::EaseOutElastic},
+    {"easeInOutElastic", Ease::EaseInOutElastic},
 };
 }  // namespace
 
@@ -109,10 +155,14 @@ bool ParseEase(std::string_view name, Ease& out) {
 }
 
 bool ParseLoop(std::string_view name, Loop& out) {
-  if (name == "none" || name == "once") out = Loop::Once;
-  else if (name == "loop") out = Loop::Loop;
-  else if (name == "pingPong") out = Loop::PingPong;
-  else return false;
+  if (name == "none" || name == "once")
+    out = Loop::Once;
+  else if (name == "loop")
+    out = Loop::Loop;
+  else if (name == "pingPong")
+    out = Loop::PingPong;
+  else
+    return false;
   return true;
 }
 
@@ -141,10 +191,15 @@ void TweenRunner::Apply(Active& t, double s) {
   switch (t.kind) {
     case Kind::Move: {
       Vec3 p = LerpUnclamped(t.from, t.to, s);
-      if (t.opt.local) tr.SetLocalPosition(p); else tr.SetPosition(p);
+      if (t.opt.local)
+        tr.SetLocalPosition(p);
+      else
+        tr.SetPosition(p);
       break;
     }
-    case Kind::Scale: tr.SetLocalScale(LerpUnclamped(t.from, t.to, s)); break;
+    case Kind::Scale:
+      tr.SetLocalScale(LerpUnclamped(t.from, t.to, s));
+      break;
     case Kind::Path: {
       double total = t.lengths.back();
       double d = std::clamp(s, 0.0, 1.0) * total;
@@ -154,7 +209,10 @@ void TweenRunner::Apply(Active& t, double s) {
       double seg = t.lengths[i] - t.lengths[i - 1];
       double f = seg > 0 ? (d - t.lengths[i - 1]) / seg : 1.0;
       Vec3 p = LerpUnclamped(t.points[i - 1], t.points[i], f);
-      if (t.opt.local) tr.SetLocalPosition(p); else tr.SetPosition(p);
+      if (t.opt.local)
+        tr.SetLocalPosition(p);
+      else
+        tr.SetPosition(p);
       break;
     }
   }
@@ -170,7 +228,10 @@ void TweenRunner::Update(double game_dt, double real_dt) {
     }
     t.elapsed += t.opt.real_time ? real_dt : game_dt;
     double run = t.elapsed - t.opt.delay;
-    if (run < 0) { ++i; continue; }
+    if (run < 0) {
+      ++i;
+      continue;
+    }
     bool finished = false;
     double phase;
     if (t.opt.loop == Loop::Once) {
@@ -195,7 +256,9 @@ void TweenRunner::Update(double game_dt, double real_dt) {
 namespace Tween {
 
 namespace {
-engine::TweenRunner& Runner() { return engine::Engine::Get().tweens(); }
+engine::TweenRunner& Runner() {
+  return engine::Engine::Get().tweens();
+}
 Vec3 Here(GameObject& obj, const TweenOptions& opt) {
   return opt.local ? obj.transform().localPosition() : obj.transform().position();
 }
@@ -259,8 +322,12 @@ void ScaleFrom(GameObject& obj, const Vec3& from, const TweenOptions& opt) {
   Runner().Add(std::move(t));
 }
 
-void Stop(GameObject& obj) { Runner().Stop(obj); }
-int Count(const GameObject& obj) { return Runner().Count(obj); }
+void Stop(GameObject& obj) {
+  Runner().Stop(obj);
+}
+int Count(const GameObject& obj) {
+  return Runner().Count(obj);
+}
 
 }  // namespace Tween
 }  // namespace ts

@@ -9,7 +9,9 @@ namespace ts::engine {
 
 World::World(Scheduler& scheduler) : scheduler_(scheduler) {}
 
-World::~World() { DestroyAll(); }
+World::~World() {
+  DestroyAll();
+}
 
 GameObject* World::Create(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> obj(new GameObject());

@@ -9,14 +9,17 @@
 
 namespace ts {
 
+// clang-format off
 enum class Key {
   None,
   LeftControl, LeftShift, Space, Escape, Return, Backspace, Tab,
   LeftArrow, RightArrow, UpArrow, DownArrow,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  RightShift, RightControl, LeftAlt, RightAlt,
   Count
 };
+// clang-format on
 
 // "LeftControl", "Q", "LeftArrow", "7", ...; false for an unknown name.
 bool ParseKeyName(std::string_view name, Key& out);

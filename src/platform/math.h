@@ -23,9 +23,24 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(double s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(double s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vec3& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
+  Vec3& operator+=(const Vec3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(const Vec3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vec3& operator*=(double s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec3& o) const = default;
 
   double Length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -43,18 +58,28 @@ struct Vec3 {
   static constexpr Vec3 Right() { return {1, 0, 0}; }
 };
 
-inline constexpr Vec3 operator*(double s, const Vec3& v) { return v * s; }
-inline constexpr double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vec3 operator*(double s, const Vec3& v) {
+  return v * s;
+}
+inline constexpr double Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double Distance(const Vec3& a, const Vec3& b) { return (a - b).Length(); }
-inline constexpr Vec3 Scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline double Distance(const Vec3& a, const Vec3& b) {
+  return (a - b).Length();
+}
+inline constexpr Vec3 Scale(const Vec3& a, const Vec3& b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 inline Vec3 Lerp(const Vec3& a, const Vec3& b, double t) {
   t = std::clamp(t, 0.0, 1.0);
   return a + (b - a) * t;
 }
-inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, double t) { return a + (b - a) * t; }
+inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, double t) {
+  return a + (b - a) * t;
+}
 // Unsigned angle between two directions, in degrees (0 when either is zero).
 double Angle(const Vec3& a, const Vec3& b);
 
@@ -96,12 +121,17 @@ struct Quat {
 double Dot(const Quat& a, const Quat& b);
 // Unsigned angle between two rotations, in degrees.
 double Angle(const Quat& a, const Quat& b);
-// The game's "linear quaternion interpolation": normalised component-wise lerp, t clamped to [0, 1].
+// The game's "linear quaternion interpolation": normalised component-wise lerp, t clamped to [0,
+// 1].
 Quat Lerp(const Quat& a, const Quat& b, double t);
 Quat Slerp(const Quat& a, const Quat& b, double t);
 
-inline double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-inline double LerpScalar(double a, double b, double t) { return a + (b - a) * Clamp01(t); }
+inline double Clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
+inline double LerpScalar(double a, double b, double t) {
+  return a + (b - a) * Clamp01(t);
+}
 inline double MoveTowards(double current, double target, double max_delta) {
   if (std::abs(target - current) <= max_delta) return target;
   return current + (target > current ? max_delta : -max_delta);

@@ -188,7 +188,7 @@ class GameObject : public Lifetime {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroyed_ = false;
-  int scene_ = 0;  // scene it belongs to; kKeptScene survives loads
+  int scene_ = 0;         // scene it belongs to; kKeptScene survives loads
   std::size_t slot_ = 0;  // index in the world's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -270,7 +270,7 @@ class Component : public Lifetime {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool running_ = false;      // OnEnable seen without a matching OnDisable
+  bool running_ = false;  // OnEnable seen without a matching OnDisable
   bool start_queued_ = false;
   bool destroyed_ = false;
   std::int64_t active_index_ = -1;  // slot in the world's list of running components

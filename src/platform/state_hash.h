@@ -23,8 +23,17 @@ class StateHasher {
   // -0.0 and 0.0 hash alike; every other bit pattern counts.
   void Add(double v) { Add(std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v)); }
   void Add(float v) { Add(static_cast<double>(v)); }
-  void Add(const Vec3& v) { Add(v.x); Add(v.y); Add(v.z); }
-  void Add(const Quat& q) { Add(q.x); Add(q.y); Add(q.z); Add(q.w); }
+  void Add(const Vec3& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  void Add(const Quat& q) {
+    Add(q.x);
+    Add(q.y);
+    Add(q.z);
+    Add(q.w);
+  }
   void Add(std::string_view s) {
     for (char c : s) {
       h_ ^= static_cast<unsigned char>(c);

@@ -28,8 +28,8 @@ TEST(Rotation, EulerOrderIsZThenXThenY) {
 }
 
 TEST(Rotation, EulerAnglesRoundTrip) {
-  const Vec3 cases[] = {{0, 0, 0}, {12, 0, 0}, {350, 10, 5}, {30, 40, 50}, {80, 200, 300},
-                        {0, 180, 0}, {275, 91, 359}};
+  const Vec3 cases[] = {{0, 0, 0},      {12, 0, 0},  {350, 10, 5},  {30, 40, 50},
+                        {80, 200, 300}, {0, 180, 0}, {275, 91, 359}};
   for (const Vec3& e : cases) {
     Vec3 back = Quat::Euler(e).EulerAngles();
     Quat a = Quat::Euler(e), b = Quat::Euler(back);

@@ -1,0 +1,76 @@
+// The audio system: mirrors every sounding source into a backend each frame, with its volume
+// in each ear and its playback rate worked out from the listener. The backend is SDL_mixer in
+// a window run and nothing in a headless one; the sources' own state does not depend on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/spatial.h"
+#include "engine/engine.h"
+#include "platform/audio.h"
+
+namespace ts::engine {
+
+// One voice as a backend should play it now.
+struct DeviceVoice {
+  std::uint64_t serial = 0;  // a new serial means a new voice, started at `position`
+  AudioClipPtr clip;
+  double position = 0;  // seconds into the clip
+  bool loop = false;
+  bool paused = false;
+  double left = 0, right = 0;  // gains, master volume included
+  double rate = 1;             // pitch x Doppler shift
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Every voice that should sound, in serial order; a voice missing from the list ends.
+  virtual void Apply(const std::vector<DeviceVoice>& voices) = 0;
+  virtual bool hasDevice() const = 0;
+};
+
+class AudioSystem : public System {
+ public:
+  // nullptr: no device, nothing is heard.
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem() override;
+
+  void Register(AudioSource& s);
+  void Unregister(AudioSource& s);
+  void RegisterListener(AudioListener& l);
+  void UnregisterListener(AudioListener& l);
+
+  void EndFrame(double alpha) override;
+
+  bool hasDevice() const { return backend_ && backend_->hasDevice(); }
+  // What the backend was told at the end of the last frame.
+  const std::vector<DeviceVoice>& voices() const { return voices_; }
+  // The listener sounds are heard from: the first one enabled that is still enabled.
+  AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
+  std::size_t sourceCount() const { return sources_.size(); }
+
+ private:
+  struct Motion {
+    Vec3 last_pos, velocity;
+    bool seen = false;
+  };
+  void TrackMotion(Motion& m, const Vec3& pos, double dt) const;
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<std::pair<AudioSource*, Motion>> sources_;  // in registration order
+  std::vector<AudioListener*> listeners_;
+  Motion listener_motion_;
+  const AudioListener* listener_tracked_ = nullptr;
+  std::vector<DeviceVoice> voices_;
+  std::vector<AudioSource::Voice> scratch_;
+};
+
+// Adds the audio system to `engine`. With `use_device` it opens the sound device through
+// SDL_mixer and synthesises every clip up front; if no device can be opened the game runs
+// silent after one warning line. Without it (headless runs) nothing touches a device.
+AudioSystem& AddAudioSystem(Engine& engine, bool use_device);
+
+}  // namespace ts::engine

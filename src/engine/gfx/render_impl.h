@@ -1,0 +1,119 @@
+// Inside the renderer: the window, the GL objects and the per-frame working lists.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/frame_math.h"
+#include "engine/gfx/gfx_scene.h"
+#include "engine/gfx/gl_program.h"
+#include "engine/gfx/gpu_cache.h"
+#include "engine/gfx/render_system.h"
+
+namespace ts::engine {
+
+namespace gfx {
+
+// Uniform locations of the surface program, looked up once.
+struct SurfaceUniforms {
+  GLint viewproj, color, emission, tex, tex_st, lit, ambient, sun_dir, sun_color, light_count,
+      light_pos, light_color, light_dir, fog_color, fog_range;
+};
+
+// Everything that needs the GL context; destroyed before the context is.
+struct GlState {
+  GpuCache cache;
+  GlProgram surface, particle, sky;
+  SurfaceUniforms su{};
+  GLuint instance_vbo = 0;
+  GLuint line_vao = 0, line_vbo = 0, line_ebo = 0;
+  GLuint particle_vao = 0, particle_vbo = 0;
+  GLuint empty_vao = 0;
+  std::shared_ptr<Texture> white, soft_dot;
+
+  ~GlState();
+  bool Init(std::string& error);
+};
+
+// One mesh renderer to draw this frame.
+struct DrawItem {
+  const Material* material;
+  const Mesh* mesh;      // the renderer's mesh, or the stand-in for its size on screen
+  float rows[12];        // camera-relative affine, row by row
+  double depth;          // distance along the view, for sorting
+  std::uint32_t lights;  // bit i: chosen light i reaches the object
+};
+
+// A point or spot light chosen for this frame.
+struct FrameLight {
+  const Light* light;
+  Vec3 rel;  // camera-relative position
+  Vec3 forward;
+  double score;
+};
+
+// The camera of this frame.
+struct FrameView {
+  Vec3 position;  // world
+  ViewBasis basis;
+  double tan_x = 1, tan_y = 1;  // tangents of the half fields of view
+  double near = 0.3, far = 1000;
+  Mat4 view, proj, viewproj;
+
+  // Whether a sphere (camera-relative centre) can be seen at all.
+  bool Sees(const Vec3& centre_rel, double radius) const;
+};
+
+}  // namespace gfx
+
+struct RenderSystem::Impl {
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl();
+
+  Engine& engine;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool owns_video = false;
+  int fb_w = 1, fb_h = 1;
+  bool present = true;
+  bool capture_next = false;
+  std::shared_ptr<Texture> capture;
+  RenderStats stats;
+  std::unique_ptr<gfx::GlState> gl;
+  long long frames = 0;
+
+  // Per frame.
+  double alpha = 1;
+  std::unordered_map<const GameObject*, gfx::Affine> poses;
+  std::vector<gfx::DrawItem> opaque, see_through;
+  std::vector<gfx::FrameLight> frame_lights;
+  std::vector<float> scratch;
+  std::vector<MeshVertex> line_verts;
+  std::vector<std::uint32_t> line_indices;
+  Material default_material;
+  Material default_particles;
+
+  void Draw();
+  const gfx::Affine& PoseOf(const GameObject& obj);
+
+ private:
+  void SetFog(bool additive);
+  void ChooseLights(const gfx::FrameView& v);
+  void SetSceneLights();
+  // Uploads the chosen lights in `mask` (all of them for ~0u).
+  void UploadLights(std::uint32_t mask);
+  void BindMaterial(const Material& m, bool allow_lit);
+  void DrawMeshes(const gfx::FrameView& v, std::vector<gfx::DrawItem>& items,
+                  bool sorted_far_first);
+  void DrawSky(const gfx::FrameView& v);
+  void DrawLines(const gfx::FrameView& v);
+  void DrawParticles(const gfx::FrameView& v);
+  void ApplyBlend(BlendMode mode);
+  void DrawOverlays();
+  void Capture();
+};
+
+}  // namespace ts::engine

@@ -1,0 +1,287 @@
+// Window and context lifetime, the frame hooks, full screen and picture capture.
+#include "engine/gfx/render_system.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/gfx/render_impl.h"
+#include "engine/gfx/shaders.h"
+#include "platform/log.h"
+
+namespace ts::engine {
+
+namespace gfx {
+
+GlState::~GlState() {
+  const GLuint buffers[] = {instance_vbo, line_vbo, line_ebo, particle_vbo};
+  for (GLuint b : buffers)
+    if (b) glDeleteBuffers(1, &b);
+  const GLuint arrays[] = {line_vao, particle_vao, empty_vao};
+  for (GLuint a : arrays)
+    if (a) glDeleteVertexArrays(1, &a);
+}
+
+bool GlState::Init(std::string& error) {
+  if (!surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
+      !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+      !sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
+    return false;
+  su = {surface.Uniform("u_viewproj"),  surface.Uniform("u_color"),
+        surface.Uniform("u_emission"),  surface.Uniform("u_tex"),
+        surface.Uniform("u_tex_st"),    surface.Uniform("u_lit"),
+        surface.Uniform("u_ambient"),   surface.Uniform("u_sun_dir"),
+        surface.Uniform("u_sun_color"), surface.Uniform("u_light_count"),
+        surface.Uniform("u_light_pos"), surface.Uniform("u_light_color"),
+        surface.Uniform("u_light_dir"), surface.Uniform("u_fog_color"),
+        surface.Uniform("u_fog_range")};
+
+  glGenBuffers(1, &instance_vbo);
+
+  // Lines: vertices in the mesh layout, no instance arrays (constant identity rows instead).
+  glGenVertexArrays(1, &line_vao);
+  glGenBuffers(1, &line_vbo);
+  glGenBuffers(1, &line_ebo);
+  glBindVertexArray(line_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, line_vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, line_ebo);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+
+  // Particles: two per-instance vec4s; the quad corners come from the vertex number.
+  glGenVertexArrays(1, &particle_vao);
+  glGenBuffers(1, &particle_vbo);
+  glBindVertexArray(particle_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+  for (GLuint a = 0; a < 2; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(
+        a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 4 * sizeof(float))));
+    glVertexAttribDivisor(a, 1);
+  }
+
+  glGenVertexArrays(1, &empty_vao);
+  glBindVertexArray(0);
+
+  white = Texture::Solid(Color::White());
+  soft_dot = Texture::Generate(64, 64, [](double u, double v) {
+    const double d = std::sqrt((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5)) * 2;
+    const double a = std::clamp(1 - d, 0.0, 1.0);
+    return Color(1, 1, 1, static_cast<float>(a * a));
+  });
+  soft_dot->wrapMode = TextureWrap::Clamp;
+  return CheckGl("renderer set-up");
+}
+
+bool FrameView::Sees(const Vec3& c, double r) const {
+  const Vec3 v = basis.ToView(c);
+  if (v.z + r < near || v.z - r > far) return false;
+  const double kx = 1 / std::sqrt(1 + tan_x * tan_x), ky = 1 / std::sqrt(1 + tan_y * tan_y);
+  if ((v.x - tan_x * v.z) * kx > r || (-v.x - tan_x * v.z) * kx > r) return false;
+  if ((v.y - tan_y * v.z) * ky > r || (-v.y - tan_y * v.z) * ky > r) return false;
+  return true;
+}
+
+}  // namespace gfx
+
+RenderSystem::Impl::~Impl() {
+  if (context) {
+    SDL_GL_MakeCurrent(window, context);
+    gl.reset();
+    SDL_GL_DeleteContext(context);
+  }
+  if (window) SDL_DestroyWindow(window);
+  if (owns_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowOptions& options,
+                                                   std::string& error) {
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  auto impl = std::make_unique<Impl>(engine);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = fmt::format("cannot start SDL video: {}", SDL_GetError());
+    return nullptr;
+  }
+  impl->owns_video = true;
+  // SDL falls back to drawing nowhere when it finds no display; a player would see nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!options.offscreen && !(asked && *asked) && (driver == "offscreen" || driver == "dummy")) {
+    error =
+        "no display found (set SDL_VIDEODRIVER=offscreen to draw without one, or run under "
+        "xvfb-run)";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.width), std::max(1, options.height), flags);
+  if (!impl->window) {
+    error = fmt::format("cannot open a window on the '{}' video driver: {}",
+                        SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+                        SDL_GetError());
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    error = fmt::format("no OpenGL 3.3 core context on the '{}' video driver: {}",
+                        SDL_GetCurrentVideoDriver(), SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    error = fmt::format("OpenGL {}.{} is too old; 3.3 core is needed", major, minor);
+    return nullptr;
+  }
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
+    Log::Warning("vsync is not available here ({}); the frame cap alone paces frames",
+                 SDL_GetError());
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  impl->gl = std::make_unique<gfx::GlState>();
+  if (!impl->gl->Init(error)) return nullptr;
+
+  std::unique_ptr<RenderSystem> sys(new RenderSystem(std::move(impl)));
+  sys->RefreshSize();
+  GfxScene& scene = engine.service<GfxScene>();
+  scene.fullscreen = options.fullscreen;
+  scene.fullscreen_changed = false;
+  Log::Info("window {}x{} (drawable {}x{}) on '{}', {}", options.width, options.height,
+            sys->drawableWidth(), sys->drawableHeight(), SDL_GetCurrentVideoDriver(),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return sys;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  impl_->default_particles.blend = BlendMode::Additive;
+  impl_->default_particles.lit = false;
+  impl_->default_particles.SetMainTexture(impl_->gl->soft_dot);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+int RenderSystem::drawableWidth() const {
+  return impl_->fb_w;
+}
+int RenderSystem::drawableHeight() const {
+  return impl_->fb_h;
+}
+SDL_Window* RenderSystem::window() const {
+  return impl_->window;
+}
+Engine& RenderSystem::engine() const {
+  return impl_->engine;
+}
+const RenderStats& RenderSystem::stats() const {
+  return impl_->stats;
+}
+const std::shared_ptr<Texture>& RenderSystem::capture() const {
+  return impl_->capture;
+}
+void RenderSystem::CaptureNextFrame() {
+  impl_->capture_next = true;
+}
+void RenderSystem::SetPresent(bool on) {
+  impl_->present = on;
+}
+void RenderSystem::Finish() {
+  glFinish();
+}
+unsigned int RenderSystem::TextureName(const Texture& texture) {
+  return impl_->gl->cache.Texture(texture);
+}
+
+void RenderSystem::RefreshSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  impl_->fb_w = std::max(1, w);
+  impl_->fb_h = std::max(1, h);
+  GfxScene& scene = impl_->engine.service<GfxScene>();
+  scene.screen_width = impl_->fb_w;
+  scene.screen_height = impl_->fb_h;
+  impl_->engine.input().window_width = impl_->fb_w;
+  impl_->engine.input().window_height = impl_->fb_h;
+}
+
+bool RenderSystem::fullScreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void RenderSystem::SetFullScreen(bool on) {
+  GfxScene& scene = impl_->engine.service<GfxScene>();
+  scene.fullscreen = on;
+  scene.fullscreen_changed = false;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning("cannot switch full screen {}: {}", on ? "on" : "off", SDL_GetError());
+  RefreshSize();
+}
+
+void RenderSystem::ToggleFullScreen() {
+  SetFullScreen(!impl_->engine.service<GfxScene>().fullscreen);
+}
+
+void RenderSystem::BeginFrame() {
+  GfxScene& scene = impl_->engine.service<GfxScene>();
+  if (scene.fullscreen_changed) SetFullScreen(scene.fullscreen);
+  RefreshSize();
+}
+
+void RenderSystem::EndFrame(double alpha) {
+  Impl& m = *impl_;
+  SDL_GL_MakeCurrent(m.window, m.context);
+  m.alpha = alpha;
+  m.Draw();
+  if (m.capture_next) {
+    m.capture_next = false;
+    glFinish();
+    auto pic = std::make_shared<Texture>(m.fb_w, m.fb_h);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(m.fb_w) * m.fb_h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m.fb_w, m.fb_h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the picture is opaque
+    pic->SetPixels(m.fb_w, m.fb_h, std::move(px));
+    m.capture = std::move(pic);
+  }
+  if (m.present) SDL_GL_SwapWindow(m.window);
+  if (++m.frames % 300 == 0) m.gl->cache.Sweep();
+}
+
+RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options, std::string* error) {
+  std::string why;
+  auto sys = RenderSystem::Create(engine, options, why);
+  if (!sys) {
+    if (error)
+      *error = why;
+    else
+      Log::Error("no game window: {}", why);
+    return nullptr;
+  }
+  RenderSystem* raw = sys.get();
+  engine.AddSystem(std::move(sys));
+  return raw;
+}
+
+}  // namespace ts::engine

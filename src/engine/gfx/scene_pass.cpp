@@ -1,0 +1,353 @@
+// The 3D picture of one frame: opaque meshes in instanced batches, the sky behind them,
+// see-through meshes far to near, lines and particles, then the systems' overlays.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/render_impl.h"
+#include "engine/gfx/shaders.h"
+
+namespace ts::engine {
+
+using gfx::Affine;
+using gfx::DrawItem;
+using gfx::FrameView;
+
+namespace {
+
+void Uniform(GLint loc, const Color& c) {
+  glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+void Uniform3(GLint loc, const Color& c, float s = 1) {
+  glUniform3f(loc, c.r * s, c.g * s, c.b * s);
+}
+void Uniform3(GLint loc, const Vec3& v) {
+  glUniform3f(loc, static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+}
+
+void Rows(const Affine& a, const Vec3& camera, float out[12]) {
+  const Vec3 t = a.t - camera;  // in doubles: the whole point of camera-relative drawing
+  const double tr[3] = {t.x, t.y, t.z};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) out[r * 4 + c] = static_cast<float>(a.m[r][c]);
+    out[r * 4 + 3] = static_cast<float>(tr[r]);
+  }
+}
+
+}  // namespace
+
+const Affine& RenderSystem::Impl::PoseOf(const GameObject& obj) {
+  if (auto it = poses.find(&obj); it != poses.end()) return it->second;
+  Affine a;
+  Vec3 p;
+  Quat q;
+  bool answered = false;
+  // Bodies moved by physics are drawn between their last two steps; their children follow.
+  for (auto& s : engine.systems())
+    if (s->InterpolatedPose(obj, alpha, p, q)) {
+      a = Affine::FromTRS(p, q, obj.transform().lossyScale());
+      answered = true;
+      break;
+    }
+  if (!answered) {
+    const Transform& t = obj.transform();
+    const Affine local = Affine::FromTRS(t.localPosition(), t.localRotation(), t.localScale());
+    const GameObject* parent = obj.parentObject();
+    a = parent ? PoseOf(*parent) * local : local;
+  }
+  return poses.emplace(&obj, a).first->second;
+}
+
+void RenderSystem::Impl::ApplyBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      break;
+    case BlendMode::Transparent:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glDepthMask(GL_FALSE);
+      break;
+  }
+}
+
+void RenderSystem::Impl::SetFog(bool additive) {
+  const SceneLook& look = engine.service<GfxScene>().look;
+  auto& su = gl->su;
+  // Added light fades to nothing in fog rather than to the fog colour.
+  const Color c = additive ? Color::Black() : look.fog_color;
+  glUniform4f(su.fog_color, c.r, c.g, c.b, look.fog ? 1.0f : 0.0f);
+  glUniform2f(su.fog_range, static_cast<float>(look.fog_start), static_cast<float>(look.fog_end));
+}
+
+void RenderSystem::Impl::SetSceneLights() {
+  GfxScene& scene = engine.service<GfxScene>();
+  auto& su = gl->su;
+  Uniform3(su.ambient, scene.look.ambient);
+  if (Light* sun = scene.Sun()) {
+    const Affine& a = PoseOf(sun->gameObject());
+    Uniform3(su.sun_dir, -a.Column(2).Normalized());
+    Uniform3(su.sun_color, sun->color, static_cast<float>(std::max(0.0, sun->intensity)));
+  } else {
+    glUniform3f(su.sun_dir, 0, 1, 0);
+    glUniform3f(su.sun_color, 0, 0, 0);
+  }
+}
+
+void RenderSystem::Impl::ChooseLights(const FrameView& v) {
+  frame_lights.clear();
+  for (Light* l : engine.service<GfxScene>().lights) {
+    if (l->type == LightType::Directional || !(l->intensity > 0) || !(l->range > 0)) continue;
+    const Affine& a = PoseOf(l->gameObject());
+    const Vec3 rel = a.t - v.position;
+    if (!v.Sees(rel, l->range)) continue;
+    // Lights whose reach holds the camera come first, then the nearest reaches.
+    frame_lights.push_back({l, rel, a.Column(2).Normalized(), rel.Length() - l->range});
+  }
+  std::stable_sort(frame_lights.begin(), frame_lights.end(),
+                   [](const auto& a, const auto& b) { return a.score < b.score; });
+  if (frame_lights.size() > static_cast<std::size_t>(gfx::shaders::kMaxLights))
+    frame_lights.resize(gfx::shaders::kMaxLights);
+  stats.lights = static_cast<int>(frame_lights.size());
+}
+
+void RenderSystem::Impl::UploadLights(std::uint32_t mask) {
+  constexpr int kMax = gfx::shaders::kMaxLights;
+  float pos[4 * kMax] = {}, col[4 * kMax] = {}, dir[4 * kMax] = {};
+  int n = 0;
+  for (std::size_t k = 0; k < frame_lights.size(); ++k) {
+    if (!(mask & (1u << k))) continue;
+    const gfx::FrameLight& fl = frame_lights[k];
+    const Light& l = *fl.light;
+    const float s = static_cast<float>(l.intensity);
+    const double half = std::clamp(l.spotAngle, 1.0, 179.0) * 0.5 * kDeg2Rad;
+    const float p[4] = {static_cast<float>(fl.rel.x), static_cast<float>(fl.rel.y),
+                        static_cast<float>(fl.rel.z), static_cast<float>(l.range)};
+    const float c[4] = {l.color.r * s, l.color.g * s, l.color.b * s,
+                        l.type == LightType::Spot ? static_cast<float>(std::cos(half)) : -2.0f};
+    const float d[4] = {static_cast<float>(fl.forward.x), static_cast<float>(fl.forward.y),
+                        static_cast<float>(fl.forward.z), static_cast<float>(std::cos(half * 0.8))};
+    std::copy(p, p + 4, pos + n * 4);
+    std::copy(c, c + 4, col + n * 4);
+    std::copy(d, d + 4, dir + n * 4);
+    ++n;
+  }
+  auto& su = gl->su;
+  glUniform1i(su.light_count, n);
+  if (n == 0) return;
+  glUniform4fv(su.light_pos, n, pos);
+  glUniform4fv(su.light_color, n, col);
+  glUniform4fv(su.light_dir, n, dir);
+}
+
+void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
+  auto& su = gl->su;
+  Uniform(su.color, m.color);
+  Uniform3(su.emission, m.emission);
+  glUniform4f(su.tex_st, static_cast<float>(m.mainTextureScale.x),
+              static_cast<float>(m.mainTextureScale.y), static_cast<float>(m.mainTextureOffset.x),
+              static_cast<float>(m.mainTextureOffset.y));
+  glUniform1i(su.lit, allow_lit && m.lit ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  gl->cache.Texture(m.mainTexture() ? *m.mainTexture() : *gl->white);
+  ApplyBlend(m.blend);
+  SetFog(m.blend == BlendMode::Additive);
+}
+
+void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& items,
+                                    bool sorted_far_first) {
+  (void)v;
+  if (items.empty()) return;
+  if (sorted_far_first)
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  else
+    // Batches of one material, mesh and set of lights; near to far inside a batch, so the
+    // depth test spares the shading of hidden pixels.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.material != b.material) return a.material < b.material;
+      if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+      if (a.lights != b.lights) return a.lights < b.lights;
+      return a.depth < b.depth;
+    });
+  scratch.resize(items.size() * 12);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    std::copy(items[i].rows, items[i].rows + 12, &scratch[i * 12]);
+  glBindBuffer(GL_ARRAY_BUFFER, gl->instance_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
+               scratch.data(), GL_STREAM_DRAW);
+  const Material* bound = nullptr;
+  std::uint32_t lights_bound = ~0u;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t j = i + 1;
+    while (j < items.size() && items[j].material == items[i].material &&
+           items[j].mesh == items[i].mesh && items[j].lights == items[i].lights)
+      ++j;
+    if (items[i].material != bound) {
+      BindMaterial(*items[i].material, true);
+      bound = items[i].material;
+    }
+    if (items[i].lights != lights_bound) {
+      UploadLights(items[i].lights);
+      lights_bound = items[i].lights;
+    }
+    const gfx::GpuMesh& gm = gl->cache.Mesh(*items[i].mesh);
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->instance_vbo);
+    for (GLuint a = 0; a < 3; ++a) {
+      glEnableVertexAttribArray(4 + a);
+      const std::size_t offset = (i * 12 + a * 4) * sizeof(float);
+      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+                            reinterpret_cast<void*>(offset));
+      glVertexAttribDivisor(4 + a, 1);
+    }
+    const auto count = static_cast<GLsizei>(j - i);
+    glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr, count);
+    stats.draw_calls++;
+    stats.batches++;
+    stats.triangles += static_cast<long long>(gm.index_count / 3) * count;
+    i = j;
+  }
+}
+
+void RenderSystem::Impl::DrawSky(const FrameView& v) {
+  const SceneLook& look = engine.service<GfxScene>().look;
+  if (!look.skybox) return;
+  const SkyMaterial& sky = *look.skybox;
+  gfx::GlProgram& p = gl->sky;
+  p.Use();
+  float rot[9];
+  const Vec3 cols[3] = {v.basis.right, v.basis.up, v.basis.forward};
+  for (int c = 0; c < 3; ++c) {
+    rot[c * 3 + 0] = static_cast<float>(cols[c].x);
+    rot[c * 3 + 1] = static_cast<float>(cols[c].y);
+    rot[c * 3 + 2] = static_cast<float>(cols[c].z);
+  }
+  glUniformMatrix3fv(p.Uniform("u_cam_rot"), 1, GL_FALSE, rot);
+  glUniform2f(p.Uniform("u_tan"), static_cast<float>(v.tan_x), static_cast<float>(v.tan_y));
+  Uniform3(p.Uniform("u_zenith"), sky.zenithColor);
+  Uniform3(p.Uniform("u_horizon"), sky.horizonColor);
+  Uniform3(p.Uniform("u_ground"), sky.groundColor);
+  glUniform1f(p.Uniform("u_sharpness"), static_cast<float>(sky.horizonSharpness));
+  Light* sun = engine.service<GfxScene>().Sun();
+  const bool disc = sun && sky.sunSizeDegrees > 0;
+  Uniform3(p.Uniform("u_sun_dir"),
+           sun ? -PoseOf(sun->gameObject()).Column(2).Normalized() : Vec3::Up());
+  Uniform3(p.Uniform("u_sun_color"), sun ? sky.sunColor : Color::Black());
+  glUniform1f(p.Uniform("u_sun_cos"),
+              disc ? static_cast<float>(std::cos(sky.sunSizeDegrees * 0.5 * kDeg2Rad)) : 2.0f);
+  glUniform1f(p.Uniform("u_star_density"), static_cast<float>(sky.starDensity));
+  Uniform3(p.Uniform("u_star_color"), sky.starColor);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(gl->empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats.draw_calls++;
+  glEnable(GL_CULL_FACE);
+  glDepthFunc(GL_LESS);
+}
+
+void RenderSystem::Impl::Draw() {
+  stats = RenderStats{};
+  poses.clear();
+  GfxScene& scene = engine.service<GfxScene>();
+  glViewport(0, 0, fb_w, fb_h);
+  glDepthMask(GL_TRUE);
+  Camera* cam = scene.MainCamera();
+  Color clear = Color::Black();
+  if (cam)
+    clear =
+        cam->clearFlags == CameraClear::SolidColor ? cam->backgroundColor : scene.look.sky_color;
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (cam) {
+    FrameView v;
+    const Affine& cp = PoseOf(cam->gameObject());
+    v.position = cp.t;
+    v.basis = {cp.Column(0).Normalized(), cp.Column(1).Normalized(), cp.Column(2).Normalized()};
+    v.near = std::max(1e-3, cam->nearClipPlane);
+    v.far = std::max(v.near * 1.001, cam->farClipPlane);
+    const double aspect = static_cast<double>(fb_w) / fb_h;
+    const double fov = std::clamp(cam->fieldOfView, 1.0, 179.0);
+    v.tan_y = std::tan(fov * 0.5 * kDeg2Rad);
+    v.tan_x = v.tan_y * aspect;
+    v.proj = gfx::Mat4::Perspective(fov, aspect, v.near, v.far);
+    v.view = v.basis.ViewMatrix();
+    v.viewproj = v.proj * v.view;
+
+    ChooseLights(v);
+    opaque.clear();
+    see_through.clear();
+    for (MeshRenderer* r : scene.meshes) {
+      const Mesh* mesh = r->mesh().get();
+      if (!mesh || mesh->indices().empty()) continue;
+      const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &default_material;
+      const Affine& a = PoseOf(r->gameObject());
+      const Vec3 centre = a.Point(mesh->boundsCenter()) - v.position;
+      const double radius = mesh->boundsRadius() * a.MaxScale();
+      if (!v.Sees(centre, radius)) {
+        stats.culled++;
+        continue;
+      }
+      const double depth = v.basis.ToView(centre).z;
+      // Small on screen: draw the coarsest stand-in that still fits its size.
+      const double screen = depth > v.near ? radius / (depth * v.tan_y) : 1e9;
+      double best = 1e9;
+      for (const MeshLod& lod : mesh->lods())
+        if (lod.mesh && screen < lod.screenHeight && lod.screenHeight < best &&
+            !lod.mesh->indices().empty()) {
+          best = lod.screenHeight;
+          mesh = lod.mesh.get();
+        }
+      std::uint32_t lights = 0;
+      for (std::size_t k = 0; k < frame_lights.size(); ++k) {
+        const double reach = frame_lights[k].light->range + radius;
+        if ((frame_lights[k].rel - centre).SqrLength() < reach * reach) lights |= 1u << k;
+      }
+      DrawItem item{mat, mesh, {}, depth, lights};
+      Rows(a, v.position, item.rows);
+      (mat->blend == BlendMode::Opaque ? opaque : see_through).push_back(item);
+      stats.instances++;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+    gl->surface.Use();
+    glUniformMatrix4fv(gl->su.viewproj, 1, GL_FALSE, v.viewproj.v.data());
+    glUniform1i(gl->su.tex, 0);
+    SetSceneLights();
+    DrawMeshes(v, opaque, false);
+    if (!cam || cam->clearFlags == CameraClear::Skybox) DrawSky(v);
+    gl->surface.Use();
+    DrawMeshes(v, see_through, true);
+    DrawLines(v);
+    DrawParticles(v);
+  }
+  DrawOverlays();
+  gfx::CheckGl("frame");
+}
+
+void RenderSystem::Impl::DrawOverlays() {
+  // A plain state for the overlay painters: no depth, no culling, alpha blending.
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glViewport(0, 0, fb_w, fb_h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (auto& s : engine.systems()) s->DrawOverlay(fb_w, fb_h);
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,176 @@
+#include "engine/gfx/shaders.h"
+
+namespace ts::engine::gfx::shaders {
+
+// Fog is linear in distance from the camera (the origin of camera-relative space).
+#define TS_FOG_GLSL                                                         \
+  "uniform vec4 u_fog_color;  // rgb, a = 1 when fog is on\n"               \
+  "uniform vec2 u_fog_range;  // start, end\n"                              \
+  "vec3 ApplyFog(vec3 rgb, vec3 pos) {\n"                                   \
+  "  if (u_fog_color.a < 0.5) return rgb;\n"                                \
+  "  float span = max(u_fog_range.y - u_fog_range.x, 1e-4);\n"              \
+  "  float keep = clamp((u_fog_range.y - length(pos)) / span, 0.0, 1.0);\n" \
+  "  return mix(u_fog_color.rgb, rgb, keep);\n"                             \
+  "}\n"
+
+const char* const kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_row0;
+layout(location = 5) in vec4 i_row1;
+layout(location = 6) in vec4 i_row2;
+uniform mat4 u_viewproj;
+out vec3 v_pos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 p = vec4(a_pos, 1.0);
+  vec3 wp = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
+  // For a rotation times a scale, the inverse transpose is the matrix divided by the squared
+  // column lengths, which saves an inverse per vertex.
+  vec3 c0 = vec3(i_row0.x, i_row1.x, i_row2.x);
+  vec3 c1 = vec3(i_row0.y, i_row1.y, i_row2.y);
+  vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);
+  vec3 n = a_normal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
+  v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+  v_pos = wp;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewproj * vec4(wp, 1.0);
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+in vec3 v_pos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform sampler2D u_tex;
+uniform vec4 u_tex_st;  // scale xy, offset zw
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform vec3 u_sun_dir;    // toward the sun
+uniform vec3 u_sun_color;  // colour x intensity
+uniform int u_light_count;
+uniform vec4 u_light_pos[8];    // camera-relative position, range
+uniform vec4 u_light_color[8];  // colour x intensity, cosine of the cone's outer half angle
+uniform vec4 u_light_dir[8];    // spot direction, cosine of the inner half angle
+)" TS_FOG_GLSL R"(
+out vec4 o_color;
+void main() {
+  vec4 base = u_color * v_color * texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
+  vec3 rgb = base.rgb;
+  if (u_lit != 0) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = u_ambient + u_sun_color * max(dot(n, u_sun_dir), 0.0);
+    for (int i = 0; i < u_light_count; ++i) {
+      vec3 d = u_light_pos[i].xyz - v_pos;
+      float r2 = u_light_pos[i].w * u_light_pos[i].w;
+      float d2 = dot(d, d);
+      if (d2 >= r2) continue;
+      vec3 l = d * inversesqrt(max(d2, 1e-8));
+      float fall = 1.0 - d2 / r2;
+      float amount = fall * fall * max(dot(n, l), 0.0);
+      if (u_light_color[i].w > -1.5) {  // a spot: fade across the cone's rim
+        float c = dot(-l, u_light_dir[i].xyz);
+        amount *= smoothstep(u_light_color[i].w, u_light_dir[i].w, c);
+      }
+      light += u_light_color[i].rgb * amount;
+    }
+    rgb *= light;
+  }
+  rgb += u_emission;
+  o_color = vec4(ApplyFog(rgb, v_pos), base.a);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 i_pos_size;  // camera-relative position, size
+layout(location = 1) in vec4 i_color;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_pos;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  vec4 vp = u_view * vec4(i_pos_size.xyz, 1.0);
+  vp.xy += (corner - 0.5) * i_pos_size.w;
+  v_uv = corner;
+  v_color = i_color;
+  v_pos = i_pos_size.xyz;
+  gl_Position = u_proj * vp;
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_pos;
+uniform sampler2D u_tex;
+uniform vec4 u_color;
+uniform vec4 u_tex_st;
+)" TS_FOG_GLSL R"(
+out vec4 o_color;
+void main() {
+  vec4 c = v_color * u_color * texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
+  o_color = vec4(ApplyFog(c.rgb, v_pos), c.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat3 u_cam_rot;  // camera to world
+uniform vec2 u_tan;      // tangent of the half field of view, across and up
+out vec3 v_dir;
+void main() {
+  vec2 ndc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_dir = u_cam_rot * vec3(ndc * u_tan, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 v_dir;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform float u_sharpness;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform float u_sun_cos;  // cosine of the disc's angular radius; above 1 for no disc
+uniform float u_star_density;
+uniform vec3 u_star_color;
+out vec4 o_color;
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+  vec3 d = normalize(v_dir);
+  vec3 rgb;
+  if (d.y >= 0.0) {
+    rgb = mix(u_horizon, u_zenith, pow(d.y, 1.0 / max(u_sharpness, 0.01)));
+    if (u_star_density > 0.0) {
+      vec3 cell = floor(d * 420.0);
+      if (Hash(cell) < u_star_density) rgb += u_star_color * smoothstep(0.0, 0.25, d.y);
+    }
+  } else {
+    rgb = mix(u_horizon, u_ground, min(1.0, sqrt(-d.y) * 3.0));
+  }
+  float s = dot(d, u_sun_dir);
+  rgb += u_sun_color * 0.35 * pow(max(s, 0.0), 64.0);
+  if (s > u_sun_cos) rgb = u_sun_color;
+  o_color = vec4(rgb, 1.0);
+}
+)";
+
+#undef TS_FOG_GLSL
+
+}  // namespace ts::engine::gfx::shaders

@@ -1,0 +1,177 @@
+// Sounds: clips of PCM samples, sources on scene objects that play them, and the listener
+// (on the camera) they are heard from, with a master volume over everything. A source keeps
+// its playing state on game time whether or not a sound device exists, so logic that asks
+// isPlaying() behaves the same in a headless run and in a window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace ts {
+
+namespace engine {
+class AudioSystem;
+}
+
+// Immutable mono samples in -1..1, shared by every source that plays them.
+class AudioClip {
+ public:
+  static constexpr int kFrequency = 44100;  // samples per second of every synthesised clip
+
+  AudioClip(std::string name, std::vector<float> samples, int frequency = kFrequency);
+
+  const std::string& name() const { return name_; }
+  int frequency() const { return frequency_; }
+  std::size_t samples() const { return data_.size(); }
+  double length() const;  // seconds
+  const std::vector<float>& data() const { return data_; }
+
+ private:
+  std::string name_;
+  std::vector<float> data_;
+  int frequency_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// The game's clips by name ("engine_bike_low", "coin", "voice_letsgo", ...). They are made by
+// our own synthesiser, each on first use, and live for the whole process.
+namespace AudioClips {
+// nullptr, with a logged error naming it, for a name the clip table does not list.
+AudioClipPtr Get(std::string_view name);
+bool Exists(std::string_view name);
+std::vector<std::string> Names();
+// Synthesises every clip now, so that no later frame waits for one (windowed start-up).
+void Preload();
+}  // namespace AudioClips
+
+// How a positional source fades between its minimum and maximum distance.
+enum class AudioRolloffMode {
+  // Full volume up to minDistance, then down in a straight line to silence at maxDistance.
+  Linear,
+  // minDistance / distance beyond minDistance, held at its maxDistance value further out.
+  Logarithmic,
+};
+
+// Plays clips from a scene object. A looping main clip (Play) and any number of overlapping
+// one-shots (PlayOneShot) share the source's volume, pitch and position. Disabling the source
+// or deactivating its object stops it.
+class AudioSource : public Component {
+ public:
+  AudioSource();
+
+  // Settings ---------------------------------------------------------------------------
+  const AudioClipPtr& clip() const { return clip_; }
+  // A different clip stops the main clip that is playing (one-shots go on).
+  void SetClip(AudioClipPtr c);
+  double volume() const { return volume_; }
+  void SetVolume(double v);  // 0..1, clamped
+  // Playback rate: 1 as recorded, 2 an octave up and twice as fast; 0..10, clamped.
+  double pitch() const { return pitch_; }
+  void SetPitch(double p);
+  bool loop() const { return loop_; }
+  void SetLoop(bool l);
+  bool mute() const { return mute_; }
+  void SetMute(bool m) { mute_ = m; }
+  // Positional settings, used as far as spatialBlend says. Distances are world units.
+  double minDistance() const { return min_distance_; }
+  void SetMinDistance(double d);
+  double maxDistance() const { return max_distance_; }
+  void SetMaxDistance(double d);
+  AudioRolloffMode rolloffMode() const { return rolloff_; }
+  void SetRolloffMode(AudioRolloffMode m) { rolloff_ = m; }
+  // 0 = no pitch shift from motion, 1 = as sound in air would shift; up to 5.
+  double dopplerLevel() const { return doppler_level_; }
+  void SetDopplerLevel(double d);
+  // 0 = heard alike everywhere (music, voices), 1 = fully positional (engines, shots).
+  double spatialBlend() const { return spatial_blend_; }
+  void SetSpatialBlend(double b);
+  // Starts the clip whenever the source becomes enabled and active.
+  bool playOnAwake() const { return play_on_awake_; }
+  void SetPlayOnAwake(bool p) { play_on_awake_ = p; }
+
+  // Playing ----------------------------------------------------------------------------
+  // Restarts the clip from the beginning (and ends a pause).
+  void Play();
+  void Pause();
+  void UnPause();
+  // Ends the main clip and every one-shot.
+  void Stop();
+  // Plays `c` once over whatever the source plays, at volume() x volume_scale.
+  void PlayOneShot(AudioClipPtr c, double volume_scale = 1);
+  // Something is sounding: false once a non-looping clip has run for length / pitch seconds
+  // of game time, after Stop, and while paused.
+  bool isPlaying() const;
+  bool isPaused() const { return paused_; }
+  // Position of the main clip in seconds (0 when it is not playing).
+  double time() const;
+  // Moves the main clip, if one is playing, to `seconds` (clamped to the clip).
+  void SetTime(double seconds);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void HashState(StateHasher& h) const override;
+
+  // One clip that is sounding, as the audio system mirrors it. `serial` is unique for the
+  // process and changes whenever a voice restarts or jumps, so a mirror knows to restart it.
+  struct Voice {
+    AudioClipPtr clip;
+    double position = 0;  // seconds into the clip (wrapped for a loop)
+    bool loop = false;
+    double volume_scale = 1;
+    std::uint64_t serial = 0;
+  };
+  // The voices sounding now (including paused ones, which isPaused() reports).
+  void SoundingVoices(std::vector<Voice>& out) const;
+
+ private:
+  struct Playing {
+    AudioClipPtr clip;
+    double anchor_pos = 0;  // seconds into the clip at anchor_time_
+    bool loop = false;
+    double volume_scale = 1;
+    std::uint64_t serial = 0;
+  };
+  double Position(const Playing& p) const;
+  bool Ended(const Playing& p) const;
+  // Moves every voice's anchor to now, before a change of rate or pause.
+  void Reanchor();
+  void DropEnded();
+  engine::AudioSystem* System() const;
+
+  AudioClipPtr clip_;
+  double volume_ = 1, pitch_ = 1;
+  bool loop_ = false, mute_ = false, play_on_awake_ = false;
+  double min_distance_ = 1, max_distance_ = 500;
+  AudioRolloffMode rolloff_ = AudioRolloffMode::Linear;
+  double doppler_level_ = 1, spatial_blend_ = 0;
+
+  std::optional<Playing> main_;
+  std::vector<Playing> shots_;
+  double anchor_time_ = 0;  // game time the anchors refer to
+  bool paused_ = false;
+  bool warned_no_clip_ = false;
+};
+
+// Where sounds are heard from; one per scene, on the camera. Without one, positional sources
+// play as if heard at their own position (full volume, centred).
+class AudioListener : public Component {
+ public:
+  // Master volume over every source, 0..1; it belongs to the process, not to a scene, so a
+  // mute lasts across scene loads until it is changed again.
+  static double volume();
+  static void SetVolume(double v);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+}  // namespace ts

@@ -1,0 +1,47 @@
+#include "race/scene_behaviours.h"
+
+#include "platform/time.h"
+
+namespace ts {
+
+void RotateObject::Update() {
+  const double deg = RoteationSpeed * Time::deltaTime();
+  transform().Rotate(mb_ZAxis ? Vec3{0, 0, deg} : Vec3{0, deg, 0});
+}
+
+void RotateScript::Update() {
+  if (counterwise == 0) return;
+  transform().Rotate({0, 50 * Time::deltaTime() * counterwise, 0});
+}
+
+ScaleObj::ScaleObj() {
+  Bind("StartAnim", &ScaleObj::StartAnim);
+}
+
+void ScaleObj::Start() {
+  Invoke("StartAnim", _delay);
+}
+
+void ScaleObj::StartAnim() {
+  transform().SetLocalScale({_xxTo, _yyTo, 0});
+  TweenOptions opt;
+  opt.time = _time;
+  opt.ease = _easetype;
+  opt.loop = _looptype;
+  Tween::ScaleFrom(gameObject(), {_xx, _yy, 0}, opt);
+}
+
+Disableit::Disableit() {
+  Bind("Disableitnow", &Disableit::Disableitnow);
+}
+
+// Each showing schedules its own hide; an earlier one still pending hides at its own time.
+void Disableit::OnEnable() {
+  Invoke("Disableitnow", Timedelay);
+}
+
+void Disableit::Disableitnow() {
+  gameObject().SetActive(false);
+}
+
+}  // namespace ts

@@ -1,0 +1,8 @@
+#include "traffic/aivehilcecontrol.h"
+
+namespace ts {
+
+bool AIvehilcecontrol::Istwoway = false;
+Handle<AIvehilcecontrol> AIvehilcecontrol::Obj;
+
+}  // namespace ts

@@ -1,0 +1,106 @@
+// The sim command as other tools use it: flags, errors, report and repeatability.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+SimRun Sim(const std::string& args) {
+  fs::path dir = fs::temp_directory_path() / ("ts-sim-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string out = (dir / "out").string(), err = (dir / "err").string();
+  std::string cmd = std::string(TS_BINARY) + " sim " + args + " >" + out + " 2>" + err;
+  int status = std::system(cmd.c_str());
+  auto slurp = [](const std::string& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+std::string Write(const std::string& name, const std::string& text) {
+  fs::path p = fs::temp_directory_path() / ("ts-sim-" + std::to_string(::getpid()) + "-" + name);
+  std::ofstream(p) << text;
+  return p.string();
+}
+
+TEST(SimCommand, IdenticalRunsPrintTheSameStateHash) {
+  std::string script = Write("same.txt", "0 HelpOkClik\n1 tilt 0.5\n2 key Space\n");
+  SimRun a = Sim("--seconds 5 --seed 3 --quiet --input " + script);
+  SimRun b = Sim("--seconds 5 --seed 3 --quiet --input " + script);
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  auto ja = nlohmann::json::parse(a.out), jb = nlohmann::json::parse(b.out);
+  EXPECT_EQ(ja["state_hash"], jb["state_hash"]);
+  EXPECT_EQ(ja["seed"], 3);
+  EXPECT_EQ(ja["mode"], "endless");
+  EXPECT_DOUBLE_EQ(ja["sim_seconds"].get<double>(), 5.0);
+  EXPECT_EQ(ja["physics_steps"], 250);
+  EXPECT_TRUE(ja["statics"].contains("Gamecontrol"));
+  for (const char* key : {"player", "ui", "traffic", "enemies", "store", "wall_seconds"})
+    EXPECT_TRUE(ja.contains(key)) << key;
+  // A different run time reaches a different state.
+  SimRun c = Sim("--seconds 6 --seed 3 --quiet --input " + script);
+  EXPECT_NE(nlohmann::json::parse(c.out)["state_hash"], ja["state_hash"]);
+}
+
+TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
+  std::string bad = Write("bad.txt", "0 HelpOkClik\n# fine\n2 Jumpnow\n");
+  SimRun r = Sim("--input " + bad);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(bad + ":3: unknown handler 'Jumpnow'"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "nothing ran";
+  for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0", "--bike 16",
+                            "--seed x", "--wings", "--input /nonexistent/file"}) {
+    SimRun f = Sim(flags);
+    EXPECT_EQ(f.code, 2) << flags;
+    EXPECT_FALSE(f.err.empty()) << flags;
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << flags << ": " << f.err;
+  }
+}
+
+TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
+  fs::path store =
+      fs::temp_directory_path() / ("ts-sim-store-" + std::to_string(::getpid()) + ".db");
+  fs::remove(store);
+  std::string report = Write("report.json", "");
+  SimRun r = Sim("--seconds 1 --quiet --store " + store.string() + " --report " + report);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  std::ifstream in(report);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["store"].is_object());
+  EXPECT_TRUE(fs::exists(store));
+  fs::remove(store);
+}
+
+}  // namespace
+
+TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
+  SimRun r = Sim("--seconds 0.5 --quiet --mode mission --mission 2 --bike 4 --night --two-way");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["statics"]["Menupage"]["Missionmode"], true);
+  EXPECT_EQ(j["statics"]["Menupage"]["Nightmode"], true);
+  EXPECT_EQ(j["statics"]["Menupage"]["Checkistwoway"], true);
+  EXPECT_EQ(j["statics"]["UIcontrol"]["Missionnumber"], 2);
+  EXPECT_EQ(j["statics"]["Upgradepage"]["Bikeindexvalue"], 3);
+  // A fresh store holds the first-run progress.
+  EXPECT_EQ(j["store"]["Carsunlocked"], "100000000000000");
+  EXPECT_EQ(j["store"]["CarsTotalcash"], 0);
+  EXPECT_EQ(j["store"]["CarsTotalchallengesunlocked"], 1);
+}

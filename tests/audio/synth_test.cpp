@@ -1,0 +1,194 @@
+// The clip table and what the synthesiser makes of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/audio/clip_table.h"
+#include "engine/audio/synth.h"
+#include "engine/log_capture.h"
+#include "platform/audio.h"
+
+namespace ts::engine {
+
+// Test names and failure messages show the clip's name, not its bytes.
+void PrintTo(const ClipEntry& c, std::ostream* os) {
+  *os << c.name;
+}
+
+namespace {
+
+std::vector<ClipEntry> Loops() {
+  std::vector<ClipEntry> out;
+  for (const ClipEntry& c : ClipTable())
+    if (c.loop) out.push_back(c);
+  return out;
+}
+
+std::string ClipName(const ::testing::TestParamInfo<ClipEntry>& info) {
+  return std::string(info.param.name);
+}
+
+double Mean(const std::vector<float>& d) {
+  double s = 0;
+  for (float v : d) s += v;
+  return s / static_cast<double>(d.size());
+}
+
+// The lag (in samples) in [lo, hi] where the signal best matches itself: its period.
+std::size_t BestLag(const std::vector<float>& d, std::size_t from, std::size_t count,
+                    std::size_t lo, std::size_t hi) {
+  std::size_t best = lo;
+  double best_score = -1e300;
+  for (std::size_t lag = lo; lag <= hi; ++lag) {
+    double dot = 0, e1 = 0, e2 = 0;
+    for (std::size_t i = from; i < from + count && i + lag < d.size(); ++i) {
+      dot += d[i] * d[i + lag];
+      e1 += d[i] * d[i];
+      e2 += d[i + lag] * d[i + lag];
+    }
+    const double score = dot / std::sqrt(e1 * e2 + 1e-30);
+    if (score > best_score) {
+      best_score = score;
+      best = lag;
+    }
+  }
+  return best;
+}
+
+// Energy of `d` at `hz` (Goertzel).
+double EnergyAt(const std::vector<float>& d, double hz, std::size_t from, std::size_t count) {
+  const double w = 2 * synth::kPi * hz / synth::kRate, k = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (std::size_t i = from; i < from + count && i < d.size(); ++i) {
+    const double s0 = d[i] + k * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - k * s1 * s2;
+}
+
+class EveryClip : public ::testing::TestWithParam<ClipEntry> {};
+
+TEST_P(EveryClip, IsAudibleBoundedAndAsLongAsTheTableSays) {
+  const ClipEntry& entry = GetParam();
+  const std::vector<float> d = synth::Synthesise(entry);
+  ASSERT_FALSE(d.empty());
+  EXPECT_NEAR(static_cast<double>(d.size()) / synth::kRate, entry.seconds, 0.001);
+  float peak = 0;
+  for (float v : d) {
+    ASSERT_TRUE(std::isfinite(v));
+    peak = std::max(peak, std::abs(v));
+  }
+  EXPECT_NEAR(peak, entry.peak, 1e-3);
+  EXPECT_LT(std::abs(Mean(d)), 0.01);
+  // Loud for a meaningful part of the clip, not one stray spike.
+  const auto loud =
+      std::count_if(d.begin(), d.end(), [&](float v) { return std::abs(v) > 0.1f * peak; });
+  EXPECT_GT(static_cast<double>(loud) / static_cast<double>(d.size()), 0.02);
+}
+
+TEST_P(EveryClip, IsTheSameEveryTime) {
+  const ClipEntry& entry = GetParam();
+  EXPECT_EQ(synth::Synthesise(entry), synth::Synthesise(entry));
+}
+
+class EveryLoop : public ::testing::TestWithParam<ClipEntry> {};
+
+TEST_P(EveryLoop, JoinsWithoutAClick) {
+  const ClipEntry& entry = GetParam();
+  const std::vector<float> d = synth::Synthesise(entry);
+  float max_step = 0;
+  for (std::size_t i = 1; i < d.size(); ++i)
+    max_step = std::max(max_step, std::abs(d[i] - d[i - 1]));
+  // The jump from the last sample back to the first is no worse than any inside the clip.
+  EXPECT_LE(std::abs(d.front() - d.back()), max_step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryClip,
+                         ::testing::ValuesIn(ClipTable().begin(), ClipTable().end()), ClipName);
+INSTANTIATE_TEST_SUITE_P(Table, EveryLoop, ::testing::ValuesIn(Loops()), ClipName);
+
+TEST(ClipTable, NamesAreUniqueAndTheRiderHasSevenLines) {
+  std::set<std::string_view> names;
+  int voices = 0;
+  for (const ClipEntry& c : ClipTable()) {
+    EXPECT_TRUE(names.insert(c.name).second) << c.name;
+    EXPECT_FALSE(c.what.empty()) << c.name;
+    voices += c.recipe == Recipe::Voice;
+  }
+  EXPECT_EQ(voices, 7);
+  for (const char* n :
+       {"engine_bike_low", "engine_car", "shot_pistol", "shot_rifle", "shot_shotgun", "shot_laser",
+        "shot_plasma", "flame_loop", "lightning_loop", "explosion_large", "coin", "nitro",
+        "siren_loop", "ui_click", "music_race", "music_results"})
+    EXPECT_TRUE(names.count(n)) << n;
+}
+
+// The tone of an engine loop repeats at its firing rate, so the rate in the table is what a
+// bike at those revs sounds like.
+TEST(Synth, EngineLoopRepeatsAtItsFiringRate) {
+  for (const char* name : {"engine_bike_idle", "engine_bike_high", "engine_truck"}) {
+    const ClipEntry* entry = FindClipEntry(name);
+    ASSERT_NE(entry, nullptr);
+    const std::vector<float> d = synth::Synthesise(*entry);
+    const double period = synth::kRate / entry->pitch_hz;
+    const std::size_t lag = BestLag(d, 2000, 8000, static_cast<std::size_t>(period * 0.6),
+                                    static_cast<std::size_t>(period * 1.6));
+    EXPECT_NEAR(static_cast<double>(lag), period, period * 0.03) << name;
+  }
+}
+
+TEST(Synth, VoiceLinesAreVoicedAtTheirPitch) {
+  for (const ClipEntry& entry : ClipTable()) {
+    if (entry.recipe != Recipe::Voice) continue;
+    const std::vector<float> d = synth::Synthesise(entry);
+    // The loudest tenth of a second is voiced; its period sits near the table's pitch (the
+    // shout's contour moves it by up to a fifth).
+    std::size_t best = 0;
+    double best_e = 0;
+    for (std::size_t i = 0; i + 4410 < d.size(); i += 441) {
+      double e = 0;
+      for (std::size_t j = i; j < i + 4410; ++j) e += d[j] * d[j];
+      if (e > best_e) best_e = e, best = i;
+    }
+    const double period = synth::kRate / entry.pitch_hz;
+    const std::size_t lag = BestLag(d, best, 2000, static_cast<std::size_t>(period * 0.6),
+                                    static_cast<std::size_t>(period * 1.5));
+    EXPECT_GT(static_cast<double>(lag), period * 0.75) << entry.name;
+    EXPECT_LT(static_cast<double>(lag), period * 1.2) << entry.name;
+  }
+}
+
+TEST(Synth, CoinRingsAtItsTwoNotes) {
+  const ClipEntry* entry = FindClipEntry("coin");
+  ASSERT_NE(entry, nullptr);
+  const std::vector<float> d = synth::Synthesise(*entry);
+  const std::size_t n = 2048;
+  // First the lower note, then the higher one dominates.
+  const double early_lo = EnergyAt(d, entry->pitch_hz, 0, n);
+  const double early_hi = EnergyAt(d, entry->pitch_end_hz, 0, n);
+  const double late_lo = EnergyAt(d, entry->pitch_hz, 6000, n);
+  const double late_hi = EnergyAt(d, entry->pitch_end_hz, 6000, n);
+  EXPECT_GT(early_lo, 10 * early_hi);
+  EXPECT_GT(late_hi, 4 * late_lo);
+  // And nothing much in between.
+  EXPECT_GT(late_hi, 50 * EnergyAt(d, 1150, 6000, n));
+}
+
+TEST(AudioClips, LibraryCachesAndRejectsUnknownNames) {
+  AudioClipPtr a = AudioClips::Get("coin");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, AudioClips::Get("coin"));
+  EXPECT_EQ(a->name(), "coin");
+  EXPECT_NEAR(a->length(), 0.35, 1e-3);
+  LogCapture log;
+  EXPECT_EQ(AudioClips::Get("kazoo"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "kazoo"));
+  EXPECT_FALSE(AudioClips::Exists("kazoo"));
+  EXPECT_EQ(AudioClips::Names().size(), ClipTable().size());
+}
+
+}  // namespace
+}  // namespace ts::engine
