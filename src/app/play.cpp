@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
 #include "platform/scenes.h"
@@ -80,6 +81,7 @@ int RunPlay(const std::vector<std::string>& args) {
   // Input first: the interface reads the input it leaves for the frame.
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
+  engine::AddPhysicsSystem(game);
   engine::AddUiSystem(game);
   content::RegisterAll();
   // The showroom stands in for the menu until the menu scene is built.

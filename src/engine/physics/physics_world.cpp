@@ -97,6 +97,7 @@ void AddPhysicsSystem(Engine& engine) {
   engine.AddSystem(std::move(sys));
   g_cached_engine = nullptr;
   raw->AdoptExisting(engine.world());
+  InstallParticleRays(engine);
 }
 
 PhysicsStats GetPhysicsStats(const Engine& engine) {

@@ -261,5 +261,7 @@ class PhysicsSystem final : public System {
 
 // The running game's physics backend, or nullptr.
 PhysicsSystem* FindPhysics();
+// Lets colliding particles meet the game's colliders.
+void InstallParticleRays(Engine& engine);
 
 }  // namespace ts::engine
