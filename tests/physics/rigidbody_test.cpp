@@ -348,8 +348,8 @@ TEST_F(RigidbodyTest, InterpolationBlendsBetweenTheLastTwoSteps) {
   ASSERT_TRUE(sys->InterpolatedPose(*o, 0.25, p, q));
   const double z = o->transform().position().z;
   EXPECT_NEAR(p.z, z - 0.2 * 0.75, 1e-9);
-  ASSERT_TRUE(sys->InterpolatedPose(*part, 0.25, p, q));
-  ExpectNear(p, {1, 10, z - 0.2 * 0.75}, 1e-9);
+  // Its parts are placed from it by the drawing.
+  EXPECT_FALSE(sys->InterpolatedPose(*part, 0.25, p, q));
   rb->SetInterpolation(RigidbodyInterpolation::None);
   EXPECT_FALSE(sys->InterpolatedPose(*o, 0.25, p, q));
   // A jump by code is not smeared across the screen.

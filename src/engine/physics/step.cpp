@@ -258,27 +258,13 @@ void PhysicsSystem::HashState(StateHasher& h) const {
 
 bool PhysicsSystem::InterpolatedPose(const GameObject& obj, double alpha, Vec3& pos,
                                      Quat& rot) const {
-  for (const GameObject* o = &obj; o; o = o->parentObject()) {
-    const BodyRec* b = BodyOf(o);
-    if (!b) continue;
-    if (!b->in_world || b->comp->interpolation_ != RigidbodyInterpolation::Interpolate)
-      return false;
-    const Vec3 bp = Lerp(b->prev_pos, b->cur_pos, alpha);
-    const Quat bq = Slerp(b->prev_rot, b->cur_rot, alpha);
-    if (o == &obj) {
-      pos = bp;
-      rot = bq;
-      return true;
-    }
-    // A part of the body keeps its placement relative to it.
-    const Quat inv = b->cur_rot.Inverse();
-    const Vec3 rel_pos = inv * (obj.transform().position() - b->cur_pos);
-    const Quat rel_rot = inv * obj.transform().rotation();
-    pos = bp + bq * rel_pos;
-    rot = (bq * rel_rot).Normalized();
-    return true;
-  }
-  return false;
+  // Only the body's own object: drawing places its parts from it.
+  const BodyRec* b = BodyOf(&obj);
+  if (!b || !b->in_world || b->comp->interpolation_ != RigidbodyInterpolation::Interpolate)
+    return false;
+  pos = Lerp(b->prev_pos, b->cur_pos, alpha);
+  rot = Slerp(b->prev_rot, b->cur_rot, alpha);
+  return true;
 }
 
 }  // namespace ts::engine
