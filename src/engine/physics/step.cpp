@@ -85,8 +85,19 @@ void PhysicsSystem::SyncFromTransforms() {
     const bool resized = !(half == c->half) || radius != c->radius || hh != c->half_height ||
                          degenerate != c->degenerate;
     if (c->role == ColliderRec::Role::Child) {
-      c->body->dirty = true;  // the compound (and the centre of mass) follow the part
-      structure_dirty_ = true;
+      BodyRec& b = *c->body;
+      const auto at = std::find(b.children.begin(), b.children.end(), c);
+      if (!resized && !c->degenerate && b.compound && at != b.children.end()) {
+        // A part swinging on its body (a leaning chassis) moves within the compound; the
+        // centre of mass stays where the last rebuild put it.
+        b.compound->updateChildTransform(static_cast<int>(at - b.children.begin()),
+                                         btTransform(Bt(c->rel_rot), Bt(c->rel_pos - b.com)));
+        world_->updateSingleAabb(b.rb.get());
+        FollowBody(b);
+      } else {
+        b.dirty = true;
+        structure_dirty_ = true;
+      }
     } else if (resized) {
       c->dirty = true;
       structure_dirty_ = true;
