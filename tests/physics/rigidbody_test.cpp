@@ -376,6 +376,28 @@ TEST_F(RigidbodyTest, BadSettingsAreRefusedWithAWarning) {
   EXPECT_TRUE(o->transform().position().IsFinite());
 }
 
+TEST_F(RigidbodyTest, NonFinitePlacesAreRefused) {
+  Ground(0);
+  GameObject* crate = Crate({0, 0.5, 0});
+  GameObject* wall = CreateObject("wall");
+  wall->AddComponent<BoxCollider>();
+  wall->transform().SetPosition({5, 0.5, 0});
+  Step(5);
+  engine::LogCapture log;
+  const double nan = std::nan("");
+  crate->transform().SetPosition({nan, 0, 0});
+  wall->transform().SetLocalScale({1, nan, 1});
+  Step(5);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "non-finite"));
+  EXPECT_TRUE(crate->transform().position().IsFinite());
+  EXPECT_NEAR(crate->transform().position().y, 0.5, 0.02);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({5, 0.5, -5}, Vec3::Forward(), 10, hit));
+  wall->transform().SetLocalScale({1, 1, 1});
+  Step();
+  EXPECT_TRUE(Physics::Raycast({5, 0.5, -5}, Vec3::Forward(), 10, hit));
+}
+
 // Without the backend the components only hold their values.
 TEST(RigidbodyWithoutPhysics, ComponentsAreHarmlessHolders) {
   engine::TestContext ctx(1, nullptr, 0.02);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_util.h"
+#include "platform/log.h"
 
 namespace ts::engine {
 
@@ -49,6 +50,17 @@ void PhysicsSystem::SyncFromTransforms() {
       // Moved by code: a teleport.
       const Vec3 pos = t.position();
       const Quat rot = t.rotation();
+      if (!pos.IsFinite() || !std::isfinite(rot.w) || !Vec3{rot.x, rot.y, rot.z}.IsFinite()) {
+        // Refused: the body stays where physics had it, and so does its transform.
+        Log::Warning("'{}': rigid body moved to a non-finite place; kept where it was",
+                     b.obj->name());
+        Vec3 kept_pos;
+        Quat kept_rot;
+        b.ObjectPose(kept_pos, kept_rot);
+        b.obj->transform().SetPositionAndRotation(kept_pos, kept_rot);
+        b.chain = ChainStamp(&t, nullptr);
+        continue;
+      }
       const btTransform xf(Bt(rot), Bt(pos + rot * b.com));
       b.rb->setWorldTransform(xf);
       if (!b.comp->kinematic_) {
