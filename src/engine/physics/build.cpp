@@ -63,10 +63,13 @@ void PhysicsSystem::MeasureCollider(ColliderRec& c) {
                       c.half.IsFinite() && std::isfinite(c.radius) && std::isfinite(c.half_height);
   if (!finite) {
     // A NaN placed by code would poison Bullet's trees; the collider sits out until fixed.
-    if (!c.degenerate)
+    if (!c.warned)
       Log::Warning("'{}': collider placed or scaled with a non-finite value; it takes no part",
                    c.obj->name());
+    c.warned = true;
     c.degenerate = true;
+  } else {
+    c.warned = false;
   }
   if (c.body) {
     const Transform& bt = c.body->obj->transform();

@@ -53,7 +53,8 @@ struct ColliderRec {
   BodyRec* body = nullptr;
   bool resolve = true;      // look up the body it belongs to
   bool dirty = true;        // (re)build the shape
-  bool degenerate = false;  // zero size: takes no part
+  bool degenerate = false;  // zero size (or a non-finite placement): takes no part
+  bool warned = false;      // about a non-finite placement, once until it is fixed
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> own;
   bool in_world = false;
