@@ -163,8 +163,8 @@ int RunPlay(const std::vector<std::string>& args) {
   // Input first: the interface reads the input it leaves for the frame.
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
-  engine::AddUiSystem(game);
   engine::AddPhysicsSystem(game);
+  engine::AddUiSystem(game);
   content::RegisterAll();
   // Until the menu scene exists, play does what the menu would before a race: first-run
   // progress, the race's look and bike, then the race itself.
