@@ -35,6 +35,8 @@ void RegisterUiScenarios();
 // The window's renderer, drawing offscreen.
 void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
+// The race scene with the bike riding.
+void RegisterRaceScenarios();
 void RegisterTrafficScenarios();
 
 }  // namespace ts::bench

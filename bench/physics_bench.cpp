@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "bench/bench.h"
 #include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
@@ -97,6 +99,7 @@ struct Outcome {
   std::vector<double> driving_ms;
   std::int64_t rays = 0, hits = 0, recycled = 0, contacts = 0;
   int player_hits = 0;
+  std::uint64_t state_hash = 0;
   std::vector<Vec3> final_positions;  // relative to the start of the road
 };
 
@@ -155,6 +158,7 @@ Outcome RunTraffic(double z0) {
   out.contacts = static_cast<std::int64_t>(engine::GetPhysicsStats(ctx.engine()).contactEvents -
                                            stats0.contactEvents);
   out.player_hits = rider->hits;
+  out.state_hash = ctx.engine().StateHash();
   out.final_positions.push_back(player->transform().position() - Vec3{0, 0, z0});
   for (GameObject* car : traffic->cars)
     out.final_positions.push_back(car->transform().position() - Vec3{0, 0, z0});
@@ -170,6 +174,7 @@ void Describe(const Outcome& o, Result& r) {
   r.extra["contact_calls"] = o.contacts;
   r.extra["player_hits"] = o.player_hits;
   r.extra["recycled"] = o.recycled;
+  r.extra["state_hash"] = fmt::format("{:016x}", o.state_hash);
   r.extra["player_distance"] = o.final_positions[0].z;
   r.extra["driving_and_rays_median_ms"] = Median(o.driving_ms);
   r.extra["physics_median_ms"] = Median(physics);

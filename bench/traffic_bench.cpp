@@ -1,5 +1,5 @@
 // Endless races with traffic: the frame cost in the sixtieth minute against the second, and
-// how fast a race simulates headless. Both ride the stand-in race with the autopilot.
+// how fast a race simulates headless. Both ride the race scene with the autopilot.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -7,14 +7,15 @@
 #include "app/autopilot.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
-#include "content/standin_race.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "menu/menupage.h"
+#include "menu/upgradepage.h"
 #include "platform/scenes.h"
+#include "platform/store.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/trafficsleep.h"
@@ -35,16 +36,21 @@ struct Race {
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
     content::RegisterAll();
+    Upgradepage::Initializedata();
+    PlayerPrefs::SetInt("IsHelpShown", 1);
     Menupage::Checkistwoway = two_way;
     Menupage::Nightmode = false;
     SceneManager::LoadScene(content::kRaceSceneName);
     game.Frame(kFrame);
-    if (unhurt && Gamecontrol::Obj)
-      if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
-        bike->Dontcrashnow = true;
+    unhurt_ = unhurt;
+  }
+  bool unhurt_ = false;
+  void Drive() {
+    if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
+    pilot.Drive(game.input());
   }
   double Frame() {
-    pilot.Drive(game.input());
+    Drive();
     const auto t0 = Clock::now();
     game.Frame(kFrame);
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -88,7 +94,7 @@ Result SimSpeed() {
   const auto t0 = Clock::now();
   const int frames = static_cast<int>(600 / kFrame);
   for (int f = 0; f < frames; ++f) {
-    race.pilot.Drive(race.game.input());
+    race.Drive();
     race.game.Frame(kFrame);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "content/standin_race.h"
 #include "engine/input_state.h"
+#include "hud/uicontrol.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "race/gamecontrol.h"
@@ -30,6 +30,9 @@ double LaneX(int i) {
 }  // namespace
 
 void Autopilot::Drive(engine::InputState& input) {
+  // The help card waits for its button, as it would for a rider.
+  if (UIcontrol* ui = UIcontrol::Obj.Get(); ui && ui->HelpObj && ui->HelpObj->activeInHierarchy())
+    ui->CallOperation("HelpOkClik");
   Gamecontrol* gc = Gamecontrol::Obj.Get();
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
@@ -112,21 +115,15 @@ void Autopilot::Drive(engine::InputState& input) {
                    h.gameObject()->tag(), h.distance);
     }
   }
-  input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.6, -0.5, 0.5);
+  // The bike steers by six times the sideways reading, full lock from 1/6 g.
+  input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
 }
 
 void AutopilotSystem::BeginFrame() {
-  if (unhurt_ && Gamecontrol::Obj)
-    if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
-      bike->Dontcrashnow = true;
+  // Unhurt is a test and benchmark aid: the bike's shield stays up.
+  if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
   if (far_view_)
-    if (Camera* cam = Camera::main())
-      if (auto* view = cam->gameObject().GetComponent<content::Standinview>()) {
-        cam->fieldOfView = 24;
-        view->height = 14;
-        view->back = 30;
-        view->pitch = 9;
-      }
+    if (Camera* cam = Camera::main()) cam->fieldOfView = 25;
   if (drive_) pilot_.Drive(game_.input());
 }
 

@@ -21,8 +21,8 @@ class Autopilot {
 };
 
 // Drives the autopilot in a window run: after input polling, so its tilt is the one the bike
-// reads. With `unhurt` the bike also ignores contacts once it exists; `far_view` puts the
-// camera high with a long lens, to see the traffic far down the road.
+// reads. With `unhurt` the bike also ignores contacts once it exists; `far_view` gives the
+// camera a long lens, to see the traffic far down the road.
 class AutopilotSystem : public engine::System {
  public:
   AutopilotSystem(engine::Engine& game, bool drive, bool unhurt, bool far_view = false)

@@ -49,6 +49,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterUiScenarios();
   bench::RegisterRenderScenarios();
   bench::RegisterPhysicsScenarios();
+  bench::RegisterRaceScenarios();
   bench::RegisterTrafficScenarios();
   bool json = false;
   std::vector<std::string> names;

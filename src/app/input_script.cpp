@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
+#include "engine/engine.h"
+#include "platform/object.h"
 
 namespace ts::app {
 
@@ -97,6 +99,18 @@ bool ParseInputScript(std::string_view file, std::string_view text, std::vector<
     out.push_back(std::move(ev));
   }
   return true;
+}
+
+bool PressScriptHandler(const std::string& name) {
+  for (GameObject* o : engine::Engine::Get().world().Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components())
+      if (c->isActiveAndEnabled() && c->HasOperation(name)) {
+        c->CallOperation(name);
+        return true;
+      }
+  }
+  return false;
 }
 
 }  // namespace ts::app

@@ -29,4 +29,8 @@ const std::vector<std::string_view>& ScriptHandlers();
 bool ParseInputScript(std::string_view file, std::string_view text, std::vector<ScriptEvent>& out,
                       std::string& error);
 
+// Presses a handler on whichever active component of the running scene declares it; false when
+// none does.
+bool PressScriptHandler(const std::string& name);
+
 }  // namespace ts::app

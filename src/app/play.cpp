@@ -1,11 +1,16 @@
 // throttlestorm play: the game in a window.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/input_script.h"
+#include "app/sim_report.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
@@ -16,7 +21,11 @@
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
+#include "menu/upgradepage.h"
+#include "platform/log.h"
+#include "platform/object.h"
 #include "platform/scenes.h"
+#include "platform/time.h"
 
 namespace ts::app {
 
@@ -32,20 +41,58 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
-  --race              ride the race scene instead of the showroom
-  --night, --two-way  the race's look and traffic
-  --autopilot         the bike rides itself (by tilt), as in sim --autopilot
+  --scene NAME        the scene to open (default Ingame, the race; Showroom shows the
+                      drawing and widget showcase)
+  --night             a night race
+  --two-way           two-way traffic
+  --autopilot         the bike rides itself by tilt, as in sim --autopilot
   --unhurt            the bike ignores every contact
-  --far-view          a high camera with a long lens (pictures of the traffic ahead)
+  --far-view          a long camera lens, for pictures of the traffic ahead
+  --bike N            bike number 1..15 (default 1)
+  --place TAG:X:Z     a body tagged TAG on the road at (X, Z) (as in sim; repeatable)
+  --input FILE        presses handlers, keys and tilt from a sim input script, on the
+                      window's clock (with --screenshot: frames x 1/60 s)
 )";
+
+// Plays a sim input script into a windowed game: handlers by name, key presses, tilt.
+class ScriptPlayer : public Component {
+ public:
+  std::vector<ScriptEvent> events;
+  void Update() override {
+    engine::InputState& input = engine::Engine::Get().input();
+    for (Key k : release_) input.Release(k);
+    release_.clear();
+    while (next_ < events.size() && events[next_].time <= clock_ + 1e-9) {
+      const ScriptEvent& ev = events[next_++];
+      if (ev.kind == ScriptEvent::Kind::Tilt) {
+        input.acceleration.x = ev.tilt;
+      } else if (ev.kind == ScriptEvent::Kind::Key) {
+        input.Press(ev.key);
+        release_.push_back(ev.key);
+      } else if (!PressScriptHandler(ev.handler)) {
+        Log::Warning("play: nothing answers '{}' (line {})", ev.handler, ev.line);
+      }
+    }
+    clock_ += Time::unscaledDeltaTime();
+  }
+
+ private:
+  std::size_t next_ = 0;
+  double clock_ = 0;
+  std::vector<Key> release_;
+};
 
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
-  bool race = false, autopilot = false, unhurt = false, far_view = false;
   engine::LoopOptions loop;
   std::optional<std::string> store_path;
+  std::string scene = content::kRaceSceneName;
+  bool night = false, autopilot = false, unhurt = false, far_view = false;
+  int bike = 1;
+  std::vector<ScriptEvent> events;
+  SimOptions placed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -57,18 +104,6 @@ int RunPlay(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") {
       fmt::print("{}", kPlayUsage);
       return 0;
-    } else if (a == "--race") {
-      race = true;
-    } else if (a == "--night") {
-      Menupage::Nightmode = true;
-    } else if (a == "--two-way") {
-      Menupage::Checkistwoway = true;
-    } else if (a == "--autopilot") {
-      autopilot = true;
-    } else if (a == "--unhurt") {
-      unhurt = true;
-    } else if (a == "--far-view") {
-      far_view = true;
     } else if (a == "--windowed") {
       window.fullscreen = false;
     } else if (a == "--fullscreen") {
@@ -84,6 +119,46 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100'000'000)
         return UsageError("play", "--frames needs a whole number of frames, 1 or more");
       loop.frames = n;
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return UsageError("play", "--scene needs a scene name");
+      scene = v;
+    } else if (a == "--input") {
+      std::string text, error;
+      if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
+      std::ifstream in(v, std::ios::binary);
+      if (!in) {
+        fmt::print(stderr, "{}: cannot read the input script\n", v);
+        return kUsageError;
+      }
+      text.assign(std::istreambuf_iterator<char>(in), {});
+      if (!ParseInputScript(v, text, events, error)) {
+        fmt::print(stderr, "{}\n", error);
+        return kUsageError;
+      }
+    } else if (a == "--place") {
+      SimOptions::Placed p;
+      const auto c1 = value(v) ? v.find(':') : std::string::npos;
+      const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+      if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
+          !ParseDouble(v.substr(c2 + 1), p.z))
+        return UsageError("play", "--place needs TAG:X:Z, for example barricade:0:300");
+      p.tag = v.substr(0, c1);
+      placed.place.push_back(p);
+    } else if (a == "--night") {
+      night = true;
+    } else if (a == "--two-way") {
+      Menupage::Checkistwoway = true;
+    } else if (a == "--autopilot") {
+      autopilot = true;
+    } else if (a == "--unhurt") {
+      unhurt = true;
+    } else if (a == "--far-view") {
+      far_view = true;
+    } else if (a == "--bike") {
+      long long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 15)
+        return UsageError("play", "--bike needs a bike number from 1 to 15");
+      bike = static_cast<int>(n);
     } else {
       return UsageError("play", fmt::format("unknown flag '{}'", a));
     }
@@ -101,16 +176,25 @@ int RunPlay(const std::vector<std::string>& args) {
   // Input first: the interface reads the input it leaves for the frame.
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
+  engine::AddPhysicsSystem(game);
   engine::AddUiSystem(game);
   content::RegisterAll();
-  if (race) {
-    engine::AddPhysicsSystem(game);
-    if (autopilot || unhurt || far_view)
-      game.AddSystem(std::make_unique<AutopilotSystem>(game, autopilot, unhurt, far_view));
-    SceneManager::LoadScene(content::kRaceSceneName);
-  } else {
-    // The showroom stands in for the menu until the menu scene is built.
-    SceneManager::LoadScene(content::kShowroomSceneName);
+  // Until the menu scene exists, play does what the menu would before a race: first-run
+  // progress, the race's look and bike, then the race itself.
+  Upgradepage::Initializedata();
+  Menupage::Nightmode = night;
+  Upgradepage::Bikeindexvalue = bike - 1;
+  if (!SceneManager::LoadScene(scene)) {
+    fmt::print(stderr, "throttlestorm play: no scene named '{}'\n", scene);
+    return 2;
+  }
+  PlaceBodies(placed);
+  if (autopilot || unhurt || far_view)
+    game.AddSystem(std::make_unique<AutopilotSystem>(game, autopilot, unhurt, far_view));
+  if (!events.empty()) {
+    GameObject* player = CreateObject("Input script");
+    DontDestroyOnLoad(player);
+    player->AddComponent<ScriptPlayer>()->events = std::move(events);
   }
   return engine::RunWindowLoop(game, *renderer, loop);
 }

@@ -15,7 +15,6 @@
 #include "app/input_script.h"
 #include "app/sim_report.h"
 #include "content/scenes.h"
-#include "content/standin_race.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
@@ -46,9 +45,12 @@ Runs a race headless (no window, GL context or sound device) and prints a JSON r
   --store PATH                    stored settings file (default: a fresh in-memory store)
   --frame-dt DT                   frame time in seconds (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
+  --place TAG:X:Z                 a body tagged TAG on the road at (X, Z) before the start
+                                  (barricade, barrel, AI, Coin, Booster, ...; repeatable)
   --quiet                         print warnings and errors only
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
   --unhurt                        the bike ignores every contact (long runs, benchmarks)
+  --no-traffic                    an empty road: no traffic, pickups or obstacles
 )";
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -58,19 +60,6 @@ bool ReadFile(const std::string& path, std::string& out) {
   ss << in.rdbuf();
   out = ss.str();
   return true;
-}
-
-// Presses a script's handler on whichever active component of the scene declares it.
-bool PressHandler(const std::string& name) {
-  for (GameObject* o : engine::Engine::Get().world().Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (auto& c : o->components())
-      if (c->isActiveAndEnabled() && c->HasOperation(name)) {
-        c->CallOperation(name);
-        return true;
-      }
-  }
-  return false;
 }
 
 }  // namespace
@@ -103,6 +92,8 @@ int RunSim(const std::vector<std::string>& args) {
       autopilot = true;
     } else if (a == "--unhurt") {
       unhurt = true;
+    } else if (a == "--no-traffic") {
+      content::SetRaceTraffic(false);
     } else if (a == "--mode") {
       if (!value(v)) return UsageError("sim", "--mode needs a value");
       if (v != "endless" && v != "mission" && v != "versus")
@@ -134,6 +125,15 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("sim", "--store needs a path");
       store_path = v;
+    } else if (a == "--place") {
+      SimOptions::Placed p;
+      const auto c1 = value(v) ? v.find(':') : std::string::npos;
+      const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+      if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
+          !ParseDouble(v.substr(c2 + 1), p.z) || std::abs(p.x) > 1e6 || std::abs(p.z) > 1e9)
+        return UsageError("sim", "--place needs TAG:X:Z, for example barricade:0:300");
+      p.tag = v.substr(0, c1);
+      opt.place.push_back(p);
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -166,12 +166,7 @@ int RunSim(const std::vector<std::string>& args) {
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
-  if (unhurt) {
-    game.Frame(0);  // the race scene's objects exist after the first frame
-    if (Gamecontrol::Obj)
-      if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>())
-        bike->Dontcrashnow = true;
-  }
+  PlaceBodies(opt);
 
   engine::InputState& input = game.input();
   const auto frames = static_cast<std::int64_t>(std::llround(opt.seconds / opt.frame_dt));
@@ -194,12 +189,14 @@ int RunSim(const std::vector<std::string>& args) {
           release_next.push_back(ev.key);
           break;
         case ScriptEvent::Kind::Handler:
-          if (!PressHandler(ev.handler) && unanswered.insert(ev.handler).second)
+          if (!PressScriptHandler(ev.handler) && unanswered.insert(ev.handler).second)
             Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler,
                          ev.line);
           break;
       }
     }
+    // Unhurt is a test and benchmark aid: the shield stays up for the whole run.
+    if (unhurt && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
     if (autopilot) pilot.Drive(input);
     game.Frame(opt.frame_dt);
   }

@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
-#include "content/standin_race.h"
 #include "enemies/aicontrol.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "race/loopcontrol.h"
 #include "traffic/aivehilcecontrol.h"
+#include "traffic/movingaicar.h"
 #include "traffic/trafficsleep.h"
 
 namespace ts::app {
@@ -24,6 +28,25 @@ void PrepareRace(const SimOptions& opt) {
   Menupage::Checkistwoway = opt.two_way;
   UIcontrol::Missionnumber = opt.mission;
   Upgradepage::Bikeindexvalue = opt.bike - 1;
+}
+
+void PlaceBodies(const SimOptions& opt) {
+  for (const SimOptions::Placed& p : opt.place) {
+    GameObject* o = CreateObject("Placed " + p.tag);
+    o->SetTag(p.tag);
+    o->transform().SetPosition({p.x, 1, p.z});
+    auto* box = o->AddComponent<BoxCollider>();
+    const bool trigger = p.tag == "Coin" || p.tag == "Dummycoin" || p.tag == "Booster" ||
+                         p.tag == "Magnet" || p.tag == "Scoretrigger" ||
+                         p.tag == "Multiplayercheckpoint";
+    box->SetIsTrigger(trigger);
+    box->SetSize(trigger ? Vec3{2, 2, 1} : Vec3{2.4, 2, 1});
+    if (p.tag == "barrel") {
+      auto* rb = o->AddComponent<Rigidbody>();
+      rb->SetMass(20);
+      rb->SetUseGravity(false);
+    }
+  }
 }
 
 namespace {
@@ -64,6 +87,53 @@ nlohmann::ordered_json Statics() {
   s["Settingspage"] = {{"IsMute", Settingspage::IsMute}};
   return s;
 }
+bool Shown(const Handle<GameObject>& o) {
+  return o && o->activeSelf();
+}
+
+nlohmann::ordered_json Player() {
+  Gamecontrol* gc = Gamecontrol::Obj.Get();
+  if (!gc) return nullptr;
+  const Vec3 p = gc->transform().position();
+  nlohmann::ordered_json j;
+  j["x"] = p.x;
+  j["y"] = p.y;
+  j["z"] = p.z;
+  j["speed"] = gc->speed;
+  const Rigidbody* rb = gc->_Bikerigidbody.Get();
+  j["velocity_z"] = rb ? rb->velocity().z : 0.0;
+  j["Maxspeed"] = gc->Maxspeed;
+  j["PlayerHealth"] = gc->PlayerHealth;
+  j["Boostercount"] = gc->Boostercount;
+  j["IsBooster"] = gc->IsBooster;
+  j["IsCrashed"] = gc->IsCrashed;
+  j["Dontcrashnow"] = gc->Dontcrashnow;
+  j["Crashdirection"] = gc->Crashdirection;
+  if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
+  if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
+    j["Currenttracknumber"] = track->Currenttracknumber;
+    j["Trackpos_z"] = track->Trackpos.z;
+  }
+  return j;
+}
+
+nlohmann::ordered_json Interface() {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui) return nullptr;
+  nlohmann::ordered_json j;
+  j["results_shown"] = Shown(ui->Levelcompleteset);
+  j["Challengefailed"] = ui->Challengefailed;
+  j["resume_offer_shown"] = Shown(ui->Resumpageset);
+  j["help_shown"] = Shown(ui->HelpObj);
+  j["paused"] = Shown(ui->Pauseset);
+  j["controls_shown"] = Shown(ui->Ingamecontrols);
+  j["time_scale"] = Time::timeScale();
+  j["TotalBasicEnemiesKilled"] = ui->TotalBasicEnemiesKilled;
+  j["TotalMainEnemiesKilled"] = ui->TotalMainEnemiesKilled;
+  j["TotalTrafficKilledCount"] = ui->TotalTrafficKilledCount;
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
@@ -83,23 +153,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["wall_seconds"] = wall_seconds;
   r["state_hash"] = fmt::format("{:016x}", game.StateHash());
   r["statics"] = Statics();
-  r["player"] = nullptr;
-  if (Gamecontrol::Obj) {
-    json p;
-    p["z"] = Gamecontrol::Obj->transform().position().z;
-    p["x"] = Gamecontrol::Obj->transform().position().x;
-    p["coins"] = Gamecontrol::Collectedcoins;
-    p["crashed"] = Gamecontrol::Obj->IsCrashed;
-    if (auto* bike = Gamecontrol::Obj->gameObject().GetComponent<content::Standinbike>()) {
-      p["health"] = bike->PlayerHealth;
-      p["overtakes"] = bike->Overtakes;
-      p["damage"] = bike->Damagetaken;
-    }
-    r["player"] = p;
-  }
-  r["ui"] = nullptr;
-  if (UIcontrol::Obj)
-    r["ui"] = {{"TotalTrafficKilledCount", UIcontrol::Obj->TotalTrafficKilledCount}};
+  r["player"] = Player();
+  r["ui"] = Interface();
   r["traffic"] = nullptr;
   if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
     json t;
@@ -113,6 +168,15 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     t["coin_rows"] = ai->Coinsets.size();
     t["boosters"] = ai->Boosters.size();
     t["spawn_z"] = ai->offsetvalue;
+    int crashed = 0, lost = 0;
+    for (auto& root : ai->Allvehilces)
+      if (root && root->transform().childCount() > 0)
+        if (auto* car = root->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>()) {
+          crashed += car->IsCrashed;
+          lost += 100 - car->PlayerHealth;
+        }
+    t["vehicles_crashed"] = crashed;
+    t["vehicle_health_lost"] = lost;
     r["traffic"] = t;
   }
   r["enemies"] = nullptr;

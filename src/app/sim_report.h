@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,18 @@ struct SimOptions {
   std::uint64_t seed = 1;
   double seconds = 60;
   double frame_dt = 1.0 / 60.0;
+  // Tagged bodies placed on the road before the race starts ("barricade" at x, z), so whole-race
+  // runs can meet obstacles and pickups before the spawners place them.
+  struct Placed {
+    std::string tag;
+    double x = 0, z = 0;
+  };
+  std::vector<Placed> place;
 };
+
+// Puts the placed bodies into the loaded race scene: pickups and overtakes as trigger volumes,
+// everything else as solid boxes (barrels get a body).
+void PlaceBodies(const SimOptions& opt);
 
 // Sets what the menus would have chosen before the race scene loads.
 void PrepareRace(const SimOptions& opt);

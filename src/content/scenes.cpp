@@ -1,15 +1,23 @@
 #include "content/scenes.h"
 
+#include "content/bikes.h"
+#include "content/race_scene.h"
 #include "content/race_statics.h"
-#include "platform/state_hash.h"
 #include "content/showroom.h"
-#include "content/standin_race.h"
 #include "content/traffic_prefabs.h"
+#include "platform/state_hash.h"
 
 #include "platform/object.h"
 #include "platform/scenes.h"
 
 namespace ts::content {
+
+namespace {
+bool race_traffic = true;
+}  // namespace
+
+void SetRaceTraffic(bool on) { race_traffic = on; }
+bool RaceTraffic() { return race_traffic; }
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);
@@ -17,13 +25,13 @@ void RegisterAll() {
   // each holds only its root object so loads, notifications and the clock can be exercised.
   SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
+  RegisterBikes();
   RegisterTrafficResources();
   SceneManager::Register(kRaceScene, kRaceSceneName, [] {
-    CreateObject("Ingame");
-    BuildStandinRace();  // until the race's own bike, interface and track arrive
+    BuildRaceScene();
+    if (race_traffic) BuildTrafficObjects();
   });
-  SceneManager::Register(kShowroomScene, kShowroomSceneName,
-                         [] { BuildShowroom(kShowroomRoadZ); });
+  SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
 }
 
 }  // namespace ts::content

@@ -12,4 +12,9 @@ inline constexpr const char* kRaceSceneName = "Ingame";
 
 void RegisterAll();
 
+// Whether the race scene gets its traffic, pickups and obstacles (on unless a test or a sim run
+// asks for an empty road).
+void SetRaceTraffic(bool on);
+bool RaceTraffic();
+
 }  // namespace ts::content

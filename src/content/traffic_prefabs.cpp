@@ -318,30 +318,34 @@ void RegisterTrafficResources() {
 }
 
 GameObject* BuildTrafficObjects() {
-  GameObject* registry = CreateObject("GameManager");
-  auto* gm = registry->AddComponent<GameManager>();
-  MaterialPtr fire = Paint(Color::Bytes(255, 150, 40), Color::Bytes(255, 120, 20));
-  fire->blend = BlendMode::Additive;
-  fire->lit = false;
-  auto blast = [&](const char* name, int count) {
-    GameObject* fx = CreateObject(name);
-    auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->loop = false;
-    ps->duration = 1.5;
-    ps->startLifetime = {0.6, 1.2};
-    ps->startSpeed = {3, 9};
-    ps->startSize = {1, 2.5};
-    ps->startColor = Color::Bytes(255, 200, 80);
-    ps->endColor = Color::Bytes(80, 30, 10, 0);
-    ps->rateOverTime = 0;
-    ps->bursts = {{0, count}};
-    ps->shape = ParticleShape::Sphere;
-    ps->material = fire;
-    fx->SetActive(false);
-    return fx;
-  };
-  gm->Blasteffect = blast("Blasteffect", 30);
-  for (int i = 0; i < 6; ++i) gm->CarBlastEffect.emplace_back(blast("CarBlastEffect", 60));
+  // The registry with its blast effects comes with the race scene; a bare scene (tests) gets
+  // one here.
+  if (!FindObject("GameManager")) {
+    GameObject* registry = CreateObject("GameManager");
+    auto* gm = registry->AddComponent<GameManager>();
+    MaterialPtr fire = Paint(Color::Bytes(255, 150, 40), Color::Bytes(255, 120, 20));
+    fire->blend = BlendMode::Additive;
+    fire->lit = false;
+    auto blast = [&](const char* name, int count) {
+      GameObject* fx = CreateObject(name, &registry->transform());
+      auto* ps = fx->AddComponent<ParticleSystem>();
+      ps->loop = false;
+      ps->duration = 1.5;
+      ps->startLifetime = {0.6, 1.2};
+      ps->startSpeed = {3, 9};
+      ps->startSize = {1, 2.5};
+      ps->startColor = Color::Bytes(255, 200, 80);
+      ps->endColor = Color::Bytes(80, 30, 10, 0);
+      ps->rateOverTime = 0;
+      ps->bursts = {{0, count}};
+      ps->shape = ParticleShape::Sphere;
+      ps->material = fire;
+      fx->SetActive(false);
+      return fx;
+    };
+    gm->Blasteffect = blast("Blasteffect", 30);
+    for (int i = 0; i < 6; ++i) gm->CarBlastEffect.emplace_back(blast("CarBlastEffect", 60));
+  }
 
   GameObject* pool = CreateObject("Coinpool");
   pool->AddComponent<Coinpool>();
@@ -349,8 +353,10 @@ GameObject* BuildTrafficObjects() {
   GameObject* spawner = CreateObject("AIvehilcecontrol");
   auto* ai = spawner->AddComponent<AIvehilcecontrol>();
   ai->ObstacleParent = CreateObject("Obstacles");
-  ai->MainEnemyParent = CreateObject("MainEnemies");
-  ai->BasicEnemyParent = CreateObject("BasicEnemies");
+  GameObject* main_parent = FindObject("MainEnemyParent");
+  ai->MainEnemyParent = main_parent ? main_parent : CreateObject("MainEnemyParent");
+  GameObject* basic_parent = FindObject("Enemies");
+  ai->BasicEnemyParent = basic_parent ? basic_parent : CreateObject("Enemies");
   return spawner;
 }
 

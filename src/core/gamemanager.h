@@ -1,7 +1,8 @@
-// The race scene's registry of shared effects: blast effects lent in turn to crashing vehicles.
-// Only what traffic needs so far; the rest of the registry arrives with the race.
+// The race scene's registry of shared effects and lists: blast effects lent in turn to every
+// crashing vehicle, the target layer masks, the live-enemy list and the aim marker.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/handle.h"
@@ -11,13 +12,20 @@ namespace ts {
 
 class GameManager : public Component {
  public:
-  Handle<GameObject> Blasteffect;
-  std::vector<Handle<GameObject>> CarBlastEffect;
-  int CarBlastIndex = -1;  // the last one lent; the first crash takes element 0
+  Handle<GameObject> Blasteffect;                  // secondary explosion, moved to each crash
+  std::vector<Handle<GameObject>> CarBlastEffect;  // lent round-robin
+  int CarBlastIndex = -1;                          // last one lent; the first crash takes 0
+  std::uint32_t PlayerLayerMask = 0;               // layers enemy shots can hit
+  std::uint32_t AILayerMask = 0;                   // layers the player's shots can hit
+  std::vector<Handle<GameObject>> AIList;          // live enemies
+  Handle<GameObject> TargetAimObj;
+  std::vector<int> BasicEnemyBulletTypes;  // weapon kinds basic enemies draw from
 
   static Handle<GameManager> Instance;
 
   void Awake() override;
+  // Advances CarBlastIndex, wrapping at the array's length, and returns it (-1 when empty).
+  int NextBlastIndex();
 };
 
 }  // namespace ts

@@ -3,10 +3,8 @@
 namespace ts {
 
 void PlayerHealthHandler::SetHealthBar(int HealthValue) {
-  if (!PlayerHealthBar) return;
-  Transform& t = PlayerHealthBar->transform();
-  Vec3 s = t.localScale();
-  t.SetLocalScale({HealthValue / 100.0, s.y, s.z});
+  if (GameObject* bar = PlayerHealthBar.Get())
+    bar->transform().SetLocalScale({HealthValue / 100.0, 1, 1});
 }
 
 }  // namespace ts

@@ -1,4 +1,4 @@
-// A health bar: the bar's horizontal scale shows health out of 100.
+// A health bar over a vehicle: the bar's horizontal scale is the health in whole points / 100.
 #pragma once
 
 #include "platform/handle.h"
@@ -9,7 +9,7 @@ namespace ts {
 class PlayerHealthHandler : public Component {
  public:
   Handle<GameObject> PlayerHelathBackBar;
-  Handle<GameObject> PlayerHealthBar;
+  Handle<GameObject> PlayerHealthBar;  // the only part code changes
   Handle<GameObject> PlayerHealthBarMain;
 
   void SetHealthBar(int HealthValue);

@@ -1,4 +1,21 @@
+// The race interface: set-up, countdown, help card, control sets and buttons, score pop-ups,
+// pause, the resume offer and the night look. The race end is in uicontrol_results.cpp.
 #include "hud/uicontrol.h"
+
+#include <fmt/format.h>
+
+#include "enemies/aicontrol.h"
+#include "menu/menupage.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/state_hash.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "race/camfollow.h"
+#include "race/gamecontrol.h"
 
 namespace ts {
 
@@ -7,8 +24,331 @@ bool UIcontrol::IsTilt = true;
 int UIcontrol::Nooftimesintogame = 0;
 Handle<UIcontrol> UIcontrol::Obj;
 
-// --- Members traffic relies on ---
-void UIcontrol::SetKilledCount() {}  // mission kill checks arrive with the race interface
-// --- end of the traffic block ---
+UIcontrol::UIcontrol() {
+  Exclamatorytexts = {"EXCELLENT!", "AWESOME!", "AWESTRUCK!", "SUPERB!", "GIGATIC!"};
+  for (auto& [name, fn] : std::initializer_list<std::pair<const char*, void (UIcontrol::*)()>>{
+           {"Leftmove", &UIcontrol::Leftmove},
+           {"Rightmove", &UIcontrol::Rightmove},
+           {"Idlenow", &UIcontrol::Idlenow},
+           {"Accelnow", &UIcontrol::Accelnow},
+           {"Deaccel", &UIcontrol::Deaccel},
+           {"BoosterClicked", &UIcontrol::BoosterClicked},
+           {"Disablebooster", &UIcontrol::Disablebooster},
+           {"FireDown", &UIcontrol::FireDown},
+           {"FireUp", &UIcontrol::FireUp},
+           {"Showarrowcontrol", &UIcontrol::Showarrowcontrol},
+           {"ShowTitlcontrol", &UIcontrol::ShowTitlcontrol},
+           {"Showpauseset", &UIcontrol::Showpauseset},
+           {"Hidepauseset", &UIcontrol::Hidepauseset},
+           {"Homeclicked", &UIcontrol::Homeclicked},
+           {"Showmoregamesfunc", &UIcontrol::Showmoregamesfunc},
+           {"watchvideobuttonclicked", &UIcontrol::watchvideobuttonclicked},
+           {"HelpOkClik", &UIcontrol::HelpOkClik},
+           {"Nextbuttonclicked", &UIcontrol::Nextbuttonclicked},
+           {"watchvideoRewardclicked", &UIcontrol::watchvideoRewardclicked},
+           {"Showresumepage", &UIcontrol::Showresumepage},
+           {"Resumegamenow", &UIcontrol::Resumegamenow},
+           {"ShowHelp", &UIcontrol::ShowHelp},
+           {"Showresultspage", &UIcontrol::Showresultspage},
+           {"SetKilledCount", &UIcontrol::SetKilledCount},
+           {"Showcollectedcoins", &UIcontrol::Showcollectedcoins},
+       })
+    Bind(name, fn);
+}
+
+void UIcontrol::Show(const Handle<GameObject>& o, bool on) {
+  if (GameObject* g = o.Get()) g->SetActive(on);
+}
+
+void UIcontrol::Awake() {
+  Obj = this;
+  TotalBasicEnemiesKilled = TotalMainEnemiesKilled = TotalTrafficKilledCount = 0;
+  Multiplayertargetdistance = Random::Range(800, 2400);
+}
+
+void UIcontrol::Start() {
+  Show(Missiontimerobj, false);
+  Show(MissionBasicEnemyObj, false);
+  Show(MissionMainEnemyObj, false);
+  StartCoroutine(Countdown());
+  if (Gamecontrol::Obj) _playerref = Gamecontrol::Obj;
+  if (Menupage::Nightmode) {
+    RenderSettings::SetAmbientLight(Nightcolor);
+    if (Nightskybox) RenderSettings::SetSkybox(Nightskybox);
+    RenderSettings::SetFogColor(Nightfogcolor);
+    if (Light* l = Directionlightref.Get()) l->color = Directionlightcolor;
+  }
+  // Missions set themselves up 1 s in once they exist (StartMission).
+  if (Menupage::Missionmode) Invoke("StartMission", 1);
+  if (AudioSource* music = Playbgaudiosource.Get()) {
+    if (!Allclips.empty()) music->SetClip(Allclips[0]);
+    music->SetLoop(true);
+    music->SetVolume(0.25);
+    music->Play();
+  }
+  Show(Loadingset, false);
+  Show(Multiplayerset, false);
+  Show(Ingamecontrols, false);
+  if (IsTilt) {
+    Show(Tiltcontrols, true);
+    if (Button* b = Arrowcontrolbutton.Get()) b->gameObject().SetActive(true);
+  } else {
+    Show(Arrowkeycontrols, true);
+    if (Button* b = Tiltcontrolbutton.Get()) b->gameObject().SetActive(true);
+  }
+  ++Nooftimesintogame;
+  Show(Multiplayertextobj, false);
+  // The advert coordinator hears of the race page (InGame) once the publisher layer exists.
+}
+
+Routine UIcontrol::Countdown() {
+  auto picture = [this](const Sprite& s) {
+    if (Image* img = Countdownimg.Get()) img->sprite = s;
+  };
+  co_await WaitSeconds(1);
+  Show(Countdownset, true);
+  picture(Count3);
+  co_await WaitSeconds(1);
+  picture(Count2);
+  co_await WaitSeconds(1);
+  picture(Count1);
+  co_await WaitSeconds(1);
+  picture(Countgo);
+  co_await WaitSeconds(1);
+  Show(Ingamecontrols, true);
+  if (PlayerPrefs::GetInt("IsHelpShown", 0) != 0) {
+    StartPlayer();
+    if (Menupage::Missionmode) Show(Missionobj, true);
+  } else {
+    Invoke("ShowHelp", 0.5);
+    PlayerPrefs::SetInt("IsHelpShown", 1);
+  }
+}
+
+void UIcontrol::StartPlayer() {
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Startnow();
+}
+
+void UIcontrol::ShowHelp() {
+  Show(HelpObj, true);
+}
+
+void UIcontrol::HelpOkClik() {
+  Show(HelpObj, false);
+  StartPlayer();
+  if (Menupage::Missionmode) Show(Missionobj, true);
+}
+
+// Buttons that drive the bike ---------------------------------------------------------------
+
+void UIcontrol::Leftmove() {
+  Gamecontrol::Leftlean = true;
+  Gamecontrol::Steerinput = 0;
+}
+
+void UIcontrol::Rightmove() {
+  Gamecontrol::Rightlean = true;
+  Gamecontrol::Steerinput = 0;
+}
+
+void UIcontrol::Idlenow() {
+  Gamecontrol::Leftlean = Gamecontrol::Rightlean = false;
+  Gamecontrol::Accel = true;
+}
+
+void UIcontrol::Accelnow() {
+  Gamecontrol::Accel = true;
+}
+
+void UIcontrol::Deaccel() {
+  Gamecontrol::Deaccel = true;
+}
+
+void UIcontrol::BoosterClicked() {
+  Gamecontrol::Boosterclicked = true;
+}
+
+void UIcontrol::Disablebooster() {
+  Gamecontrol::Deaccel = false;
+  Gamecontrol::Boosterclicked = false;
+  Gamecontrol::Accel = true;
+}
+
+void UIcontrol::FireDown() {
+  // Forwarded to the player's turret controller once the weapons exist.
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get())
+    if (Component* t = gc->PlayerTurretControllerRef.Get()) t->CallOperation("FireDown");
+}
+
+void UIcontrol::FireUp() {
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get())
+    if (Component* t = gc->PlayerTurretControllerRef.Get()) t->CallOperation("FireUp");
+}
+
+void UIcontrol::Showarrowcontrol() {
+  if (Button* b = Arrowcontrolbutton.Get()) b->gameObject().SetActive(true);
+  if (Button* b = Tiltcontrolbutton.Get()) b->gameObject().SetActive(false);
+  Show(Tiltcontrols, true);
+  Show(Arrowkeycontrols, false);
+  IsTilt = true;
+  if (Button* b = ShootBtnArrows.Get()) b->gameObject().SetActive(false);
+  if (Button* b = ShootBtnTilt.Get()) b->gameObject().SetActive(true);
+}
+
+void UIcontrol::ShowTitlcontrol() {
+  if (Button* b = Arrowcontrolbutton.Get()) b->gameObject().SetActive(false);
+  if (Button* b = Tiltcontrolbutton.Get()) b->gameObject().SetActive(true);
+  Show(Tiltcontrols, false);
+  Show(Arrowkeycontrols, true);
+  IsTilt = false;
+  if (Button* b = ShootBtnArrows.Get()) b->gameObject().SetActive(true);
+  if (Button* b = ShootBtnTilt.Get()) b->gameObject().SetActive(false);
+}
+
+// Pop-ups, pause and the resume offer --------------------------------------------------------
+
+void UIcontrol::ShowScoretext(int score) {
+  for (auto& h : Scoretexts)
+    if (Text* t = h.Get(); t && !t->gameObject().activeSelf()) {
+      t->gameObject().SetActive(true);
+      t->text = fmt::format("+{}", score);
+      break;
+    }
+  if (score >= 7 && !Exclamatorytexts.empty()) {
+    if (Text* t = Experttext.Get())
+      t->text = Exclamatorytexts[static_cast<std::size_t>(
+          Random::Range(0, static_cast<int>(Exclamatorytexts.size())))];
+    Show(Experttextobj, true);
+  }
+}
+
+void UIcontrol::Showcollectedcoins() {
+  if (Text* t = Ingamecollectedcoins.Get()) t->text = std::to_string(Gamecontrol::Collectedcoins);
+}
+
+void UIcontrol::SetKilledCount() {
+  if (!Menupage::Missionmode) return;
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->CheckMissionFinish();
+}
+
+void UIcontrol::Showpauseset() {
+  Show(Pauseset, true);
+  Time::SetTimeScale(0);
+}
+
+void UIcontrol::Hidepauseset() {
+  Show(Pauseset, false);
+  Time::SetTimeScale(1);
+}
+
+void UIcontrol::Showmoregamesfunc() {
+  Log::Info("------- more games: the advert coordinator is not part of this build yet");
+}
+
+void UIcontrol::Showresumepage() {
+  if (Image* g = Glasseffectimage.Get()) g->gameObject().SetActive(false);
+  Show(Ingamecontrols, true);
+  Show(Resumpageset, true);
+  resettimervalue = 5;
+}
+
+void UIcontrol::FixedUpdate() {
+  GameObject* page = Resumpageset.Get();
+  if (!Gamecontrol::Gamestopnow || !page || !page->activeSelf()) return;
+  resettimervalue -= static_cast<float>(Time::deltaTime());
+  if (Image* ring = Resumeimage.Get()) ring->fillAmount = resettimervalue / 5.0;
+  if (resettimervalue <= 0) {
+    page->SetActive(false);
+    Challengefailed = true;
+    Showresultspage();
+    resettimervalue = 5;
+  }
+}
+
+void UIcontrol::watchvideobuttonclicked() {
+  // Rewarded videos come from the advert coordinator; without it there is nothing to watch.
+  Log::Info("------- resume by video: no advert coordinator in this build");
+}
+
+void UIcontrol::OnResumeVideo(bool rewarded) {
+  if (!rewarded) return;
+  Resumegamenow();
+  if (Menupage::Missionmode && Missiontype == 3) {
+    Missiontimervalue = 20;
+    Timerstopped = false;
+    InvokeRepeating("Showmissiontimer", 6, 1);
+  }
+}
+
+void UIcontrol::Resumegamenow() {
+  Show(Resumpageset, false);
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Invoke("Resumegamenow", 5);
+  StartCoroutine(Countdown());
+  if (Text* t = Introtext.Get()) {
+    t->text.assign(1, ' ');  // a blank line keeps the message row in place
+    t->gameObject().SetActive(true);
+  }
+  if (Timerstopped) {
+    Missiontimervalue = 60;
+    Timerstopped = false;
+    InvokeRepeating("Showmissiontimer", 6, 1);
+  }
+}
+
+void UIcontrol::LateUpdate() {
+  if (!Menupage::IsMultiplayer || Multiplayertargetdistance <= 0) return;
+  auto place = [this](const Handle<GameObject>& icon, float distance) {
+    if (GameObject* o = icon.Get()) {
+      Vec3 p = o->transform().localPosition();
+      p.x = distance * 400.0 / Multiplayertargetdistance;
+      o->transform().SetLocalPosition(p);
+    }
+  };
+  place(Playericon, Gamecontrol::Travelleddistance);
+  place(AIplayericon, AIcontrol::Travelleddistance);
+}
+
+// Desktop keys drive the same handlers as the on-screen buttons.
+void UIcontrol::Update() {
+  ReadDesktopKeys();
+}
+
+void UIcontrol::ReadDesktopKeys() {
+  if (Input::GetKeyDown(Key::A)) Leftmove();
+  if (Input::GetKeyDown(Key::D)) Rightmove();
+  if (Input::GetKeyUp(Key::A) || Input::GetKeyUp(Key::D)) Idlenow();
+  if (Input::GetKeyDown(Key::W)) Accelnow();
+  if (Input::GetKeyDown(Key::S)) Deaccel();
+  if (Input::GetKeyDown(Key::LeftShift)) BoosterClicked();
+  if (Input::GetKeyUp(Key::S) || Input::GetKeyUp(Key::LeftShift)) Disablebooster();
+  // Fire is the Jump button: Space, or A on a gamepad.
+  if (const bool fire = Input::GetButton("Jump") || Input::GetKey(Key::Space); fire != fire_held_) {
+    fire_held_ = fire;
+    if (fire)
+      FireDown();
+    else
+      FireUp();
+  }
+  if (Input::GetKeyDown(Key::C))
+    if (Camfollow* cam = Camfollow::Obj.Get()) cam->Checkcamveiew();
+  if (Input::GetKeyDown(Key::P) || Input::BackPressed()) {
+    GameObject* p = Pauseset.Get();
+    if (p && p->activeSelf())
+      Hidepauseset();
+    else if (!Gamecontrol::Gamestopnow)
+      Showpauseset();
+  }
+  if (Input::GetKeyDown(Key::Return)) {
+    if (GameObject* h = HelpObj.Get(); h && h->activeSelf()) HelpOkClik();
+  }
+}
+
+void UIcontrol::HashState(StateHasher& h) const {
+  h.Add(resettimervalue);
+  h.Add(Challengefailed);
+  h.Add(TotalBasicEnemiesKilled);
+  h.Add(TotalMainEnemiesKilled);
+  h.Add(TotalTrafficKilledCount);
+}
 
 }  // namespace ts

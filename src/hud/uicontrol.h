@@ -1,24 +1,164 @@
-// The race interface. Its class-level values carry the chosen mission and steering choice
-// between scenes; the interface itself arrives with the race.
+// The race interface: countdown, help card, the two steering control sets and the buttons that
+// drive the bike, score pop-ups, pause, the resume offer after a crash, the night look, the
+// music, and the results page with its pay-out. Its class-level values carry the chosen mission
+// and steering choice between scenes.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/color.h"
 #include "platform/handle.h"
+#include "platform/material.h"
+#include "platform/math.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/sprite.h"
 
 namespace ts {
 
+class Button;
+class Gamecontrol;
+class Image;
+class Light;
+class Text;
+
 class UIcontrol : public Component {
  public:
+  UIcontrol();
+
   static int Missionnumber;      // index from 0 in the mission list
   static bool IsTilt;            // tilt steering (true) or arrow buttons (false)
   static int Nooftimesintogame;  // races started in this process
   static Handle<UIcontrol> Obj;
 
-  // --- Members traffic relies on (the race interface fills them in) ---
-  int TotalTrafficKilledCount = 0;  // traffic destroyed by the player's shots
-  // In a mission race, checks the kill target.
+  // Scene widgets and values, in the order the interface declares them --------------------
+  Handle<Image> Boosterfillimg;
+  std::vector<Handle<Text>> Scoretexts;
+  Handle<Text> Introtext;
+  Handle<Text> Travelleddistance;
+  Handle<Text> Bikespeedtext;
+  Handle<Text> Collectedcoins;
+  Handle<Text> Ingamecollectedcoins;
+  Handle<Text> Ingamedistancetravelled;
+  Handle<Text> Missiontimershowtext;
+  Handle<Text> Overtakecounttext;
+  Handle<Text> Totalcoins;
+  Handle<GameObject> Pauseset;
+  Handle<GameObject> Resumpageset;
+  Handle<GameObject> Levelcompleteset;
+  Handle<GameObject> Loadingset;
+  Handle<GameObject> Ingamecontrols;
+  Handle<GameObject> Missionobj;
+  Handle<GameObject> Checkpointobj;
+  Handle<Image> Glasseffectimage;
+  Handle<GameObject> Camerahelpobj;
+  Handle<Button> Tiltcontrolbutton;
+  Handle<Button> Arrowcontrolbutton;
+  Handle<GameObject> Multiplayerset;
+  Handle<GameObject> Playericon;
+  Handle<GameObject> AIplayericon;
+  Handle<Image> Resumeimage;
+  Handle<GameObject> Tiltcontrols;
+  Handle<GameObject> Arrowkeycontrols;
+  float Missiontimervalue = 0;
+  Handle<Text> MissionText;
+  Handle<Text> Experttext;
+  Handle<GameObject> Experttextobj;
+  std::vector<std::string> Exclamatorytexts;
+  int Missiontype = -1;
+  Handle<Gamecontrol> _playerref;
+  Color Nightcolor;
+  Color Nightfogcolor;
+  Color Directionlightcolor;
+  SkyMaterialPtr Nightskybox;
+  Handle<Light> Directionlightref;
+  Handle<AudioSource> Playbgaudiosource;
+  std::vector<AudioClipPtr> Allclips;  // 0: race music, 1: results music
+  bool Timerstopped = false;
+  bool Challengefailed = true;
+  int Playerpostion = 0;
+  int Multiplayerrewardvalue = 0;
+  Handle<Text> Multiplayertext;
+  Handle<GameObject> Multiplayertextobj;
+  Handle<GameObject> YouLossObj;
+  int TotalBasicEnemiesKilled = 0;
+  int TotalMainEnemiesKilled = 0;
+  int TotalTrafficKilledCount = 0;
+  int BasicEnemyKillTarget = 0;
+  int MainEnemyKillTarget = 0;
+  Handle<GameObject> Missiontimerobj;
+  Handle<GameObject> MissionBasicEnemyObj;
+  Handle<GameObject> MissionMainEnemyObj;
+  Handle<GameObject> MissionTimerDummy;
+  Handle<Text> MissionBasicEnemyTxt;
+  Handle<Text> MissionMainEnemeyTxt;
+  Handle<Image> TargetMainCar;
+  Handle<Image> TargetBasicCar;
+  std::vector<Sprite> TargetMainCars;
+  Handle<Text> RetryRNextBtn;
+  Handle<GameObject> HelpObj;
+  float Min = 0;
+  float Sec = 0;
+  Handle<Button> ShootBtnTilt;
+  Handle<Button> ShootBtnArrows;
+  Handle<GameObject> Countdownset;
+  Handle<Image> Countdownimg;
+  Sprite Count3, Count2, Count1, Countgo;
+  Vec3 playerpos, AIplayerpos;
+  int Multiplayertargetdistance = 0;
+  float resettimervalue = 5;
+
+  // Lifecycle -----------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void Update() override;
+  void HashState(StateHasher& h) const override;
+
+  // Button handlers -----------------------------------------------------------------------
+  void Leftmove();
+  void Rightmove();
+  void Idlenow();
+  void Accelnow();
+  void Deaccel();
+  void BoosterClicked();
+  void Disablebooster();
+  void FireDown();
+  void FireUp();
+  void Showarrowcontrol();
+  void ShowTitlcontrol();
+  void Showpauseset();
+  void Hidepauseset();
+  void Homeclicked();
+  void Showmoregamesfunc();
+  void watchvideobuttonclicked();
+  void HelpOkClik();
+  void Nextbuttonclicked();
+  void watchvideoRewardclicked();
+
+  // Operations other objects call ---------------------------------------------------------
+  void ShowScoretext(int score);
+  void Showcollectedcoins();
   void SetKilledCount();
-  // --- end of the traffic block ---
+  void Showresumepage();
+  void Resumegamenow();
+  void ShowHelp();
+  void Showresultspage();
+  // The completion callback of a rewarded video offered by the resume page.
+  void OnResumeVideo(bool rewarded);
+
+  Routine Countdown();
+
+ private:
+  void Show(const Handle<GameObject>& o, bool on);
+  void StartPlayer();
+  void ReadDesktopKeys();
+
+  bool paid_ = false;       // the race's coins went into the balance already
+  bool fire_held_ = false;  // the fire key as last seen
 };
 
 }  // namespace ts

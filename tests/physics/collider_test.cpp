@@ -35,6 +35,29 @@ TEST_F(ColliderTest, ChildCollidersFormOneBody) {
   EXPECT_NEAR(hit.point.y, 1.75, 0.03);
 }
 
+// A part turning on its body (a leaning chassis) takes its collider along.
+TEST_F(ColliderTest, APartTurningOnItsBodyMovesItsCollider) {
+  GameObject* bike = Crate({0, 0, 0}, {0.5, 0.5, 0.5});
+  bike->GetComponent<Rigidbody>()->SetUseGravity(false);
+  GameObject* arm = CreateObject("arm", &bike->transform());
+  auto* box = arm->AddComponent<BoxCollider>();
+  box->SetCenter({1.5, 0, 0});
+  box->SetSize({2, 0.2, 0.2});
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1.5, 5, 0}, -Vec3::Up(), 10, hit));
+  EXPECT_EQ(hit.gameObject(), arm);
+  for (int i = 1; i <= 9; ++i) {  // swings round to point forward, 10 degrees a step
+    arm->transform().SetLocalEulerAngles({0, -10.0 * i, 0});
+    Step();
+  }
+  EXPECT_FALSE(Physics::Raycast({1.5, 5, 0}, -Vec3::Up(), 10, hit));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 10}, -Vec3::Forward(), 20, hit));
+  EXPECT_EQ(hit.gameObject(), arm);
+  EXPECT_NEAR(hit.distance, 7.5, 1e-9);
+  EXPECT_EQ(bike->GetComponent<Rigidbody>()->angularVelocity(), Vec3{});
+}
+
 TEST_F(ColliderTest, MovingOrScalingAStaticObjectMovesItsCollider) {
   GameObject* wall = CreateObject("wall");
   wall->transform().SetPosition({0, 0, 10});

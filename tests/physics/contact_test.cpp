@@ -40,6 +40,28 @@ TEST_F(ContactTest, ANewTouchIsReportedOnceWithAPointOnTheSurface) {
   EXPECT_EQ(ground_rec->Count("enter"), 2);
 }
 
+TEST_F(ContactTest, TwoMovingBodiesSeeEachOthersApproachSpeed) {
+  Physics::SetGravity({});
+  GameObject* a = Crate({0, 0, 0});
+  GameObject* b = Crate({3, 0, 0});  // head on: nothing turns
+  a->GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+  b->GetComponent<Rigidbody>()->SetVelocity({-2, 0, 0});
+  auto* ra = a->AddComponent<Recorder>();
+  auto* rb = b->AddComponent<Recorder>();
+  Seconds(1);
+  ASSERT_EQ(ra->Count("enter"), 1);
+  ASSERT_EQ(rb->Count("enter"), 1);
+  const Collision& ca = ra->calls[0].collision;
+  ExpectNear(ca.relativeVelocity, {-6, 0, 0}, 1e-9);  // b's velocity minus a's
+  ExpectNear(rb->calls[0].collision.relativeVelocity, {6, 0, 0}, 1e-9);
+  // Face to face: the points lie on the plane between them, the normal pushes a back.
+  ASSERT_GE(ca.contactCount(), 2);
+  for (const ContactPoint& p : ca.contacts) {
+    ExpectNear(p.normal, {-1, 0, 0}, 1e-6);
+    EXPECT_NEAR(p.point.x, ra->calls[0].where.x + 0.5, 0.03);
+  }
+}
+
 // The game's handlers sit on the object carrying the body while the collider is a child.
 TEST_F(ContactTest, HandlersOnTheBodysObjectAndTheCollidersObjectAreCalled) {
   Ground(0);
@@ -93,6 +115,26 @@ TEST_F(ContactTest, TriggerEnteredHeldAndLeftCallsEnterOnce) {
   EXPECT_EQ(zone_rec->Count("trigger-exit"), 1);
   // Triggers never push: 63 + 100 steps at 2 units per second.
   EXPECT_NEAR(ball->transform().position().x, -3 + 163 * 2 * 0.02, 1e-9);
+}
+
+// The bike covers up to 1.2 units a step; a thin pickup in its path is entered exactly once.
+TEST_F(ContactTest, FastBodyEntersAThinTriggerOnce) {
+  for (double speed : {20.0, 40.0, 60.0}) {
+    GameObject* coin = Zone({0, 0.5, 10}, {1, 1, 0.1}, "Coin");
+    auto* rec = coin->AddComponent<Recorder>();
+    GameObject* bike = Crate({0, 0.5, 0}, {1, 1, 2});
+    auto* rb = bike->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    for (int i = 0; i < 40; ++i) {
+      rb->SetVelocity({0, 0, speed});
+      Step();
+    }
+    EXPECT_EQ(rec->Count("trigger-enter"), 1) << speed;
+    EXPECT_EQ(rec->Count("trigger-exit"), 1) << speed;
+    Destroy(coin);
+    Destroy(bike);
+    Step();
+  }
 }
 
 // Deactivates its own object on the first touch it hears of; a body carrying two handlers.

@@ -72,18 +72,19 @@ class Recorder : public Component {
     std::string what;   // "enter", "exit", "trigger-enter", "trigger-exit"
     std::string other;  // the other collider's object
     Collision collision;
+    Vec3 where;  // this object's position at the call
   };
   void OnCollisionEnter(const Collision& c) override {
-    calls.push_back({"enter", c.gameObject().name(), c});
+    calls.push_back({"enter", c.gameObject().name(), c, transform().position()});
   }
   void OnCollisionExit(const Collision& c) override {
-    calls.push_back({"exit", c.gameObject().name(), c});
+    calls.push_back({"exit", c.gameObject().name(), c, transform().position()});
   }
   void OnTriggerEnter(Collider& c) override {
-    calls.push_back({"trigger-enter", c.gameObject().name(), {}});
+    calls.push_back({"trigger-enter", c.gameObject().name(), {}, transform().position()});
   }
   void OnTriggerExit(Collider& c) override {
-    calls.push_back({"trigger-exit", c.gameObject().name(), {}});
+    calls.push_back({"trigger-exit", c.gameObject().name(), {}, transform().position()});
   }
   int Count(const std::string& what) const {
     int n = 0;

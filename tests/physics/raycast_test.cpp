@@ -3,6 +3,7 @@
 
 #include "engine/log_capture.h"
 #include "physics_fixture.h"
+#include "platform/particles.h"
 
 namespace ts::testing {
 namespace {
@@ -201,6 +202,44 @@ TEST_F(RaycastTest, FarFromTheOriginRaysAreExact) {
     EXPECT_NEAR(hit.point.z, z0 + 15.25, 1e-6) << z0;
     EXPECT_FALSE(Physics::Raycast({3.0 + 1.001, 0.5, z0}, Vec3::Forward(), 50, hit)) << z0;
     Destroy(car);
+  }
+}
+
+// Pellets fly as particles; with the backend in, they meet the game's colliders (not triggers)
+// on the layers their effect collides with.
+TEST_F(RaycastTest, CollidingParticlesMeetColliders) {
+  GameObject* car = CreateObject("car");
+  car->SetLayer(12);
+  car->transform().SetPosition({0, 0, 10});
+  car->AddComponent<BoxCollider>()->SetSize({4, 4, 2});
+  Zone({0, 0, 5}, {4, 4, 0.5});  // a trigger in the way is flown through
+  GameObject* gun = CreateObject("gun");
+  auto* ps = gun->AddComponent<ParticleSystem>();
+  ps->startLifetime = 10;
+  ps->startSpeed = 20;
+  ps->shapeAngle = 0;
+  ps->shapeRadius = 0;
+  ps->rateOverTime = 0;
+  ps->duration = 100;
+  ps->randomSeed = 5;
+  ps->collisionEnabled = true;
+  ps->sendCollisionMessages = true;
+  ps->lifetimeLoss = 1;
+  std::vector<GameObject*> hit;
+  ps->AddCollisionListener([&](GameObject& other) { hit.push_back(&other); });
+  for (std::uint32_t mask : {1u << 3, 1u << 12}) {
+    hit.clear();
+    ps->collidesWith = mask;
+    ps->Emit(1);
+    Seconds(1);
+    if (mask == 1u << 12) {
+      ASSERT_EQ(hit.size(), 1u);
+      EXPECT_EQ(hit[0], car);
+      EXPECT_EQ(ps->particleCount(), 0);
+    } else {
+      EXPECT_TRUE(hit.empty());  // another layer: the pellet flies on
+      ps->Clear();
+    }
   }
 }
 

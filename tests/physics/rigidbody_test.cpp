@@ -205,6 +205,21 @@ TEST_F(RigidbodyTest, SettingTheTransformMovesTheBody) {
   EXPECT_NEAR(o->transform().position().z, 93, 1e-4);
 }
 
+// A body under another body's object falls once, not once for itself and again with its parent.
+TEST_F(RigidbodyTest, NestedBodiesEachMoveOnce) {
+  GameObject* outer = Ball({0, 10, 0});
+  GameObject* inner = CreateObject("inner", &outer->transform());
+  inner->transform().SetLocalPosition({0, 2, 0});
+  inner->AddComponent<SphereCollider>();
+  inner->AddComponent<Rigidbody>();
+  Seconds(0.5);
+  const double fall = outer->transform().position().y - 10;
+  EXPECT_LT(fall, -1);
+  EXPECT_NEAR(inner->transform().position().y - 12, fall, 1e-9);
+  EXPECT_NEAR(inner->GetComponent<Rigidbody>()->velocity().y,
+              outer->GetComponent<Rigidbody>()->velocity().y, 1e-9);
+}
+
 TEST_F(RigidbodyTest, ExplosionPushesAwayAndUpFromItsCentreAndNothingOutsideTheRadius) {
   Physics::SetGravity({0, 0, 0});
   const double mass = 3;
@@ -333,8 +348,8 @@ TEST_F(RigidbodyTest, InterpolationBlendsBetweenTheLastTwoSteps) {
   ASSERT_TRUE(sys->InterpolatedPose(*o, 0.25, p, q));
   const double z = o->transform().position().z;
   EXPECT_NEAR(p.z, z - 0.2 * 0.75, 1e-9);
-  ASSERT_TRUE(sys->InterpolatedPose(*part, 0.25, p, q));
-  ExpectNear(p, {1, 10, z - 0.2 * 0.75}, 1e-9);
+  // Its parts are placed from it by the drawing.
+  EXPECT_FALSE(sys->InterpolatedPose(*part, 0.25, p, q));
   rb->SetInterpolation(RigidbodyInterpolation::None);
   EXPECT_FALSE(sys->InterpolatedPose(*o, 0.25, p, q));
   // A jump by code is not smeared across the screen.
@@ -359,6 +374,28 @@ TEST_F(RigidbodyTest, BadSettingsAreRefusedWithAWarning) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "mass"));
   Step(5);
   EXPECT_TRUE(o->transform().position().IsFinite());
+}
+
+TEST_F(RigidbodyTest, NonFinitePlacesAreRefused) {
+  Ground(0);
+  GameObject* crate = Crate({0, 0.5, 0});
+  GameObject* wall = CreateObject("wall");
+  wall->AddComponent<BoxCollider>();
+  wall->transform().SetPosition({5, 0.5, 0});
+  Step(5);
+  engine::LogCapture log;
+  const double nan = std::nan("");
+  crate->transform().SetPosition({nan, 0, 0});
+  wall->transform().SetLocalScale({1, nan, 1});
+  Step(5);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "non-finite"));
+  EXPECT_TRUE(crate->transform().position().IsFinite());
+  EXPECT_NEAR(crate->transform().position().y, 0.5, 0.02);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({5, 0.5, -5}, Vec3::Forward(), 10, hit));
+  wall->transform().SetLocalScale({1, 1, 1});
+  Step();
+  EXPECT_TRUE(Physics::Raycast({5, 0.5, -5}, Vec3::Forward(), 10, hit));
 }
 
 // Without the backend the components only hold their values.

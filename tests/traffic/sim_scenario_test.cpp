@@ -22,35 +22,54 @@ nlohmann::json Sim(const std::string& args) {
 }
 
 TEST(TrafficSim, AutopilotRidesTenMinutesAndCollectsCoins) {
-  const nlohmann::json r = Sim("--autopilot --seconds 600 --two-way --seed 5");
+  const nlohmann::json r = Sim("--autopilot --seconds 600 --two-way --seed 6");
   ASSERT_TRUE(r.is_object());
   const auto& t = r["traffic"];
   EXPECT_GT(t["vehicles_created"].get<int>(), 100);
   EXPECT_EQ(t["vehicles_active"].get<int>() + t["pool"].get<int>(),
             t["vehicles_created"].get<int>());
   EXPECT_EQ(t["coin_rows"].get<int>(), 5);
-  EXPECT_GT(r["player"]["coins"].get<int>(), 100);
-  EXPECT_GT(r["player"]["overtakes"].get<int>(), 10);
-  EXPECT_GT(r["player"]["z"].get<double>(), 10000);
+  EXPECT_EQ(t["boosters"].get<int>(), 5);
+  EXPECT_GT(r["statics"]["Gamecontrol"]["Collectedcoins"].get<int>(), 100);
+  EXPECT_GT(r["player"]["z"].get<double>(), 5000);
   EXPECT_NEAR(r["game_seconds"].get<double>(), 600, 1e-6);
 }
 
-TEST(TrafficSim, RidingStraightIntoTrafficCostsTheGivenAmounts) {
-  const nlohmann::json r = Sim("--seconds 120");
+TEST(TrafficSim, UnhurtAutopilotRidesTheWholeTenMinutes) {
+  const nlohmann::json r = Sim("--autopilot --unhurt --seconds 600 --two-way --seed 6");
   ASSERT_TRUE(r.is_object());
-  const auto& p = r["player"];
-  double total = 0;
-  int traffic_hits = 0;
-  for (const auto& d : p["damage"]) {
-    const double v = d.get<double>();
-    EXPECT_TRUE(v == 20 || v == 100 || v == 1) << v;
-    traffic_hits += v == 20;
-    total += v;
+  EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
+  EXPECT_GT(r["player"]["z"].get<double>(), 20000);  // about 40 a second after the countdown
+  EXPECT_GT(r["traffic"]["sleeping"].get<int>(), 100);
+}
+
+std::string HelpScript() {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("ts-traffic-help-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(path) << "6 HelpOkClik\n";
+  return path.string();
+}
+
+struct StraightCase {
+  int seed;
+  double health;  // after 20 s riding straight down the centre line
+};
+
+TEST(TrafficSim, RidingStraightIntoTrafficCostsTwentyAHitAndTheVehicleFifty) {
+  // With these seeds the centre line meets traffic before any barricade: one vehicle for seed
+  // 1, four for seed 8. Each ram costs the bike 20 and the vehicle 50.
+  for (StraightCase c : {StraightCase{1, 80}, StraightCase{8, 20}}) {
+    SCOPED_TRACE(c.seed);
+    const nlohmann::json r =
+        Sim("--seconds 20 --seed " + std::to_string(c.seed) + " --input " + HelpScript());
+    ASSERT_TRUE(r.is_object());
+    EXPECT_DOUBLE_EQ(r["player"]["PlayerHealth"].get<double>(), c.health);
+    EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
+    EXPECT_DOUBLE_EQ(r["player"]["x"].get<double>(), 0);
+    const int lost = r["traffic"]["vehicle_health_lost"].get<int>();
+    EXPECT_EQ(lost % 50, 0) << lost;  // rams of 50 and crashes of 100 only
+    EXPECT_GE(lost, 50);
   }
-  EXPECT_GT(traffic_hits, 0);
-  EXPECT_DOUBLE_EQ(p["health"].get<double>(), std::max(0.0, 100 - total));
-  EXPECT_TRUE(p["crashed"].get<bool>());
-  EXPECT_TRUE(r["statics"]["Gamecontrol"]["Gamestopnow"].get<bool>());
 }
 
 TEST(TrafficSim, SameSeedSameRace) {

@@ -1,5 +1,5 @@
-// A headless race for traffic tests: physics, the traffic content, a stand-in bike (a Gamecontrol
-// with a rigid body that rides along +z at a set speed) and, on request, the spawner.
+// A headless race for traffic tests: physics, the traffic content, a stand-in bike (a switched-off
+// Gamecontrol with a rigid body that rides along +z at a set speed) and, on request, the spawner.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,7 +52,10 @@ class TrafficTest : public ::testing::Test {
     rb->SetUseGravity(false);
     rb->SetConstraints(RigidbodyConstraints::FreezePositionY |
                        RigidbodyConstraints::FreezeRotation);
-    Gamecontrol::Obj = bike->AddComponent<Gamecontrol>();
+    // The bike controller is there for its handle and fields; its riding stays off.
+    auto* gc = bike->AddComponent<Gamecontrol>();
+    gc->SetEnabled(false);
+    Gamecontrol::Obj = gc;
     rider_ = bike->AddComponent<TestRider>();
     rider_->speed = speed;
     GameObject* col = CreateObject("PlayerCollider", &bike->transform());
@@ -64,7 +67,9 @@ class TrafficTest : public ::testing::Test {
   // Registry with blast effects, interface, and the spawner (its start-up runs on the next frame).
   AIvehilcecontrol* Spawner() {
     GameObject* ui = CreateObject("UIcontrol");
-    UIcontrol::Obj = ui->AddComponent<UIcontrol>();
+    auto* uic = ui->AddComponent<UIcontrol>();
+    uic->SetEnabled(false);  // only its kill counters are wanted
+    UIcontrol::Obj = uic;
     GameObject* spawner = content::BuildTrafficObjects();
     return spawner->GetComponent<AIvehilcecontrol>();
   }

@@ -266,7 +266,14 @@ InputBindings InputBindings::Defaults() {
   b.vertical.invert = true;  // a stick pushed up reads negative
   b.jump = {{Key::Space}, {PadButton::A}};
   b.back = {{Key::Escape}, {PadButton::Back}};
-  b.pad_keys = {{PadButton::LeftShoulder, Key::Q}, {PadButton::RightShoulder, Key::E}};
+  // The race's desktop keys on a gamepad: B brakes, X boosts, Y switches the camera, Start
+  // pauses (A is Jump, which the race reads as fire through Space).
+  b.pad_keys = {{PadButton::LeftShoulder, Key::Q},
+                {PadButton::RightShoulder, Key::E},
+                {PadButton::B, Key::S},
+                {PadButton::X, Key::LeftShift},
+                {PadButton::Y, Key::C},
+                {PadButton::Start, Key::P}};
   // The arrow keys also change weapons, so the lean keys default to A and D.
   b.tilt.left = {Key::A};
   b.tilt.right = {Key::D};

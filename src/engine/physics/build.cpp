@@ -1,8 +1,10 @@
 // Bullet objects for registered bodies and colliders: shapes from the components' sizes and
 // the objects' scales, compound bodies from their solid colliders, and their placement.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics_util.h"
+#include "platform/log.h"
 
 namespace ts::engine {
 
@@ -55,6 +57,19 @@ void PhysicsSystem::MeasureCollider(ColliderRec& c) {
       c.radius = static_cast<const WheelCollider&>(comp).radius_ * largest;
       c.degenerate = c.radius <= kTinyLength;
       break;
+  }
+  const bool finite = c.world_pos.IsFinite() && std::isfinite(c.world_rot.w) &&
+                      Vec3{c.world_rot.x, c.world_rot.y, c.world_rot.z}.IsFinite() &&
+                      c.half.IsFinite() && std::isfinite(c.radius) && std::isfinite(c.half_height);
+  if (!finite) {
+    // A NaN placed by code would poison Bullet's trees; the collider sits out until fixed.
+    if (!c.warned)
+      Log::Warning("'{}': collider placed or scaled with a non-finite value; it takes no part",
+                   c.obj->name());
+    c.warned = true;
+    c.degenerate = true;
+  } else {
+    c.warned = false;
   }
   if (c.body) {
     const Transform& bt = c.body->obj->transform();
@@ -113,9 +128,15 @@ void PhysicsSystem::BuildBody(BodyRec& b) {
   Rigidbody& r = *b.comp;
   RemoveBodyFromWorld(b);
   const Transform& t = b.obj->transform();
-  const Vec3 pos = t.position();
-  const Quat rot = t.rotation();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
   b.scale = t.lossyScale();
+  if (!pos.IsFinite() || !std::isfinite(rot.w) || !Vec3{rot.x, rot.y, rot.z}.IsFinite()) {
+    Log::Warning("'{}': rigid body placed at a non-finite place; put at the origin", b.obj->name());
+    pos = {};
+    rot = {};
+    b.obj->transform().SetPositionAndRotation(pos, rot);
+  }
 
   std::vector<ColliderRec*> solids;
   for (ColliderRec* c : b.solids) {

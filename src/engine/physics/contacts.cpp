@@ -50,9 +50,14 @@ void PhysicsSystem::CollectTouches() {
       t.lo = first_low ? c0 : c1;
       t.hi = first_low ? c1 : c0;
       t.key = {t.lo->seq, t.hi->seq};
-      t.point = (Ts(p.getPositionWorldOnA()) + Ts(p.getPositionWorldOnB())) * 0.5;
+      // Bullet found the point before the step moved the bodies; report it where the two
+      // surfaces are now.
+      const btVector3 pa = o0->getWorldTransform() * p.m_localPointA;
+      const btVector3 pb = o1->getWorldTransform() * p.m_localPointB;
+      t.point = Ts((pa + pb) * btScalar(0.5));
       t.normal = first_low ? n01 : -n01;
-      t.distance = p.getDistance();
+      t.distance = (pa - pb).dot(p.m_normalWorldOnB);
+      t.found_at = p.getDistance();
       points_.push_back(t);
     }
   }
@@ -69,7 +74,9 @@ void PhysicsSystem::CollectTouches() {
     const bool trigger = first.lo->trigger || first.hi->trigger;
     const bool was = HasKey(previous_, first.key);
     bool now = was;
-    for (std::size_t j = i; j < k && !now; ++j) now = !trigger || points_[j].distance <= 0;
+    // A trigger counts as entered if the shapes overlapped when Bullet looked, even if a fast
+    // body is already through it after the step.
+    for (std::size_t j = i; j < k && !now; ++j) now = !trigger || points_[j].found_at <= 0;
     if (now) {
       touching_.push_back({first.key, first.lo->comp, first.hi->comp, trigger});
       if (!was) {

@@ -74,9 +74,20 @@ void BodyRec::ObjectPose(Vec3& pos, Quat& rot) const {
   pos = Ts(t.getOrigin()) - rot * com;
 }
 
+namespace {
+// Every ray asks for the backend; remember the last answer per running game. Forgotten when
+// a backend is added or goes, so a later game at the same address is asked afresh.
+thread_local const Engine* g_cached_engine = nullptr;
+thread_local PhysicsSystem* g_cached_system = nullptr;
+}  // namespace
+
 PhysicsSystem* FindPhysics() {
   Engine* e = Engine::Current();
-  return e ? e->GetSystem<PhysicsSystem>() : nullptr;
+  if (e != g_cached_engine || !e) {
+    g_cached_engine = e;
+    g_cached_system = e ? e->GetSystem<PhysicsSystem>() : nullptr;
+  }
+  return g_cached_system;
 }
 
 void AddPhysicsSystem(Engine& engine) {
@@ -84,7 +95,9 @@ void AddPhysicsSystem(Engine& engine) {
   auto sys = std::make_unique<PhysicsSystem>();
   PhysicsSystem* raw = sys.get();
   engine.AddSystem(std::move(sys));
+  g_cached_engine = nullptr;
   raw->AdoptExisting(engine.world());
+  InstallParticleRays(engine);
 }
 
 PhysicsStats GetPhysicsStats(const Engine& engine) {
@@ -114,6 +127,8 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  g_cached_engine = nullptr;
+  g_cached_system = nullptr;
   for (auto& b : bodies_) {
     if (b->in_world) world_->removeRigidBody(b->rb.get());
     if (b->comp) b->comp->rec_ = nullptr;

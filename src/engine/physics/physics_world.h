@@ -53,7 +53,8 @@ struct ColliderRec {
   BodyRec* body = nullptr;
   bool resolve = true;      // look up the body it belongs to
   bool dirty = true;        // (re)build the shape
-  bool degenerate = false;  // zero size: takes no part
+  bool degenerate = false;  // zero size (or a non-finite placement): takes no part
+  bool warned = false;      // about a non-finite placement, once until it is fixed
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> own;
   bool in_world = false;
@@ -126,7 +127,8 @@ struct TouchPoint {
   ColliderRec* hi;
   Vec3 point;
   Vec3 normal;
-  double distance;
+  double distance;  // after the step
+  double found_at;  // when Bullet found the point, before the step moved things
 };
 
 // A pair touching (or overlapping, for triggers) after the last step.
@@ -260,5 +262,7 @@ class PhysicsSystem final : public System {
 
 // The running game's physics backend, or nullptr.
 PhysicsSystem* FindPhysics();
+// Lets colliding particles meet the game's colliders.
+void InstallParticleRays(Engine& engine);
 
 }  // namespace ts::engine

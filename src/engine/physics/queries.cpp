@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/gfx_scene.h"
 #include "engine/physics/physics_util.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 
 namespace ts::engine {
 
@@ -116,6 +118,30 @@ void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
     h.collider = f.c;
     hits.push_back(std::move(h));
   }
+}
+
+void InstallParticleRays(Engine& engine) {
+  // Particles that collide meet the same solid colliders as rays do (not trigger volumes). A
+  // particle standing still casts nothing.
+  engine.service<GfxScene>().particle_rays = [](const Vec3& from, const Vec3& to,
+                                                std::uint32_t mask, ParticleRayHit& hit) {
+    PhysicsSystem* sys = FindPhysics();
+    const Vec3 d = to - from;
+    const double len = d.Length();
+    if (!sys || !(len > 1e-12) || !from.IsFinite() || !to.IsFinite()) return false;
+    PhysicsSystem::Ray ray;
+    ray.origin = from;
+    ray.dir = d / len;
+    ray.length = len;
+    ray.mask = mask;
+    ray.triggers = false;
+    RaycastHit h;
+    if (!sys->RayClosest(ray, h)) return false;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.object = h.gameObject();
+    return true;
+  };
 }
 
 }  // namespace ts::engine

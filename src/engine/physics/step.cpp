@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_util.h"
+#include "platform/log.h"
 
 namespace ts::engine {
 
@@ -49,6 +50,17 @@ void PhysicsSystem::SyncFromTransforms() {
       // Moved by code: a teleport.
       const Vec3 pos = t.position();
       const Quat rot = t.rotation();
+      if (!pos.IsFinite() || !std::isfinite(rot.w) || !Vec3{rot.x, rot.y, rot.z}.IsFinite()) {
+        // Refused: the body stays where physics had it, and so does its transform.
+        Log::Warning("'{}': rigid body moved to a non-finite place; kept where it was",
+                     b.obj->name());
+        Vec3 kept_pos;
+        Quat kept_rot;
+        b.ObjectPose(kept_pos, kept_rot);
+        b.obj->transform().SetPositionAndRotation(kept_pos, kept_rot);
+        b.chain = ChainStamp(&t, nullptr);
+        continue;
+      }
       const btTransform xf(Bt(rot), Bt(pos + rot * b.com));
       b.rb->setWorldTransform(xf);
       if (!b.comp->kinematic_) {
@@ -85,8 +97,19 @@ void PhysicsSystem::SyncFromTransforms() {
     const bool resized = !(half == c->half) || radius != c->radius || hh != c->half_height ||
                          degenerate != c->degenerate;
     if (c->role == ColliderRec::Role::Child) {
-      c->body->dirty = true;  // the compound (and the centre of mass) follow the part
-      structure_dirty_ = true;
+      BodyRec& b = *c->body;
+      const auto at = std::find(b.children.begin(), b.children.end(), c);
+      if (!resized && !c->degenerate && b.compound && at != b.children.end()) {
+        // A part swinging on its body (a leaning chassis) moves within the compound; the
+        // centre of mass stays where the last rebuild put it.
+        b.compound->updateChildTransform(static_cast<int>(at - b.children.begin()),
+                                         btTransform(Bt(c->rel_rot), Bt(c->rel_pos - b.com)));
+        world_->updateSingleAabb(b.rb.get());
+        FollowBody(b);
+      } else {
+        b.dirty = true;
+        structure_dirty_ = true;
+      }
     } else if (resized) {
       c->dirty = true;
       structure_dirty_ = true;
@@ -233,6 +256,8 @@ void PhysicsSystem::WriteBack() {
     if (b.stepped) {
       b.chain = ChainStamp(&b.obj->transform(), nullptr);
       FollowBody(b);
+      // Bullet updates bounds before it moves things: rays between steps need them fresh.
+      world_->updateSingleAabb(b.rb.get());
       continue;
     }
     const Transform& t = b.obj->transform();
@@ -243,7 +268,6 @@ void PhysicsSystem::WriteBack() {
     b.comp->sleeping_ = !b.comp->kinematic_ && !b.rb->isActive();
     if (b.comp->sleeping_) b.comp->velocity_ = b.comp->angular_velocity_ = {};
   }
-  world_->updateAabbs();
 }
 
 void PhysicsSystem::HashState(StateHasher& h) const {
@@ -257,27 +281,13 @@ void PhysicsSystem::HashState(StateHasher& h) const {
 
 bool PhysicsSystem::InterpolatedPose(const GameObject& obj, double alpha, Vec3& pos,
                                      Quat& rot) const {
-  for (const GameObject* o = &obj; o; o = o->parentObject()) {
-    const BodyRec* b = BodyOf(o);
-    if (!b) continue;
-    if (!b->in_world || b->comp->interpolation_ != RigidbodyInterpolation::Interpolate)
-      return false;
-    const Vec3 bp = Lerp(b->prev_pos, b->cur_pos, alpha);
-    const Quat bq = Slerp(b->prev_rot, b->cur_rot, alpha);
-    if (o == &obj) {
-      pos = bp;
-      rot = bq;
-      return true;
-    }
-    // A part of the body keeps its placement relative to it.
-    const Quat inv = b->cur_rot.Inverse();
-    const Vec3 rel_pos = inv * (obj.transform().position() - b->cur_pos);
-    const Quat rel_rot = inv * obj.transform().rotation();
-    pos = bp + bq * rel_pos;
-    rot = (bq * rel_rot).Normalized();
-    return true;
-  }
-  return false;
+  // Only the body's own object: drawing places its parts from it.
+  const BodyRec* b = BodyOf(&obj);
+  if (!b || !b->in_world || b->comp->interpolation_ != RigidbodyInterpolation::Interpolate)
+    return false;
+  pos = Lerp(b->prev_pos, b->cur_pos, alpha);
+  rot = Slerp(b->prev_rot, b->cur_rot, alpha);
+  return true;
 }
 
 }  // namespace ts::engine

@@ -1,0 +1,174 @@
+#include "content/bikes.h"
+
+#include <fmt/format.h>
+
+#include "content/build_util.h"
+#include "content/race_tables.h"
+#include "core/playerhealthhandler.h"
+#include "enemies/aicontrol.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
+#include "race/gamecontrol.h"
+#include "race/scene_behaviours.h"
+
+namespace ts::content {
+
+namespace {
+
+AudioSource* Source(GameObject* o, const char* clip, bool loop, double volume) {
+  auto* s = o->AddComponent<AudioSource>();
+  if (clip) s->SetClip(AudioClips::Get(clip));
+  s->SetLoop(loop);
+  s->SetVolume(volume);
+  return s;
+}
+
+ParticleSystem* Effect(GameObject* o, Color start, Color end, double rate, double speed,
+                       double size, double life) {
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->rateOverTime = rate;
+  ps->startSpeed = {speed * 0.6, speed};
+  ps->startSize = {size * 0.7, size};
+  ps->startLifetime = {life * 0.6, life};
+  ps->startColor = start;
+  ps->endColor = end;
+  ps->shapeAngle = 15;
+  ps->shapeRadius = 0.08;
+  return ps;
+}
+
+}  // namespace
+
+GameObject* BuildBike(int number) {
+  const BikeLook& look = BikeTable()[static_cast<std::size_t>(number - 1)];
+  GameObject* bike = CreateObject(fmt::format("NewCar{}", number));
+  Transform* t = &bike->transform();
+  auto* rb = bike->AddComponent<Rigidbody>();
+  rb->SetMass(180);
+  rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  auto* gc = bike->AddComponent<Gamecontrol>();
+  gc->Maxspeed = look.Maxspeed;
+  // The enemy riders share these templates; the player bike creator removes this.
+  bike->AddComponent<AIcontrol>();
+
+  // The hit box, standing on the bike's origin (the road surface).
+  GameObject* hit = Holder("Hitbox", t);
+  auto* box = hit->AddComponent<BoxCollider>();
+  box->SetSize({0.9, 1.7, look.length + 0.8});
+  box->SetCenter({0, 0.85, 0});
+
+  const auto paint = Flat(look.paint), trim = Flat(look.trim);
+  const auto rubber = Flat(Color(0.08f, 0.08f, 0.09f));
+  const auto suit = Flat(Color(0.12f, 0.13f, 0.16f));
+  const auto box_mesh = Mesh::Box();
+  const double half = look.length / 2;
+
+  GameObject* chassis = Holder("Chasis", t);
+  gc->Chasisobj = chassis;
+  Transform* ct = &chassis->transform();
+  GameObject* body = Holder("Carbody", ct);
+  gc->Carbody = body;
+  // The drift clips rock this holder, so they add to the steering lean instead of fighting it.
+  GameObject* drift = Holder("Drift", &body->transform());
+  Transform* dt = &drift->transform();
+  Part("Frame", dt, Mesh::Capsule(0.14, look.length + 0.1), paint, {0, 0.66, 0}, {90, 0, 0});
+  Part("Tank", dt, box_mesh, paint, {0, 0.88, 0.2}, {-8, 0, 0}, {0.38, 0.3, 0.7});
+  Part("Fairing", dt, Mesh::Wedge({0.5, 0.45, 0.6}), trim, {0, 0.95, half - 0.1});
+  Part("Seat", dt, box_mesh, suit, {0, 0.9, -0.35}, {}, {0.32, 0.12, 0.6});
+  Part("Rider", dt, Mesh::Capsule(0.2, 0.9), suit, {0, 1.32, -0.12}, {18, 0, 0});
+  Part("Helmet", dt, Mesh::Sphere(0.16), trim, {0, 1.88, 0.04});
+  Part("Gun", dt, box_mesh, suit, {0, 1.22, 0.55}, {}, {0.1, 0.1, 0.55});
+
+  for (double z : {-half, half}) {
+    GameObject* wheel = Holder(z < 0 ? "Rearwheel" : "Frontwheel", ct, {0, 0.34, z});
+    Part("Tyre", &wheel->transform(), Mesh::Cylinder(0.5, 1, 16), rubber, {}, {0, 0, 90},
+         {0.68, 0.15, 0.68});
+    Part("Rim", &wheel->transform(), box_mesh, trim, {}, {}, {0.17, 0.5, 0.08});
+    gc->Allwheels.emplace_back(wheel);
+    GameObject* dust = Holder("Dust", ct, {0, 0.05, z - 0.3}, {-20, 180, 0});
+    Effect(dust, Color(0.7f, 0.65f, 0.55f, 0.5f), Color(0.8f, 0.75f, 0.7f, 0), 40, 2, 0.35, 0.8);
+    dust->AddComponent<Disableit>()->Timedelay = 1.2f;
+    dust->SetActive(false);
+    gc->Allwheelparticles.emplace_back(dust);
+  }
+
+  GameObject* nitro = Holder("Nitro", t, {0, 0.5, -half - 0.3}, {0, 180, 0});
+  Effect(nitro, Color(0.4f, 0.7f, 1, 1), Color(1, 0.3f, 0.1f, 0), 120, 6, 0.3, 0.3);
+  nitro->SetActive(false);
+  gc->Nitroeffect = nitro;
+  GameObject* magnet = Part("Magnetring", t, Mesh::Cylinder(1.4, 0.05, 24),
+                            Glow(Color(0.9f, 0.8f, 0.2f), 1.2f), {0, 0.1, 0});
+  magnet->SetActive(false);
+  gc->Magneteffect = magnet;
+  GameObject* shield = Part("Shield", t, Mesh::Sphere(1.6, 20, 12),
+                            Clear(Color(0.3f, 0.7f, 1, 0.28f)), {0, 1, 0}, {}, {1, 1, half + 0.4});
+  shield->SetActive(false);
+  gc->Shieldobj = shield;
+
+  GameObject* lamp = Holder("Sportlight", t, {0, 1.0, half + 0.2}, {8, 0, 0});
+  auto* light = lamp->AddComponent<Light>();
+  light->type = LightType::Spot;
+  light->color = Color(1, 0.95f, 0.8f);
+  light->intensity = 2.2;
+  light->range = 60;
+  light->spotAngle = 50;
+  gc->Sportlightobj = light;
+
+  GameObject* hands = Holder("Hands", t, {0, 1.45, 0.45});
+  for (double x : {-0.3, 0.3})
+    Part("Glove", &hands->transform(), Mesh::Sphere(0.07), suit, {x, 0, 0.1});
+  Part("Handlebar", &hands->transform(), box_mesh, trim, {0, -0.02, 0.1}, {}, {0.7, 0.04, 0.04});
+  hands->SetActive(false);
+  gc->Handsobj = hands;
+  gc->Fpsviewobj = Holder("Fpsview", t, {0, 1.75, 0.15});
+
+  for (int i = 0; i < 3; ++i) {
+    GameObject* spark = Holder("Coinsparkle", t, {0, 1.2, 0.6});
+    auto* ps = Effect(spark, Color(1, 0.9f, 0.3f, 1), Color(1, 0.8f, 0.2f, 0), 0, 4, 0.15, 0.4);
+    ps->bursts.push_back({0, 12});
+    spark->AddComponent<Disableit>()->Timedelay = 0.5f;
+    spark->SetActive(false);
+    gc->Coineffect.emplace_back(spark);
+  }
+
+  // Health bar over the rider: a dark back and a green bar scaled from its left end.
+  GameObject* health = Holder("PlayerHealth", t, {0, 2.45, 0});
+  auto* handler = health->AddComponent<PlayerHealthHandler>();
+  handler->PlayerHelathBackBar = Part("Back", &health->transform(), box_mesh,
+                                      Flat(Color(0.1f, 0.1f, 0.1f)), {}, {}, {1.2, 0.1, 0.02});
+  GameObject* pivot = Holder("Barpivot", &health->transform(), {-0.6, 0, -0.02});
+  Part("Fill", &pivot->transform(), box_mesh, Glow(Color(0.2f, 0.9f, 0.3f), 0.6f), {0.6, 0, 0}, {},
+       {1.2, 0.1, 0.02});
+  handler->PlayerHealthBar = pivot;
+  handler->PlayerHealthBarMain = health;
+  gc->PlayerHealthObj = health;
+
+  GameObject* sounds = Holder("Sounds", t);
+  gc->Bikesound = Source(sounds, "engine_bike_low", true, 0.5);
+  gc->Nitrosound = Source(sounds, "nitro", true, 0.7);
+  gc->Crashsound = Source(sounds, nullptr, false, 1);
+  gc->Playervoicesource = Source(sounds, nullptr, false, 1);
+  gc->Landsoundsource = Source(sounds, nullptr, false, 0.8);
+  for (const char* c : {"crash_1", "crash_2", "crash_3"})
+    gc->Crashsounds.push_back(AudioClips::Get(c));
+  for (const char* c : {"voice_letsgo", "voice_rideon", "voice_whoa", "voice_nitro",
+                        "voice_herewego", "voice_seeya", "voice_yeah"})
+    gc->Playervoiceclips.push_back(AudioClips::Get(c));
+  for (const char* c : {"land_1", "land_2"}) gc->Carlandclips.push_back(AudioClips::Get(c));
+
+  auto* anim = bike->AddComponent<Animator>();
+  anim->target = drift;
+  anim->clips = {{"Leftdrift", 0.6, 0, {-0.15, 0, 0}, {0, -12, -14}},
+                 {"Rightdrift", 0.6, 0, {0.15, 0, 0}, {0, 12, 14}}};
+  gc->Carjumpanim = anim;
+  return bike;
+}
+
+void RegisterBikes() {
+  for (int n = 1; n <= kBikeCount; ++n)
+    Resources::Register(fmt::format("NewCars/NewCar{}", n), [n] { return BuildBike(n); });
+}
+
+}  // namespace ts::content

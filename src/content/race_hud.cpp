@@ -1,0 +1,351 @@
+#include "content/race_hud.h"
+
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "content/race_pictures.h"
+#include "hud/uicontrol.h"
+#include "platform/audio.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+#include "race/camfollow.h"
+#include "race/scene_behaviours.h"
+
+namespace ts::content {
+
+namespace {
+
+constexpr Color kPanel{0.06f, 0.07f, 0.1f, 0.82f};
+constexpr Color kTrack{0.15f, 0.16f, 0.2f, 0.9f};
+constexpr Color kBoost{0.35f, 0.75f, 1.0f, 1};
+constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
+constexpr Color kLabel{0.75f, 0.78f, 0.85f, 1};
+constexpr Color kRed{0.92f, 0.28f, 0.24f, 1};
+constexpr Color kGreen{0.3f, 0.8f, 0.4f, 1};
+constexpr Color kGrey{0.55f, 0.58f, 0.65f, 1};
+
+using Handler = void (UIcontrol::*)();
+
+// A button whose press and release call the interface's handlers.
+Button* Hold(UIcontrol& ui, const char* name, Transform* parent, Vec2 pos, Vec2 size,
+             const char* label, Color c, Vec2 anchor, Handler press, Handler release = nullptr) {
+  Button* b = UI::CreateButton(name, parent, pos, size, label, c, anchor);
+  Handle<UIcontrol> h = &ui;
+  if (press)
+    b->onPress.AddListener([h, press] {
+      if (UIcontrol* u = h.Get()) (u->*press)();
+    });
+  if (release)
+    b->onRelease.AddListener([h, release] {
+      if (UIcontrol* u = h.Get()) (u->*release)();
+    });
+  return b;
+}
+
+Button* Click(UIcontrol& ui, const char* name, Transform* parent, Vec2 pos, Vec2 size,
+              const char* label, Color c, Vec2 anchor, Handler click) {
+  Button* b = UI::CreateButton(name, parent, pos, size, label, c, anchor);
+  Handle<UIcontrol> h = &ui;
+  b->onClick.AddListener([h, click] {
+    if (UIcontrol* u = h.Get()) (u->*click)();
+  });
+  return b;
+}
+
+GameObject* Panel(const char* name, Transform* parent, Vec2 size, Color c = kPanel) {
+  Image* img = UI::CreateImage(name, parent, {0, 0}, size, Sprite::Shape(SpriteShape::RoundedRect),
+                               c, UI::kCenter);
+  return &img->gameObject();
+}
+
+GameObject* Page(const char* name, Transform* parent) {
+  GameObject* o = CreateObject(name, parent);
+  o->AddComponent<Widget>()->Stretch();
+  return o;
+}
+
+Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, const char* text, int font,
+            Vec2 anchor = UI::kCenter, Color c = Color::White(),
+            TextAnchor align = TextAnchor::MiddleCenter) {
+  return UI::CreateText(name, parent, pos, size, text, font, align, c, anchor);
+}
+
+// The in-race readouts: distance, coins, speed and the booster gauge.
+void Readouts(UIcontrol& ui, Transform* root) {
+  Image* top = UI::CreateImage("Topbar", root, {16, -14}, {330, 84},
+                               Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
+  Transform* t = &top->transform();
+  Label("DistanceLabel", t, {14, -8}, {150, 22}, "DISTANCE", 16, UI::kTopLeft, kLabel,
+        TextAnchor::MiddleLeft);
+  ui.Ingamedistancetravelled = Label("Distance", t, {14, -30}, {150, 44}, "0", 36, UI::kTopLeft,
+                                     Color::White(), TextAnchor::MiddleLeft);
+  UI::CreateImage("CoinIcon", t, {180, -34}, {34, 34}, Sprite::Shape(SpriteShape::Circle), kGold,
+                  UI::kTopLeft);
+  Label("CoinsLabel", t, {180, -8}, {130, 22}, "COINS", 16, UI::kTopLeft, kLabel,
+        TextAnchor::MiddleLeft);
+  ui.Ingamecollectedcoins = Label("Coins", t, {222, -30}, {100, 44}, "0", 36, UI::kTopLeft, kGold,
+                                  TextAnchor::MiddleLeft);
+
+  Image* speedo =
+      UI::CreateImage("Speedpanel", root, {-16, 120}, {200, 90},
+                      Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kBottomRight);
+  ui.Bikespeedtext = Label("Speed", &speedo->transform(), {0, -4}, {200, 58}, "0", 48, UI::kTop);
+  Label("Unit", &speedo->transform(), {0, 6}, {200, 24}, "SPEED", 16, UI::kBottom, kLabel);
+
+  Image* gauge = UI::CreateImage("Boosterpanel", root, {16, -108}, {330, 40},
+                                 Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
+  UI::CreateImage("Bolt", &gauge->transform(), {8, 0}, {30, 30}, Sprite::Shape(SpriteShape::Bolt),
+                  kBoost, UI::kLeft);
+  UI::CreateImage("Gaugetrack", &gauge->transform(), {46, 0}, {270, 18},
+                  Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kLeft);
+  Image* fill = UI::CreateImage("Boosterfill", &gauge->transform(), {46, 0}, {270, 18}, {}, kBoost,
+                                UI::kLeft);
+  fill->fillMethod = ImageFill::Horizontal;
+  fill->fillAmount = 0;
+  ui.Boosterfillimg = fill;
+}
+
+// Both control sets, the switches between them, the fire buttons, pause and camera.
+void Controls(UIcontrol& ui, Transform* root) {
+  GameObject* controls = Page("Ingamecontrols", root);
+  ui.Ingamecontrols = controls;
+  Transform* c = &controls->transform();
+
+  GameObject* tilt = Page("Tiltcontrols", c);
+  Hold(ui, "Brake", &tilt->transform(), {30, 30}, {170, 110}, "BRAKE", kGrey, UI::kBottomLeft,
+       &UIcontrol::Deaccel, &UIcontrol::Disablebooster);
+  Hold(ui, "Gas", &tilt->transform(), {214, 30}, {130, 110}, "GAS", kGreen, UI::kBottomLeft,
+       &UIcontrol::Accelnow);
+  Hold(ui, "Booster", &tilt->transform(), {-30, 230}, {150, 100}, "BOOST", kBoost, UI::kBottomRight,
+       &UIcontrol::BoosterClicked, &UIcontrol::Disablebooster);
+  tilt->SetActive(false);
+  ui.Tiltcontrols = tilt;
+
+  GameObject* arrows = Page("Arrowkeycontrols", c);
+  Transform* a = &arrows->transform();
+  Hold(ui, "Left", a, {30, 30}, {130, 130}, "<", kGrey, UI::kBottomLeft, &UIcontrol::Leftmove,
+       &UIcontrol::Idlenow);
+  Hold(ui, "Right", a, {176, 30}, {130, 130}, ">", kGrey, UI::kBottomLeft, &UIcontrol::Rightmove,
+       &UIcontrol::Idlenow);
+  Hold(ui, "Brake", a, {30, 176}, {130, 70}, "BRAKE", kGrey, UI::kBottomLeft, &UIcontrol::Deaccel,
+       &UIcontrol::Disablebooster);
+  Hold(ui, "Gas", a, {176, 176}, {130, 70}, "GAS", kGreen, UI::kBottomLeft, &UIcontrol::Accelnow);
+  Hold(ui, "Booster", a, {-30, 230}, {150, 100}, "BOOST", kBoost, UI::kBottomRight,
+       &UIcontrol::BoosterClicked, &UIcontrol::Disablebooster);
+  arrows->SetActive(false);
+  ui.Arrowkeycontrols = arrows;
+
+  ui.ShootBtnTilt = Hold(ui, "FireTilt", c, {-240, 230}, {150, 100}, "FIRE", kRed, UI::kBottomRight,
+                         &UIcontrol::FireDown, &UIcontrol::FireUp);
+  ui.ShootBtnArrows = Hold(ui, "FireArrows", c, {-240, 230}, {150, 100}, "FIRE", kRed,
+                           UI::kBottomRight, &UIcontrol::FireDown, &UIcontrol::FireUp);
+  ui.ShootBtnArrows->gameObject().SetActive(!UIcontrol::IsTilt);
+  ui.ShootBtnTilt->gameObject().SetActive(UIcontrol::IsTilt);
+
+  // Each set shows the switch to the other one.
+  ui.Tiltcontrolbutton = Click(ui, "Usetilt", c, {-120, -16}, {150, 56}, "TILT", kGrey,
+                               UI::kTopRight, &UIcontrol::Showarrowcontrol);
+  ui.Arrowcontrolbutton = Click(ui, "Usearrows", c, {-120, -16}, {150, 56}, "ARROWS", kGrey,
+                                UI::kTopRight, &UIcontrol::ShowTitlcontrol);
+  ui.Tiltcontrolbutton->gameObject().SetActive(false);
+  ui.Arrowcontrolbutton->gameObject().SetActive(false);
+
+  Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kGrey, UI::kTopRight, &UIcontrol::Showpauseset);
+  Button* cam =
+      UI::CreateButton("Camera", c, {-286, -16}, {150, 56}, "CAMERA", kGrey, UI::kTopRight);
+  cam->onClick.AddListener([] {
+    if (Camfollow* f = Camfollow::Obj.Get()) f->Checkcamveiew();
+  });
+  Image* hint = UI::CreateImage("Camerahelp", c, {-286, -80}, {260, 44},
+                                Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
+  Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, "Try another view (C)", 18, UI::kCenter,
+        Color::Black());
+  hint->gameObject().SetActive(!PlayerPrefs::HasKey("Camhelp"));
+  ui.Camerahelpobj = &hint->gameObject();
+}
+
+// Score pop-ups, exclamation, countdown and message line.
+void Popups(UIcontrol& ui, Transform* root) {
+  for (int i = 0; i < 4; ++i) {
+    Text* t =
+        Label("Scoretext", root, {0, 110 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
+    t->bold = true;
+    t->gameObject().AddComponent<Disableit>()->Timedelay = 1.2f;
+    t->gameObject().SetActive(false);
+    ui.Scoretexts.emplace_back(t);
+  }
+  GameObject* expert = CreateObject("Experttextobj", root);
+  expert->AddComponent<Widget>()->sizeDelta = {600, 80};
+  expert->transform().SetLocalPosition({0, 175, 0});
+  ui.Experttext =
+      Label("Experttext", &expert->transform(), {0, 0}, {600, 80}, "", 56, UI::kCenter, kBoost);
+  ui.Experttext->bold = true;
+  auto* pulse = expert->AddComponent<ScaleObj>();
+  pulse->_xxTo = pulse->_yyTo = 1;
+  expert->AddComponent<Disableit>()->Timedelay = 1.5f;
+  expert->SetActive(false);
+  ui.Experttextobj = expert;
+
+  Image* count = UI::CreateImage("Countdownset", root, {0, 60}, {300, 170}, BlockText("3"),
+                                 Color(1, 0.75f, 0.2f, 1), UI::kCenter);
+  count->preserveAspect = true;
+  // Shown at 1 s, it changes picture every second and hides itself 1.5 s after "GO".
+  count->gameObject().AddComponent<Disableit>()->Timedelay = 4.5f;
+  count->gameObject().SetActive(false);
+  ui.Countdownset = &count->gameObject();
+  ui.Countdownimg = count;
+  ui.Count3 = BlockText("3");
+  ui.Count2 = BlockText("2");
+  ui.Count1 = BlockText("1");
+  ui.Countgo = BlockText("GO");
+
+  ui.Introtext = Label("Introtext", root, {0, -120}, {800, 40}, "", 26, UI::kTop);
+  Image* glass = UI::CreateImage("Glasseffect", root, {0, 0}, {1280, 720}, CrackedGlass(),
+                                 Color(1, 1, 1, 0.85f), UI::kCenter);
+  glass->gameObject().GetComponent<Widget>()->Stretch();
+  glass->raycastTarget = false;
+  glass->gameObject().SetActive(false);
+  ui.Glasseffectimage = glass;
+}
+
+// Help card, pause page, resume offer, results and loading screen.
+void Pages(UIcontrol& ui, Transform* root) {
+  GameObject* help = Panel("Help", root, {760, 470});
+  Transform* h = &help->transform();
+  Label("Title", h, {0, -18}, {700, 50}, "HOW TO RIDE", 36, UI::kTop)->bold = true;
+  Label("Body", h, {0, -80}, {680, 300},
+        "Tilt to steer, or switch to the arrow buttons.\n"
+        "Keys: A / D steer   W gas   S brake   Shift boost\n"
+        "Space fire   C camera   P or Esc pause\n"
+        "Ctrl fills the booster, F calls the magnet.\n"
+        "Overtakes and boosters fill the booster gauge.\n"
+        "Hit nothing: traffic costs 20 health, barricades all of it.",
+        22, UI::kTop, kLabel, TextAnchor::UpperCenter);
+  Click(ui, "Ok", h, {0, 24}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
+  help->SetActive(false);
+  ui.HelpObj = help;
+
+  GameObject* pause = Page("Pauseset", root);
+  Panel("Shade", &pause->transform(), {1280, 720}, Color(0, 0, 0, 0.55f))
+      ->GetComponent<Widget>()
+      ->Stretch();
+  GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
+  Label("Title", &pp->transform(), {0, -24}, {400, 60}, "PAUSED", 44, UI::kTop)->bold = true;
+  Click(ui, "Continue", &pp->transform(), {0, -110}, {300, 70}, "CONTINUE", kGreen, UI::kTop,
+        &UIcontrol::Hidepauseset);
+  Click(ui, "Home", &pp->transform(), {0, -196}, {300, 70}, "END RACE", kRed, UI::kTop,
+        &UIcontrol::Homeclicked);
+  pause->SetActive(false);
+  ui.Pauseset = pause;
+
+  GameObject* resume = Panel("Resumpageset", root, {520, 400});
+  Transform* r = &resume->transform();
+  Label("Title", r, {0, -20}, {480, 50}, "CONTINUE?", 40, UI::kTop)->bold = true;
+  UI::CreateImage("Ringtrack", r, {0, -10}, {170, 170}, Sprite::Shape(SpriteShape::Ring, 128),
+                  kTrack, UI::kCenter);
+  Image* ring = UI::CreateImage("Resumeimage", r, {0, -10}, {170, 170},
+                                Sprite::Shape(SpriteShape::Ring, 128), kGold, UI::kCenter);
+  ring->fillMethod = ImageFill::Radial;
+  ring->fillOrigin = 2;
+  ui.Resumeimage = ring;
+  Click(ui, "Watchvideo", r, {0, 24}, {360, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
+        &UIcontrol::watchvideobuttonclicked);
+  resume->SetActive(false);
+  ui.Resumpageset = resume;
+
+  GameObject* results = Panel("Levelcompleteset", root, {640, 560});
+  Transform* res = &results->transform();
+  GameObject* won = Page("Multiplayertextobj", res);
+  Label("Title", &won->transform(), {0, -20}, {600, 56}, "RACE OVER", 44, UI::kTop)->bold = true;
+  ui.Multiplayertextobj = won;
+  ui.Multiplayertext =
+      Label("Multiplayertext", &won->transform(), {0, -76}, {600, 36}, "", 28, UI::kTop, kGold);
+  ui.Multiplayertext->gameObject().SetActive(false);
+  GameObject* lost = Page("YouLossObj", res);
+  Label("Title", &lost->transform(), {0, -20}, {600, 56}, "MISSION FAILED", 44, UI::kTop, kRed)
+      ->bold = true;
+  lost->SetActive(false);
+  ui.YouLossObj = lost;
+  const char* rows[] = {"COINS", "DISTANCE", "ENEMIES DESTROYED", "TOTAL COINS"};
+  Handle<Text>* fields[] = {&ui.Collectedcoins, &ui.Travelleddistance, &ui.Overtakecounttext,
+                            &ui.Totalcoins};
+  for (int i = 0; i < 4; ++i) {
+    const double y = -130 - i * 62.0;
+    Label("Row", res, {60, y}, {330, 50}, rows[i], 26, UI::kTopLeft, kLabel,
+          TextAnchor::MiddleLeft);
+    *fields[i] = Label("Value", res, {-60, y}, {200, 50}, "0", 34, UI::kTopRight,
+                       i == 3 || i == 0 ? kGold : Color::White(), TextAnchor::MiddleRight);
+  }
+  Button* next = Click(ui, "Next", res, {-150, 30}, {260, 72}, "TRY AGAIN", kGreen, UI::kBottom,
+                       &UIcontrol::Nextbuttonclicked);
+  ui.RetryRNextBtn = next->gameObject().GetComponentInChildren<Text>();
+  Click(ui, "Morecoins", res, {150, 30}, {260, 72}, "VIDEO +1000", kGold, UI::kBottom,
+        &UIcontrol::watchvideoRewardclicked);
+  results->SetActive(false);
+  ui.Levelcompleteset = results;
+
+  GameObject* loading = Panel("Loadingset", root, {1280, 720}, Color(0.02f, 0.02f, 0.04f, 1));
+  loading->GetComponent<Widget>()->Stretch();
+  Label("Text", &loading->transform(), {0, 0}, {600, 60}, "LOADING...", 40);
+  loading->SetActive(false);
+  ui.Loadingset = loading;
+}
+
+// Mission and head-to-head widgets: placeholders the missions fill, hidden in endless races.
+void MissionWidgets(UIcontrol& ui, Transform* root) {
+  GameObject* banner = Panel("Missionobj", root, {700, 70});
+  banner->transform().SetLocalPosition({0, 250, 0});
+  ui.MissionText = Label("MissionText", &banner->transform(), {0, 0}, {680, 60}, "", 28);
+  banner->SetActive(false);
+  ui.Missionobj = banner;
+  auto counter = [&](const char* name, double x) {
+    Image* o = UI::CreateImage(name, root, {x, -110}, {180, 50},
+                               Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTop);
+    Text* t = Label("Text", &o->transform(), {0, 0}, {170, 46}, "0/0", 26);
+    o->gameObject().SetActive(false);
+    return std::pair<GameObject*, Text*>{&o->gameObject(), t};
+  };
+  auto [timer, timer_text] = counter("Missiontimer", -200);
+  ui.Missiontimerobj = timer;
+  ui.Missiontimershowtext = timer_text;
+  auto [basic, basic_text] = counter("MissionBasicEnemy", 0);
+  ui.MissionBasicEnemyObj = basic;
+  ui.MissionBasicEnemyTxt = basic_text;
+  auto [main_obj, main_text] = counter("MissionMainEnemy", 200);
+  ui.MissionMainEnemyObj = main_obj;
+  ui.MissionMainEnemeyTxt = main_text;
+  ui.MissionTimerDummy = CreateObject("MissionTimerDummy", root);
+  // Target icons beside the kill counters; the missions choose their pictures.
+  ui.TargetBasicCar = UI::CreateImage("TargetBasicCar", &basic->transform(), {-4, 0}, {40, 40},
+                                      Sprite::Shape(SpriteShape::Crosshair), kRed, UI::kLeft);
+  ui.TargetMainCar = UI::CreateImage("TargetMainCar", &main_obj->transform(), {-4, 0}, {40, 40},
+                                     Sprite::Shape(SpriteShape::Star), kGold, UI::kLeft);
+
+  Image* bar = UI::CreateImage("Multiplayerset", root, {0, -60}, {420, 16},
+                               Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kTop);
+  ui.Playericon = &UI::CreateImage("Playericon", &bar->transform(), {0, 0}, {22, 22},
+                                   Sprite::Shape(SpriteShape::Circle), kGreen, UI::kLeft)
+                       ->gameObject();
+  ui.AIplayericon = &UI::CreateImage("AIplayericon", &bar->transform(), {0, 0}, {22, 22},
+                                     Sprite::Shape(SpriteShape::Circle), kRed, UI::kLeft)
+                         ->gameObject();
+  bar->gameObject().SetActive(false);
+  ui.Multiplayerset = &bar->gameObject();
+}
+
+}  // namespace
+
+void BuildRaceHud(UIcontrol& ui) {
+  Transform* root = &ui.transform();
+  Readouts(ui, root);
+  Popups(ui, root);
+  Controls(ui, root);
+  MissionWidgets(ui, root);
+  Pages(ui, root);
+  auto* music = ui.gameObject().AddComponent<AudioSource>();
+  ui.Playbgaudiosource = music;
+  ui.Allclips = {AudioClips::Get("music_race"), AudioClips::Get("music_results")};
+}
+
+}  // namespace ts::content

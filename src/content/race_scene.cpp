@@ -1,0 +1,149 @@
+#include "content/race_scene.h"
+
+#include <fmt/format.h>
+
+#include "content/build_util.h"
+#include "content/race_hud.h"
+#include "content/race_tables.h"
+#include "content/road.h"
+#include "core/gamemanager.h"
+#include "hud/uicontrol.h"
+#include "menu/menupage.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "race/camfollow.h"
+#include "race/createplayer.h"
+#include "race/loopcontrol.h"
+#include "race/scene_behaviours.h"
+
+namespace ts::content {
+
+namespace {
+
+GameObject* Blast(const char* name, Transform* parent, double size) {
+  GameObject* o = CreateObject(name, parent);
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->loop = false;
+  ps->duration = 1.5;
+  ps->rateOverTime = 0;
+  ps->bursts.push_back({0, 60});
+  ps->startLifetime = {0.5, 1.2};
+  ps->startSpeed = {3 * size, 8 * size};
+  ps->startSize = {0.6 * size, 1.4 * size};
+  ps->endSizeFactor = 2.5;
+  ps->startColor = Color(1, 0.7f, 0.2f, 1);
+  ps->endColor = Color(0.25f, 0.22f, 0.2f, 0);
+  ps->shape = ParticleShape::Sphere;
+  ps->shapeRadius = 0.5;
+  o->SetActive(false);
+  return o;
+}
+
+void Registry(Transform*) {
+  GameObject* o = CreateObject("GameManager");
+  auto* gm = o->AddComponent<GameManager>();
+  for (int i = 0; i < 4; ++i)
+    gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform(), 1));
+  gm->Blasteffect = Blast("Blast", &o->transform(), 0.7);
+  gm->PlayerLayerMask = 1u << 0;
+  gm->AILayerMask = 1u << 12;
+}
+
+// The rig flies down from high on the right to behind the start line (view 1's place).
+void CameraRig() {
+  GameObject* path = CreateObject("Path");
+  auto* tp = path->AddComponent<TweenPath>();
+  tp->pathName = "Path";
+  tp->nodes = {{28, 18, 70}, {22, 10, 35}, {10, 7, 8}, {0, 6, -12}};
+
+  GameObject* look = CreateObject("Lookobj");
+  look->transform().SetPosition({0, 1, 2});
+
+  GameObject* rig = CreateObject("Camerarig");
+  rig->transform().SetPosition(tp->nodes.front());
+  auto* follow = rig->AddComponent<Camfollow>();
+  GameObject* shake = Holder("Shake", &rig->transform());
+  auto* anim = rig->AddComponent<Animator>();
+  anim->target = shake;
+  anim->clips = {{"Shakenow", 0.5, 14, {0.25, 0.35, 0}, {1.2, 0, 1.5}},
+                 {"Shakeslight", 0.3, 18, {0.1, 0.12, 0}, {0.4, 0, 0.6}}};
+  follow->Cameranim = anim;
+  GameObject* cam = Holder("Main Camera", &shake->transform());
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 45;
+  camera->farClipPlane = 900;
+  cam->AddComponent<AudioListener>();
+  follow->_Camobj = cam;
+  follow->Lookobj = look;
+
+  GameObject* lines = Holder("Speedlines", &cam->transform(), {0, 0, 14}, {0, 180, 0});
+  auto* ps = lines->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 90;
+  ps->startLifetime = {0.25, 0.4};
+  ps->startSpeed = {40, 60};
+  ps->startSize = {0.04, 0.07};
+  ps->startColor = Color(1, 1, 1, 0.7f);
+  ps->endColor = Color(1, 1, 1, 0);
+  ps->shapeAngle = 35;
+  ps->shapeRadius = 4;
+  ps->simulateInWorldSpace = false;
+  lines->SetActive(false);
+  follow->Boostereffect = lines;
+}
+
+void Track() {
+  GameObject* track = CreateObject("Track");
+  auto* loop = track->AddComponent<Loopcontrol>();
+  for (int i = 0; i < 3; ++i) loop->Alltracks.emplace_back(BuildRoadPiece(&track->transform(), i));
+}
+
+Light* Look() {
+  const RaceLook& day = DayLook();
+  GameObject* sun = CreateObject("Directional Light");
+  sun->transform().SetEulerAngles({45, 30, 0});
+  Light* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->color = day.sun;
+  light->intensity = day.sunIntensity;
+  RenderSettings::SetSun(light);
+  RenderSettings::SetAmbientLight(day.ambient);
+  RenderSettings::SetSkybox(SkyMaterial::Day());
+  RenderSettings::SetFogColor(day.fog);
+  RenderSettings::SetFog(true);
+  // The interface turns the colours to night at its start; how far one sees is the scene's.
+  const RaceLook& look = Menupage::Nightmode ? NightLook() : day;
+  RenderSettings::SetFogDistances(look.fogStart, look.fogEnd);
+  light->intensity = look.sunIntensity;
+  return light;
+}
+
+}  // namespace
+
+void BuildRaceScene() {
+  Registry(nullptr);
+  Light* sun = Look();
+  // Containers the traffic and enemy spawners fill; the bike rides inside the first.
+  GameObject* traffic = CreateObject("Traffic");
+  CreateObject("MainEnemyParent", &traffic->transform());
+  CreateObject("Enemies");
+  Track();
+  GameObject* creator = CreateObject("Createplayer");
+  creator->transform().SetPosition({0, 0, 0});
+  creator->AddComponent<Createplayer>();
+  CameraRig();
+
+  Canvas* canvas = UI::CreateCanvas("Ingame UI");
+  auto* ui = canvas->gameObject().AddComponent<UIcontrol>();
+  const RaceLook& night = NightLook();
+  ui->Nightcolor = night.ambient;
+  ui->Nightfogcolor = night.fog;
+  ui->Directionlightcolor = night.sun;
+  ui->Nightskybox = SkyMaterial::Night();
+  ui->Directionlightref = sun;
+  BuildRaceHud(*ui);
+}
+
+}  // namespace ts::content

@@ -1,0 +1,78 @@
+// The end of a race: the results page, its pay-out, the home button and leaving the race.
+#include <cmath>
+#include <string>
+
+#include "hud/uicontrol.h"
+#include "menu/menupage.h"
+#include "menu/upgradepage.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "race/gamecontrol.h"
+
+namespace ts {
+
+namespace {
+// Leaving the race opens the menu; until the menu scene is built it starts a fresh race.
+constexpr const char* kLeaveScene = "Ingame";
+
+std::string Whole(double v) {
+  return std::to_string(static_cast<long long>(std::ceil(v)));
+}
+}  // namespace
+
+void UIcontrol::Showresultspage() {
+  const bool mission = Menupage::Missionmode;
+  const bool won = !mission || !Challengefailed;
+  Show(Multiplayertextobj, won);
+  Show(YouLossObj, !won);
+  if (Text* t = RetryRNextBtn.Get())
+    t->text = mission && !Challengefailed ? "NEXT CHALLENGE" : "TRY AGAIN";
+  Show(Ingamecontrols, false);
+  Show(Levelcompleteset, true);
+  if (Text* t = Collectedcoins.Get()) t->text = std::to_string(Gamecontrol::Collectedcoins);
+  if (Text* t = Travelleddistance.Get()) t->text = Whole(Gamecontrol::Travelleddistance);
+  if (Text* t = Overtakecounttext.Get())
+    t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
+  // Two ways to the page can meet (a mission end while the resume offer runs out); the coins of
+  // one race are paid once.
+  if (!paid_) {
+    Upgradepage::Addcash(Gamecontrol::Collectedcoins);
+    paid_ = true;
+  }
+  if (Text* t = Totalcoins.Get()) t->text = std::to_string(Upgradepage::CheckCash());
+  if (AudioSource* music = Playbgaudiosource.Get()) {
+    if (Allclips.size() > 1) music->SetClip(Allclips[1]);
+    music->SetLoop(false);
+    music->SetVolume(0.5);
+    music->Play();
+  }
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get())
+    if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
+  // Traffic is muted and the advert coordinator told (LC) once those exist.
+}
+
+void UIcontrol::Homeclicked() {
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Stopgamenow();
+  Hidepauseset();
+  Show(Resumpageset, false);
+  Showresultspage();
+}
+
+void UIcontrol::Nextbuttonclicked() {
+  Gamecontrol::Gamestopnow = false;
+  Gamecontrol::Collectedcoins = 0;
+  Gamecontrol::Travelleddistance = 0;
+  Hidepauseset();
+  Show(Resumpageset, false);
+  Show(Levelcompleteset, false);
+  Show(Loadingset, true);
+  SceneManager::LoadScene(kLeaveScene);
+}
+
+void UIcontrol::watchvideoRewardclicked() {
+  Log::Info("------- extra coins by video: no advert coordinator in this build");
+}
+
+}  // namespace ts

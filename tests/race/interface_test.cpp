@@ -1,0 +1,240 @@
+// The race interface: countdown and help card, control sets, score pop-ups, pause, the resume
+// offer running out, the night look and the desktop keys.
+#include "race_fixture.h"
+
+#include <fmt/format.h>
+
+#include "platform/render.h"
+
+namespace ts::testing {
+namespace {
+
+class Interface : public RaceTest {
+ protected:
+  bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+  bool Shown(const Handle<Button>& b) { return b && b->gameObject().activeSelf(); }
+  void Key(ts::Key k) {
+    ctx_.engine().input().Press(k);
+    Step(1);
+    ctx_.engine().input().Release(k);
+    Step(1);
+  }
+};
+
+TEST_F(Interface, TheCountdownShowsFourPicturesThenStartsTheRace) {
+  Load();
+  EXPECT_EQ(UIcontrol::Nooftimesintogame, 1);
+  EXPECT_FALSE(Shown(ui().Countdownset));
+  EXPECT_FALSE(Shown(ui().Ingamecontrols));
+  const Sprite* expect[] = {&ui().Count3, &ui().Count2, &ui().Count1, &ui().Countgo};
+  for (int i = 0; i < 4; ++i) {
+    Seconds(i == 0 ? 1.05 : 1.0);
+    EXPECT_TRUE(Shown(ui().Countdownset)) << i;
+    EXPECT_TRUE(ui().Countdownimg->sprite == *expect[i]) << i;
+    EXPECT_TRUE(Gamecontrol::Intronow);
+  }
+  Seconds(1.0);
+  EXPECT_TRUE(Shown(ui().Ingamecontrols));
+  EXPECT_FALSE(Gamecontrol::Intronow);
+  EXPECT_FALSE(Shown(ui().HelpObj));
+  Seconds(1.0);
+  EXPECT_FALSE(Shown(ui().Countdownset));  // it hides itself after "GO"
+}
+
+TEST_F(Interface, TheFirstRaceWaitsOnTheHelpCard) {
+  Load(/*help_seen=*/false);
+  Seconds(5.2);
+  EXPECT_TRUE(Gamecontrol::Intronow);
+  EXPECT_FALSE(Shown(ui().HelpObj));
+  EXPECT_EQ(PlayerPrefs::GetInt("IsHelpShown"), 1);
+  Seconds(0.5);
+  EXPECT_TRUE(Shown(ui().HelpObj));
+  Seconds(10);
+  EXPECT_TRUE(Gamecontrol::Intronow);  // no start without OK
+  ui().HelpOkClik();
+  EXPECT_FALSE(Shown(ui().HelpObj));
+  EXPECT_FALSE(Gamecontrol::Intronow);
+}
+
+TEST_F(Interface, PausingStopsTheCountdownAndTheRace) {
+  Load();
+  Seconds(2.5);
+  ui().Showpauseset();
+  EXPECT_TRUE(Shown(ui().Pauseset));
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
+  Seconds(10);
+  EXPECT_TRUE(Gamecontrol::Intronow);
+  EXPECT_TRUE(ui().Countdownimg->sprite == ui().Count2);
+  ui().Hidepauseset();
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+  Seconds(2.7);
+  EXPECT_FALSE(Gamecontrol::Intronow);
+  const double z = BikePos().z;
+  ui().Showpauseset();
+  Seconds(2);
+  EXPECT_DOUBLE_EQ(BikePos().z, z);
+  ui().Hidepauseset();
+  Seconds(0.5);
+  EXPECT_GT(BikePos().z, z + 10);
+}
+
+TEST_F(Interface, SteeringStartsInTiltAndTheSwitchesSwapTheSets) {
+  Ride();
+  EXPECT_TRUE(UIcontrol::IsTilt);
+  EXPECT_TRUE(Shown(ui().Tiltcontrols));
+  EXPECT_FALSE(Shown(ui().Arrowkeycontrols));
+  EXPECT_TRUE(Shown(ui().Arrowcontrolbutton));
+  EXPECT_FALSE(Shown(ui().Tiltcontrolbutton));
+  EXPECT_TRUE(Shown(ui().ShootBtnTilt));
+  EXPECT_FALSE(Shown(ui().ShootBtnArrows));
+  ui().ShowTitlcontrol();
+  EXPECT_FALSE(UIcontrol::IsTilt);
+  EXPECT_FALSE(Shown(ui().Tiltcontrols));
+  EXPECT_TRUE(Shown(ui().Arrowkeycontrols));
+  EXPECT_TRUE(Shown(ui().Tiltcontrolbutton));
+  EXPECT_FALSE(Shown(ui().Arrowcontrolbutton));
+  EXPECT_TRUE(Shown(ui().ShootBtnArrows));
+  EXPECT_FALSE(Shown(ui().ShootBtnTilt));
+  ui().Showarrowcontrol();
+  EXPECT_TRUE(UIcontrol::IsTilt);
+  EXPECT_TRUE(Shown(ui().Tiltcontrols));
+  EXPECT_TRUE(Shown(ui().ShootBtnTilt));
+}
+
+TEST_F(Interface, TheArrowChoiceCarriesIntoTheNextRace) {
+  Ride();
+  ui().ShowTitlcontrol();
+  ui().Nextbuttonclicked();
+  Step(2);
+  EXPECT_FALSE(UIcontrol::IsTilt);
+  EXPECT_TRUE(Shown(ui().Arrowkeycontrols));
+  EXPECT_FALSE(Shown(ui().Tiltcontrols));
+}
+
+TEST_F(Interface, ScorePopUpsAndExclamations) {
+  Ride();
+  for (int score = 3; score <= 9; ++score) {
+    for (auto& t : ui().Scoretexts) t->gameObject().SetActive(false);
+    ui().Experttextobj->SetActive(false);
+    ui().ShowScoretext(score);
+    EXPECT_TRUE(ui().Scoretexts[0]->gameObject().activeSelf());
+    EXPECT_EQ(ui().Scoretexts[0]->text, fmt::format("+{}", score));
+    EXPECT_EQ(Shown(ui().Experttextobj), score >= 7) << score;
+    if (score >= 7) {
+      const auto& all = ui().Exclamatorytexts;
+      EXPECT_NE(std::find(all.begin(), all.end(), ui().Experttext->text), all.end());
+    }
+  }
+}
+
+TEST_F(Interface, WithEveryPopUpBusyABigScoreStillExclaims) {
+  Ride();
+  for (std::size_t i = 0; i < ui().Scoretexts.size(); ++i) ui().ShowScoretext(3);
+  std::vector<std::string> before;
+  for (auto& t : ui().Scoretexts) before.push_back(t->text);
+  ui().ShowScoretext(8);
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ui().Scoretexts[i]->text, before[i]);
+  EXPECT_TRUE(Shown(ui().Experttextobj));
+  Seconds(2);
+  for (auto& t : ui().Scoretexts) EXPECT_FALSE(t->gameObject().activeSelf());  // they hide
+  EXPECT_FALSE(Shown(ui().Experttextobj));
+}
+
+TEST_F(Interface, TheResumeOfferRunsOutIntoTheResults) {
+  Ride();
+  Gamecontrol::Collectedcoins = 12;
+  bike().DecreasePlayerHealth(100);
+  Seconds(4.05);
+  ASSERT_TRUE(Shown(ui().Resumpageset));
+  ui().Challengefailed = false;
+  Seconds(2.5);
+  EXPECT_NEAR(ui().Resumeimage->fillAmount, 0.5, 0.02);
+  ui().Showpauseset();  // the ring waits while paused
+  Seconds(3);
+  EXPECT_NEAR(ui().Resumeimage->fillAmount, 0.5, 0.02);
+  ui().Hidepauseset();
+  Seconds(2.4);
+  EXPECT_TRUE(Shown(ui().Resumpageset));
+  Seconds(0.2);
+  EXPECT_FALSE(Shown(ui().Resumpageset));
+  EXPECT_TRUE(Shown(ui().Levelcompleteset));
+  EXPECT_TRUE(ui().Challengefailed);
+  EXPECT_EQ(Upgradepage::CheckCash(), 12);
+}
+
+TEST_F(Interface, TheNightLook) {
+  Menupage::Nightmode = true;
+  Load();
+  EXPECT_EQ(RenderSettings::ambientLight(), ui().Nightcolor);
+  EXPECT_EQ(RenderSettings::fogColor(), ui().Nightfogcolor);
+  EXPECT_EQ(RenderSettings::skybox(), ui().Nightskybox);
+  EXPECT_EQ(ui().Directionlightref->color, ui().Directionlightcolor);
+  EXPECT_TRUE(bike().Sportlightobj->gameObject().activeSelf());
+}
+
+TEST_F(Interface, TheDayLookKeepsTheHeadlightOff) {
+  Load();
+  EXPECT_NE(RenderSettings::ambientLight(), ui().Nightcolor);
+  EXPECT_FALSE(bike().Sportlightobj->gameObject().activeSelf());
+}
+
+TEST_F(Interface, MusicPlaysQuietlyInTheRace) {
+  Load();
+  AudioSource* music = ui().Playbgaudiosource.Get();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->loop());
+  EXPECT_DOUBLE_EQ(music->volume(), 0.25);
+  EXPECT_EQ(music->clip()->name(), "music_race");
+}
+
+TEST_F(Interface, DesktopKeysDriveTheSameHandlers) {
+  Ride();
+  ctx_.engine().input().Press(Key::A);
+  Step(1);
+  EXPECT_TRUE(Gamecontrol::Leftlean);
+  ctx_.engine().input().Release(Key::A);
+  Step(1);
+  EXPECT_FALSE(Gamecontrol::Leftlean);
+  EXPECT_TRUE(Gamecontrol::Accel);
+  ctx_.engine().input().Press(Key::S);
+  Step(1);
+  EXPECT_TRUE(Gamecontrol::Deaccel);
+  ctx_.engine().input().Release(Key::S);
+  Step(1);
+  EXPECT_FALSE(Gamecontrol::Deaccel);
+  ctx_.engine().input().Press(Key::LeftShift);
+  Step(1);
+  EXPECT_TRUE(Gamecontrol::Boosterclicked);
+  ctx_.engine().input().Release(Key::LeftShift);
+  Step(1);
+  Key(Key::C);
+  EXPECT_EQ(cam().Camviewvalue, 2);
+  Key(Key::P);
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
+  Key(Key::Escape);
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+class MissingBike : public RaceTest {
+ protected:
+  bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+};
+
+TEST_F(MissingBike, ARaceWithoutItsBikeTemplateRunsWithoutOne) {
+  Upgradepage::Bikeindexvalue = 40;  // no "NewCars/NewCar41"
+  Load();
+  EXPECT_FALSE(Gamecontrol::Obj.IsLive());
+  Seconds(6);
+  EXPECT_TRUE(Shown(UIcontrol::Obj->Ingamecontrols));
+  UIcontrol::Obj->Homeclicked();
+  EXPECT_TRUE(Shown(UIcontrol::Obj->Levelcompleteset));
+}
+
+}  // namespace
+}  // namespace ts::testing

@@ -1,0 +1,111 @@
+// A headless race: physics on, one physics step per frame, the race scene loaded with its
+// content, and the class-level race values put back as a fresh process would have them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "content/scenes.h"
+#include "core/gamemanager.h"
+#include "enemies/aicontrol.h"
+#include "engine/headless/test_context.h"
+#include "engine/physics/physics_system.h"
+#include "engine/store.h"
+#include "hud/uicontrol.h"
+#include "menu/menupage.h"
+#include "menu/upgradepage.h"
+#include "platform/physics.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "race/camfollow.h"
+#include "race/gamecontrol.h"
+#include "platform/animator.h"
+#include "race/loopcontrol.h"
+
+namespace ts::testing {
+
+inline void ResetRaceStatics() {
+  Gamecontrol::Steerinput = 0;
+  Gamecontrol::Leftlean = Gamecontrol::Rightlean = Gamecontrol::Accel = false;
+  Gamecontrol::Deaccel = Gamecontrol::Boosterclicked = Gamecontrol::Magnetpower = false;
+  Gamecontrol::Gamestopnow = false;
+  Gamecontrol::Intronow = true;
+  Gamecontrol::Collectedcoins = 0;
+  Gamecontrol::Travelleddistance = 0;
+  UIcontrol::IsTilt = true;
+  UIcontrol::Missionnumber = 0;
+  UIcontrol::Nooftimesintogame = 0;
+  Menupage::Missionmode = Menupage::Nightmode = Menupage::IsMultiplayer = false;
+  Menupage::Checkistwoway = false;
+  Upgradepage::Bikeindexvalue = 0;
+}
+
+class RaceTest : public ::testing::Test {
+ protected:
+  explicit RaceTest(double frame_dt = 0.02) : ctx_(1, nullptr, frame_dt) {
+    ResetRaceStatics();
+    engine::AddPhysicsSystem(ctx_.engine());
+    content::RegisterAll();
+    content::SetRaceTraffic(false);  // the bike's own behaviour, on an empty road
+  }
+  ~RaceTest() override {
+    Time::SetTimeScale(1);
+    content::SetRaceTraffic(true);
+  }
+
+  // Loads the race. With `help_seen` the help card was shown in an earlier race, so the race
+  // starts at the end of the countdown.
+  void Load(bool help_seen = true) {
+    Upgradepage::Initializedata();
+    if (help_seen) PlayerPrefs::SetInt("IsHelpShown", 1);
+    SceneManager::LoadScene(content::kRaceSceneName);
+    ctx_.StepFrames(1);
+  }
+  // Loads and runs to just after the countdown's end, so the bike rides.
+  void Ride() {
+    Load();
+    Seconds(5.1);
+    ASSERT_FALSE(Gamecontrol::Intronow);
+  }
+  void Step(int n = 1) { ctx_.StepFrames(n); }
+  void Seconds(double s) { ctx_.StepSeconds(s); }
+
+  Gamecontrol& bike() { return *Gamecontrol::Obj.Get(); }
+  UIcontrol& ui() { return *UIcontrol::Obj.Get(); }
+  Camfollow& cam() { return *Camfollow::Obj.Get(); }
+  Rigidbody& body() { return *bike().gameObject().GetComponent<Rigidbody>(); }
+  Vec3 BikePos() { return bike().transform().position(); }
+
+  // A static box with `tag` in front of the bike.
+  GameObject* Obstacle(const std::string& tag, double ahead, Vec3 size = {3, 2, 1},
+                       bool with_body = false, double x = 0) {
+    GameObject* o = CreateObject(tag);
+    o->SetTag(tag);
+    o->transform().SetPosition(BikePos() + Vec3{x - BikePos().x, 1, ahead});
+    o->AddComponent<BoxCollider>()->SetSize(size);
+    if (with_body) {
+      auto* rb = o->AddComponent<Rigidbody>();
+      rb->SetMass(10);
+      rb->SetUseGravity(false);
+      rb->SetIsKinematic(false);
+    }
+    return o;
+  }
+  GameObject* Trigger(const std::string& tag, double ahead) {
+    GameObject* o = CreateObject(tag);
+    o->SetTag(tag);
+    o->transform().SetPosition(BikePos() + Vec3{-BikePos().x, 1, ahead});
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize({12, 3, 1});
+    box->SetIsTrigger(true);
+    return o;
+  }
+
+  engine::TestContext ctx_;
+};
+
+}  // namespace ts::testing
