@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
+#include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
@@ -36,6 +37,7 @@ struct Race {
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
     content::RegisterAll();
+    AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
     Upgradepage::Initializedata();
     PlayerPrefs::SetInt("IsHelpShown", 1);
     Menupage::Checkistwoway = two_way;

@@ -36,6 +36,11 @@ void Autopilot::Drive(engine::InputState& input) {
   Gamecontrol* gc = Gamecontrol::Obj.Get();
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
+  // A rider looks again every few frames (about 50 ms) and steers in between.
+  if (frame_++ % 3 != 0) {
+    input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
+    return;
+  }
   std::array<double, kLanes> free{};
   std::array<double, kLanes> prize{};
   for (int i = 0; i < kLanes; ++i) {

@@ -18,6 +18,7 @@ class Autopilot {
 
  private:
   double target_x_ = 0;
+  long long frame_ = 0;
 };
 
 // Drives the autopilot in a window run: after input polling, so its tilt is the one the bike

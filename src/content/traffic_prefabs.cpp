@@ -119,11 +119,12 @@ GameObject* BuildVehicle(int n) {
 
   car->Raycastobj = Part(car_obj, "Probe", {0, 0.8, l / 2 + 0.3});
 
-  GameObject* trigger = Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, 1, 0});
+  // Clear of the road, so it overlaps nothing while the lane beside the vehicle is empty.
+  GameObject* trigger = Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, 1.2, 0});
   trigger->SetTag("Scoretrigger");
   auto* tb = trigger->AddComponent<BoxCollider>();
   tb->SetIsTrigger(true);
-  tb->SetSize({7, 2, 0.5});  // thinner than the body, so probes behind meet the body first
+  tb->SetSize({7, 1.8, 0.5});  // thinner than the body, so probes behind meet the body first
   car->Scoretriggerobj = trigger;
 
   MeshPtr lamp = Mesh::Box({0.3, 0.15, 0.05});
