@@ -51,15 +51,6 @@ void Trafficsleep::Step(double player_z, bool allowed) {
     ++live_lo_;
   }
   for (std::size_t g = live_lo_; g < live_hi_; ++g) {
-    // A barrel a vehicle or the bike hit may fly well out of its group's first extent.
-    if (GameObject* obj = groups_[g].obj.Get()) {
-      const Transform& t = obj->transform();
-      for (int i = 0; i < t.childCount(); ++i) {
-        const double z = t.GetChild(i)->position().z;
-        groups_[g].zmin = std::min(groups_[g].zmin, z - 3);
-        groups_[g].zmax = std::max(groups_[g].zmax, z + 3);
-      }
-    }
     const double zmin = groups_[g].zmin - kNearObstacle, zmax = groups_[g].zmax + kNearObstacle;
     for (int dir : {1, -1}) {
       auto& lane = Lane(dir);
