@@ -10,6 +10,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "race/gamecontrol.h"
+#include "traffic/aivehilcecontrol.h"
 
 namespace ts {
 
@@ -50,7 +51,8 @@ void UIcontrol::Showresultspage() {
   }
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
-  // Traffic is muted and the advert coordinator told (LC) once those exist.
+  if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
+  // The advert coordinator is told (LC) once it exists.
 }
 
 void UIcontrol::Homeclicked() {

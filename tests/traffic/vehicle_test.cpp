@@ -299,5 +299,14 @@ TEST_F(VehicleTest, MutingPausesEveryVehicleIncludingThePooled) {
   EXPECT_FALSE(driving->Thisaudio->isPlaying());
 }
 
+TEST_F(VehicleTest, TheResultsPageMutesTraffic) {
+  ai_->CreatePlayernow();
+  Step();
+  auto* car = ai_->Allvehilces[0]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+  ASSERT_TRUE(car->Thisaudio->isPlaying());
+  UIcontrol::Obj->Showresultspage();
+  EXPECT_FALSE(car->Thisaudio->isPlaying());
+}
+
 }  // namespace
 }  // namespace ts::testing
