@@ -21,6 +21,8 @@ namespace ts::app {
 namespace {
 constexpr int kLanes = 21;  // look-out points from x = -5 to 5, half a unit apart
 constexpr double kLook = 70;
+// Look-outs either side a lane must find clear: the bike's half-width plus a margin for its sway.
+constexpr int kHalfWidth = 2;
 constexpr double kBehind = 14;  // longer than the longest vehicle
 constexpr LayerMask kNotWheels = kAllLayers & ~(1u << 14);
 
@@ -74,7 +76,7 @@ void Autopilot::Drive(engine::InputState& input) {
   std::array<double, kLanes> clear{};
   for (int i = 0; i < kLanes; ++i) {
     double c = kLook;
-    for (int j = std::max(0, i - 2); j <= std::min(kLanes - 1, i + 2); ++j)
+    for (int j = std::max(0, i - kHalfWidth); j <= std::min(kLanes - 1, i + kHalfWidth); ++j)
       c = std::min(c, free[static_cast<std::size_t>(j)]);
     clear[static_cast<std::size_t>(i)] = c;
   }
@@ -83,12 +85,16 @@ void Autopilot::Drive(engine::InputState& input) {
   double best = -1e9;
   int best_i = here;
   // Blocked where it is: any way out will do.
-  const bool stuck = clear[static_cast<std::size_t>(here)] < 2;
-  for (int i = 1; i < kLanes - 1; ++i) {
+  const bool stuck = clear[static_cast<std::size_t>(here)] < 30;
+  for (int i = 0; i < kLanes; ++i) {
     // Only lanes it can reach without cutting through something close.
     bool reachable = true;
     for (int j = std::min(i, here); j <= std::max(i, here); ++j)
-      if (j != here && clear[static_cast<std::size_t>(j)] < 6 && !stuck) reachable = false;
+      // The bike drifts sideways about one unit for every eight it rides, so a lane on the way
+      // must stay clear until the bike has crossed it, not just for now.
+      if (j != here && !stuck &&
+          clear[static_cast<std::size_t>(j)] < 6 * std::abs(LaneX(j) - bike.x) + 2)
+        reachable = false;
     if (!reachable) continue;
     const double clear_i = clear[static_cast<std::size_t>(i)];
     const double move = std::abs(LaneX(i) - bike.x);
@@ -104,6 +110,14 @@ void Autopilot::Drive(engine::InputState& input) {
     }
   }
   target_x_ = LaneX(best_i);
+  // Boxed in: no lane it can reach is clear for long, so brake as a rider would and let the gap
+  // open; let go once the way ahead is clear again.
+  if (UIcontrol* ui = UIcontrol::Obj.Get()) {
+    const bool boxed = clear[static_cast<std::size_t>(best_i)] < 18;
+    if (boxed && !braking_) ui->CallOperation("Deaccel");
+    if (!boxed && braking_) ui->CallOperation("Disablebooster");
+    braking_ = boxed;
+  }
   if (std::getenv("TS_AUTOPILOT_DEBUG")) {
     static int n = 0;
     Rigidbody* rb = gc->gameObject().GetComponent<Rigidbody>();

@@ -19,6 +19,7 @@ class Autopilot {
  private:
   double target_x_ = 0;
   long long frame_ = 0;
+  bool braking_ = false;
 };
 
 // Drives the autopilot in a window run: after input polling, so its tilt is the one the bike

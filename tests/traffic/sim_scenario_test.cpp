@@ -35,6 +35,20 @@ TEST(TrafficSim, AutopilotRidesTenMinutesAndCollectsCoins) {
   EXPECT_NEAR(r["game_seconds"].get<double>(), 600, 1e-6);
 }
 
+// With damage on, the autopilot rides out ten minutes: it finds ways round the obstacle rows and
+// brakes when boxed in, and still picks up coins on the way.
+TEST(TrafficSim, AutopilotSurvivesTenMinutesWithDamageOn) {
+  for (const char* args : {"--seed 1", "--seed 3", "--two-way --seed 2"}) {
+    SCOPED_TRACE(args);
+    const nlohmann::json r = Sim(std::string("--autopilot --seconds 600 ") + args);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
+    EXPECT_GT(r["player"]["PlayerHealth"].get<double>(), 0);
+    EXPECT_GT(r["player"]["z"].get<double>(), 20000);
+    EXPECT_GT(r["statics"]["Gamecontrol"]["Collectedcoins"].get<int>(), 500);
+  }
+}
+
 TEST(TrafficSim, UnhurtAutopilotRidesTheWholeTenMinutes) {
   const nlohmann::json r = Sim("--autopilot --unhurt --seconds 600 --two-way --seed 6");
   ASSERT_TRUE(r.is_object());
