@@ -1,9 +1,11 @@
 // Small helpers the race content builders share.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "content/grain.h"
 #include "platform/object.h"
 #include "platform/render.h"
 

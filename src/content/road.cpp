@@ -14,23 +14,6 @@ namespace ts::content {
 
 namespace {
 
-// Repeatable grain for scenery placement.
-double Grain(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                    static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return static_cast<double>((h ^ (h >> 16)) & 0xffffu) / 65535.0;
-}
-
-TexturePtr GrainTexture(Color base, float amount, std::uint32_t seed) {
-  return Texture::Generate(128, 128, [=](double u, double v) {
-    const auto g = static_cast<float>(
-                       Grain(static_cast<int>(u * 128), static_cast<int>(v * 128), seed) - 0.5) *
-                   amount;
-    return Color(base.r + g, base.g + g, base.b + g);
-  });
-}
-
 struct Scenery {
   Color grass, leaves, building;
   double tree_every, lamp_every, building_every;
