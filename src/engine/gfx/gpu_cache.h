@@ -49,4 +49,8 @@ class GpuCache {
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
 };
 
+// Points attributes 0-3 (position, normal, uv, colour) of the bound vertex array at MeshVertex
+// data in the bound array buffer.
+void BindMeshVertexLayout();
+
 }  // namespace ts::engine::gfx

@@ -45,19 +45,7 @@ bool GlState::Init(std::string& error) {
   glBindVertexArray(line_vao);
   glBindBuffer(GL_ARRAY_BUFFER, line_vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, line_ebo);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  BindMeshVertexLayout();
 
   // Particles: two per-instance vec4s; the quad corners come from the vertex number.
   glGenVertexArrays(1, &particle_vao);
