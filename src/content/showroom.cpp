@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "content/grain.h"
+#include "content/build_util.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -22,22 +22,6 @@ TexturePtr BeamTexture() {
     const auto k = static_cast<float>(std::pow(across, 1.5) * streak);
     return Color(0.55f * k + 0.45f * k * k, 0.85f * k, k, k);
   });
-}
-
-GameObject* Part(const char* name, Transform* parent, MeshPtr mesh, MaterialPtr mat,
-                 const Vec3& pos, const Vec3& euler = {}, const Vec3& scale = Vec3::One()) {
-  GameObject* o = CreateObject(name, parent);
-  o->transform().SetLocalPosition(pos);
-  o->transform().SetLocalEulerAngles(euler);
-  o->transform().SetLocalScale(scale);
-  o->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
-  return o;
-}
-
-MaterialPtr Glow(Color c, float strength) {
-  auto m = std::make_shared<Material>(c);
-  m->emission = c * strength;
-  return m;
 }
 
 // Materials and meshes shared by every copy, so copies draw in one batch.
