@@ -35,22 +35,6 @@ out vec4 o_col;
 void main() { o_col = texture(u_tex, v_uv) * v_col; }
 )";
 
-GLuint Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("Interface shader did not compile: {}", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 GLuint MakeTexture(int w, int h, const std::uint8_t* rgba, bool mipmaps) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -124,7 +108,6 @@ GlRenderer::~GlRenderer() {
   for (auto& p : pages_) glDeleteTextures(1, &p.id);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
 }
 
 bool GlRenderer::Init() {
@@ -139,24 +122,13 @@ bool GlRenderer::Init() {
     Log::Error("The interface needs OpenGL 3.3; this context is {}", version);
     return false;
   }
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    Log::Error("Interface shader did not link: {}", log);
+  std::string error;
+  if (!program_.Build("interface", kVertex, kFragment, error)) {
+    Log::Error("The interface cannot draw: {}", error);
     return false;
   }
-  u_screen_ = glGetUniformLocation(program_, "u_screen");
-  u_tex_ = glGetUniformLocation(program_, "u_tex");
+  u_screen_ = program_.Uniform("u_screen");
+  u_tex_ = program_.Uniform("u_tex");
 
   GLint old_vao = 0, old_buffer = 0, old_tex = 0;
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &old_vao);
@@ -245,7 +217,7 @@ GlRenderer::Stats GlRenderer::Draw(const DrawList& list, Atlas& atlas, int fb_wi
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
+  program_.Use();
   glUniform2f(u_screen_, static_cast<float>(fb_width), static_cast<float>(fb_height));
   glUniform1i(u_tex_, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/gfx/gl_program.h"
 #include "engine/ui/draw_list.h"
 
 namespace ts::engine::ui {
@@ -30,7 +31,8 @@ class GlRenderer {
   unsigned TextureFor(const TextureRef& ref, Atlas& atlas, Stats& stats);
   void DropDeadSprites();
 
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+  gfx::GlProgram program_;
+  unsigned vao_ = 0, vbo_ = 0;
   int u_screen_ = -1, u_tex_ = -1;
   struct SpriteTexture {
     std::weak_ptr<const SpriteData> owner;
