@@ -4,6 +4,7 @@
 
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -30,7 +31,8 @@ std::vector<Rigidbody*> TrafficBodies() {
   std::vector<Rigidbody*> out;
   if (GameObject* traffic = FindObject("Traffic"))
     for (Rigidbody* rb : traffic->GetComponentsInChildren<Rigidbody>(true))
-      if (!rb->gameObject().CompareTag("Player") && !rb->gameObject().GetComponent<Gamecontrol>() &&
+      if (!rb->gameObject().CompareTag(Tags::Player) &&
+          !rb->gameObject().GetComponent<Gamecontrol>() &&
           !rb->gameObject().GetComponentInParent<Gamecontrol>())
         out.push_back(rb);
   return out;
@@ -41,7 +43,7 @@ std::vector<Rigidbody*> TrafficBodies() {
 void Gamecontrol::OnCollisionEnter(const Collision& c) {
   if (Dontcrashnow) return;
   GameObject& other = c.gameObject();
-  if (other.CompareTag("AI")) {
+  if (other.CompareTag(Tags::AI)) {
     if (AudioSource* s = Crashsound.Get(); s && !Crashsounds.empty()) {
       s->SetClip(Crashsounds[static_cast<std::size_t>(
           Random::Range(0, static_cast<int>(Crashsounds.size())))]);
@@ -54,18 +56,18 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
     DecreasePlayerHealth(20);
     return;
   }
-  if (!other.CompareTag("Base") && !IsBooster) Shake(_camfollowobj, "Shakeslight");
-  if (other.CompareTag("Base") && IsInAir) {
+  if (!other.CompareTag(Tags::Base) && !IsBooster) Shake(_camfollowobj, "Shakeslight");
+  if (other.CompareTag(Tags::Base) && IsInAir) {
     IsInAir = false;
     Shake(_camfollowobj, "Shakenow");
     PlayCarlandsound();
   }
-  if (other.CompareTag("barricade")) {
+  if (other.CompareTag(Tags::barricade)) {
     if (other.transform().childCount() > 0)
       other.transform().GetChild(0)->gameObject().SetActive(false);
     DecreasePlayerHealth(100);
   }
-  if (other.CompareTag("barrel")) {
+  if (other.CompareTag(Tags::barrel)) {
     if (Rigidbody* barrel = c.rigidbody) {
       barrel->SetUseGravity(true);
       const Vec3 p = c.contactCount() > 0 ? c.GetContact(0).point : other.transform().position();
@@ -78,7 +80,7 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
 
 void Gamecontrol::OnTriggerEnter(Collider& other) {
   GameObject& obj = other.gameObject();
-  if (obj.CompareTag("Scoretrigger")) {
+  if (obj.CompareTag(Tags::Scoretrigger)) {
     obj.SetActive(false);
     value = Random::Range(3, 10);
     if (UIcontrol* ui = UIcontrol::Obj.Get()) ui->ShowScoretext(value);
@@ -88,18 +90,18 @@ void Gamecontrol::OnTriggerEnter(Collider& other) {
       if (count % 10 == 0) PlayplayerSolovoicenow(5);
       ++count;
     }
-  } else if (obj.CompareTag("Coin")) {
+  } else if (obj.CompareTag(Tags::Coin)) {
     obj.transform().SetLocalScale(Vec3::Zero());
     Checkcoineffect();
     CheckCoincollectfunc();
-  } else if (obj.CompareTag("Booster")) {
+  } else if (obj.CompareTag(Tags::Booster)) {
     AddBooster(30);
     obj.SetActive(false);
     PlayplayerSolovoicenow(6);
-  } else if (obj.CompareTag("Dummycoin")) {
+  } else if (obj.CompareTag(Tags::Dummycoin)) {
     obj.SetActive(false);
     Checkcoineffect();
-  } else if (obj.CompareTag("Multiplayercheckpoint")) {
+  } else if (obj.CompareTag(Tags::Multiplayercheckpoint)) {
     if (UIcontrol* ui = UIcontrol::Obj.Get()) {
       ++ui->Playerpostion;
       if (ui->Playerpostion <= 1) ui->Challengefailed = false;
@@ -108,7 +110,7 @@ void Gamecontrol::OnTriggerEnter(Collider& other) {
         Missionfinished = true;
       }
     }
-  } else if (obj.CompareTag("Magnet")) {
+  } else if (obj.CompareTag(Tags::Magnet)) {
     obj.SetActive(false);
     EnableMagnet();
   }
