@@ -141,26 +141,11 @@ void Gamecontrol::CrashVehicle() {
 }
 
 Routine Gamecontrol::foreceapply(Vec3 /*Direction*/, int Dirnew) {
-  GameManager* gm = GameManager::Instance.Get();
-  if (gm) {
-    const int i = gm->NextBlastIndex();
-    if (i >= 0) {
-      CarBlastEffectIndex = i;
-      if (GameObject* fx = gm->CarBlastEffect[static_cast<std::size_t>(i)].Get()) {
-        fx->transform().SetParent(&transform(), true);
-        fx->transform().SetPosition(transform().position() + Vec3{0, 2, 0});
-        fx->SetActive(false);
-        fx->SetActive(true);
-      }
-    }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    CarBlastEffectIndex = gm->LendBlastEffect(transform(), transform().position() + Vec3{0, 2, 0});
   co_await WaitSeconds(0.3);
-  if ((gm = GameManager::Instance.Get()))
-    if (GameObject* fx = gm->Blasteffect.Get()) {
-      fx->transform().SetPosition(transform().position() + Vec3{0, 1.1, 0});
-      fx->SetActive(false);
-      fx->SetActive(true);
-    }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->RestartBlasteffect(transform().position() + Vec3{0, 1.1, 0});
   co_await WaitSeconds(0.1);
   if (Rigidbody* rb = _Bikerigidbody.Get()) {
     rb->SetConstraints(RigidbodyConstraints::None);
@@ -174,15 +159,8 @@ Routine Gamecontrol::foreceapply(Vec3 /*Direction*/, int Dirnew) {
 }
 
 void Gamecontrol::Makecrashfalse() {
-  if (GameManager* gm = GameManager::Instance.Get()) {
-    if (CarBlastEffectIndex >= 0 &&
-        CarBlastEffectIndex < static_cast<int>(gm->CarBlastEffect.size()))
-      if (GameObject* fx =
-              gm->CarBlastEffect[static_cast<std::size_t>(CarBlastEffectIndex)].Get()) {
-        fx->transform().SetParent(nullptr, true);
-        fx->SetActive(false);
-      }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->ReturnBlastEffect(CarBlastEffectIndex, transform());
   if (PlayerHealth <= 0 && !Gamestopnow) StopGameNShowResume();
 }
 

@@ -255,25 +255,12 @@ void MovingAICar::CrashVehicle() {
 }
 
 Routine MovingAICar::foreceapply(float /*Direction*/, float Dirnew) {
-  GameManager* gm = GameManager::Instance.Get();
-  if (gm && !gm->CarBlastEffect.empty()) {
-    gm->CarBlastIndex = gm->CarBlastIndex + 1;
-    if (gm->CarBlastIndex >= static_cast<int>(gm->CarBlastEffect.size())) gm->CarBlastIndex = 0;
-    CarBlastEffectIndex = gm->CarBlastIndex;
-    if (GameObject* fx = gm->CarBlastEffect[static_cast<std::size_t>(CarBlastEffectIndex)].Get()) {
-      if (Bodyobj) fx->transform().SetParent(&Bodyobj->transform());
-      fx->transform().SetPosition(transform().position() + Vec3{0, 2, 0});
-      fx->SetActive(false);
-      fx->SetActive(true);
-    }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    CarBlastEffectIndex =
+        gm->LendBlastEffect(BlastHolder(), transform().position() + Vec3{0, 2, 0});
   co_await WaitSeconds(0.3);
-  gm = GameManager::Instance.Get();
-  if (gm && gm->Blasteffect) {
-    gm->Blasteffect->transform().SetPosition(transform().position() + Vec3{0, 1.1, 0});
-    gm->Blasteffect->SetActive(false);
-    gm->Blasteffect->SetActive(true);
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->RestartBlasteffect(transform().position() + Vec3{0, 1.1, 0});
   co_await WaitSeconds(0.1);
   if (Myrigidbody) {
     Rigidbody& rb = *Myrigidbody;
@@ -290,19 +277,16 @@ void MovingAICar::Makecrashfalse() {
   CancelInvoke("checkPlayerDistance");
   if (_AIvehicleref) _AIvehicleref->AddToPool(gameObject());
   if (Myrigidbody) Myrigidbody->SetIsKinematic(false);
-  if (GameManager* gm = GameManager::Instance.Get()) {
-    const auto i = static_cast<std::size_t>(CarBlastEffectIndex);
-    if (i < gm->CarBlastEffect.size())
-      if (GameObject* fx = gm->CarBlastEffect[i].Get();
-          fx && Bodyobj && fx->transform().IsChildOf(Bodyobj->transform())) {
-        fx->transform().SetParent(nullptr);
-        fx->SetActive(false);
-      }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->ReturnBlastEffect(CarBlastEffectIndex, BlastHolder());
   PlayerHealth = 100;
   SetPlayerHealth();
   gameObject().SetActive(false);
   Istwoway = false;
+}
+
+Transform& MovingAICar::BlastHolder() {
+  return Bodyobj ? Bodyobj->transform() : transform();
 }
 
 void MovingAICar::OnCollisionEnter(const Collision& c) {

@@ -95,6 +95,7 @@ class MovingAICar : public Component {
   bool IsHitObstacle();
   void Checkwheelrotation();
   void BackToPool();
+  Transform& BlastHolder();  // what a borrowed blast effect hangs under during the crash
 };
 
 }  // namespace ts

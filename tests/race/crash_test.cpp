@@ -94,6 +94,9 @@ TEST_F(Crash, TheCrashTimeline) {
   const Vec3 at = BikePos();
   EXPECT_EQ(registry().CarBlastIndex, 0);
   EXPECT_TRUE(Shown(registry().CarBlastEffect[0]));
+  EXPECT_EQ(registry().CarBlastEffect[0]->transform().parent(), &bike().transform());
+  EXPECT_NEAR(Distance(registry().CarBlastEffect[0]->transform().position(), at + Vec3{0, 2, 0}),
+              0, 1e-9);
   EXPECT_FALSE(Shown(registry().Blasteffect));
   Seconds(0.32);
   EXPECT_TRUE(Shown(registry().Blasteffect));
@@ -143,6 +146,23 @@ TEST_F(Crash, BlastEffectsAreLentInTurn) {
   EXPECT_EQ(gm.CarBlastIndex, -1);
   for (int i = 0; i < n; ++i) EXPECT_EQ(gm.NextBlastIndex(), i);
   EXPECT_EQ(gm.NextBlastIndex(), 0);
+}
+
+TEST_F(Crash, TheCrashEndingLeavesANewerCrashsBlastAlight) {
+  bike().DecreasePlayerHealth(100);
+  GameManager& gm = registry();
+  const int mine = bike().CarBlastEffectIndex;
+  // Wrecks crashing after the bike take every effect in turn, the bike's last.
+  GameObject* wreck = CreateObject("Wreck");
+  int taken = -1;
+  for (std::size_t i = 0; i < gm.CarBlastEffect.size(); ++i)
+    taken = gm.LendBlastEffect(wreck->transform(), {0, 1, 0});
+  ASSERT_EQ(taken, mine);
+  Seconds(2.1);  // the bike's crash is over
+  EXPECT_TRUE(Gamecontrol::Gamestopnow);
+  EXPECT_TRUE(Shown(gm.CarBlastEffect[static_cast<std::size_t>(mine)]));
+  EXPECT_EQ(gm.CarBlastEffect[static_cast<std::size_t>(mine)]->transform().parent(),
+            &wreck->transform());
 }
 
 TEST_F(Crash, AWatchedVideoResumesWithFullHealthAndAThreeSecondShield) {
