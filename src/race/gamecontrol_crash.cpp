@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/damagereceiver.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -14,7 +15,6 @@
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
-#include "traffic/movingaicar.h"
 
 namespace ts {
 
@@ -50,7 +50,10 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
       s->Play();
     }
     Shake(_camfollowobj, "Shakeslight");
-    if (auto* car = other.GetComponentInParent<MovingAICar>()) car->DecreasePlayerHealth(50, false);
+    // A ram hurts traffic only, and credits the player with no kill.
+    if (auto* hit = other.GetComponentInParent<DamageReceiver>();
+        hit && hit->Kind() == Receiverkind::Traffic)
+      hit->DecreasePlayerHealth(50, false);
     if (Rigidbody* rb = _Bikerigidbody.Get())
       rb->AddForce(Vec3::Forward() * (-30 * rb->mass()), ForceMode::Impulse);
     DecreasePlayerHealth(20);

@@ -228,8 +228,9 @@ void MovingAICar::DecreasePlayerHealth(bool IsFromPlayerBullet) {
   DecreasePlayerHealth(20, IsFromPlayerBullet);
 }
 
-void MovingAICar::DecreasePlayerHealth(int value, bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth = std::max(PlayerHealth - value, 0);
+void MovingAICar::DecreasePlayerHealth(float value, bool IsFromPlayerBullet) {
+  // Health is whole points, so the fraction of a hit is dropped.
+  if (PlayerHealth > 0) PlayerHealth = std::max(PlayerHealth - static_cast<int>(value), 0);
   if (PlayerHealth == 0 && !IsCrashed) {
     if (IsFromPlayerBullet && UIcontrol::Obj) {
       ++UIcontrol::Obj->TotalTrafficKilledCount;

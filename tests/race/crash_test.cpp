@@ -3,7 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "core/damagereceiver.h"
 #include "core/playerhealthhandler.h"
+#include "platform/resources.h"
+#include "traffic/movingaicar.h"
 
 namespace ts::testing {
 namespace {
@@ -29,6 +32,34 @@ TEST_F(Crash, AVehicleHitCostsTwentyAndPushesBack) {
   EXPECT_NEAR(BarScale(), 0.8, 1e-9);
   EXPECT_EQ(cam().Cameranim->triggerCount("Shakeslight"), 1);
   EXPECT_TRUE(bike().Crashsound->isPlaying());
+}
+
+// A receiver of another kind under an "AI" body, counting what reaches it.
+class Stranger : public Component, public DamageReceiver {
+ public:
+  Receiverkind Kind() const override { return Receiverkind::Rider; }
+  void DecreasePlayerHealth(bool) override { ++hits; }
+  void DecreasePlayerHealth(float, bool) override { ++hits; }
+  int hits = 0;
+};
+
+TEST_F(Crash, RammingTrafficCostsTheVehicleFiftyWithoutAKill) {
+  GameObject* root = Instantiate("Prefabs/Vehicle1", BikePos() + Vec3{0, 0, 8}, Quat::Identity());
+  ASSERT_TRUE(root);
+  auto* car = root->GetComponentInChildren<MovingAICar>();
+  ASSERT_TRUE(car);
+  RideUntilHit();
+  EXPECT_FLOAT_EQ(bike().PlayerHealth, 80);
+  EXPECT_EQ(car->PlayerHealth, 50);
+  EXPECT_EQ(ui().TotalTrafficKilledCount, 0);
+}
+
+TEST_F(Crash, RammingAnythingButTrafficHurtsOnlyTheBike) {
+  GameObject* rider = Obstacle("AI", 4);
+  auto* receiver = rider->AddComponent<Stranger>();
+  RideUntilHit();
+  EXPECT_FLOAT_EQ(bike().PlayerHealth, 80);
+  EXPECT_EQ(receiver->hits, 0);
 }
 
 TEST_F(Crash, AVehicleHitAtTwentyStartsTheCrash) {
