@@ -126,8 +126,8 @@ TEST_F(Crash, TheCrashTimeline) {
   EXPECT_EQ(registry().CarBlastIndex, 0);
   EXPECT_TRUE(Shown(registry().CarBlastEffect[0]));
   EXPECT_EQ(registry().CarBlastEffect[0]->transform().parent(), &bike().transform());
-  EXPECT_NEAR(Distance(registry().CarBlastEffect[0]->transform().position(), at + Vec3{0, 2, 0}),
-              0, 1e-9);
+  EXPECT_NEAR(Distance(registry().CarBlastEffect[0]->transform().position(), at + Vec3{0, 2, 0}), 0,
+              1e-9);
   EXPECT_FALSE(Shown(registry().Blasteffect));
   Seconds(0.32);
   EXPECT_TRUE(Shown(registry().Blasteffect));

@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0},
         DamageCase{"beam", 100, {{7, true}}, 93, false, 0},
-        DamageCase{"beams count whole points", 100, {{1, true}, {1.9f, true}, {0.5f, true}}, 98,
-                   false, 0},
+        DamageCase{
+            "beams count whole points", 100, {{1, true}, {1.9f, true}, {0.5f, true}}, 98, false, 0},
         DamageCase{"hits after the crash", 20, {{0, true}, {0, true}, {30, true}}, 0, true, 1}),
     [](const auto& info) {
       std::string n = info.param.what;
@@ -311,7 +311,8 @@ TEST_F(VehicleTest, MutingPausesEveryVehicleIncludingThePooled) {
 TEST_F(VehicleTest, TheResultsPageMutesTraffic) {
   ai_->CreatePlayernow();
   Step();
-  auto* car = ai_->Allvehilces[0]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+  auto* car =
+      ai_->Allvehilces[0]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
   ASSERT_TRUE(car->Thisaudio->isPlaying());
   UIcontrol::Obj->Showresultspage();
   EXPECT_FALSE(car->Thisaudio->isPlaying());
