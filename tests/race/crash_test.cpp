@@ -5,6 +5,7 @@
 
 #include "core/damagereceiver.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "platform/resources.h"
 #include "traffic/movingaicar.h"
 
@@ -60,6 +61,23 @@ TEST_F(Crash, RammingAnythingButTrafficHurtsOnlyTheBike) {
   RideUntilHit();
   EXPECT_FLOAT_EQ(bike().PlayerHealth, 80);
   EXPECT_EQ(receiver->hits, 0);
+}
+
+TEST_F(Crash, ShotMasksReachTheLayersEachSideIsBuiltOn) {
+  GameObject* root = Instantiate("Prefabs/Vehicle1", BikePos() + Vec3{0, 0, 80}, Quat::Identity());
+  auto* car = root->GetComponentInChildren<MovingAICar>();
+  Step();
+  const auto on = [](LayerMask mask, const GameObject& o) {
+    return (mask & Layers::Mask(o.layer())) != 0;
+  };
+  const GameObject& bike_box = bike().ColliderObj->gameObject();
+  EXPECT_TRUE(on(registry().AILayerMask, *car->Bodyobj));
+  EXPECT_FALSE(on(registry().AILayerMask, bike_box));
+  EXPECT_TRUE(on(registry().PlayerLayerMask, bike_box));
+  EXPECT_FALSE(on(registry().PlayerLayerMask, *car->Bodyobj));
+  // The forward probe sees bodies, never its own wheels.
+  EXPECT_TRUE(on(car->_Layermaskval, *car->Bodyobj));
+  EXPECT_FALSE(on(car->_Layermaskval, car->FrontLeftWheel->gameObject()));
 }
 
 TEST_F(Crash, AVehicleHitAtTwentyStartsTheCrash) {
