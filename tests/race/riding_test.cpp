@@ -220,6 +220,25 @@ TEST_F(Riding, ASecondMagnetRestartsTheSevenSeconds) {
   EXPECT_FALSE(bike().Magneteffect->activeSelf());
 }
 
+// The road takes nothing off the speed the bike sets, so the distance is exactly the ride.
+TEST_F(Riding, CruisesAtItsSpeedAndTheDistanceKeepsUp) {
+  Step(25);
+  const double z0 = BikePos().z;
+  const float d0 = Gamecontrol::Travelleddistance;
+  double slowest = 40, fastest = 40;
+  for (int i = 0; i < 250; ++i) {
+    Step(1);
+    slowest = std::min(slowest, body().velocity().z);
+    fastest = std::max(fastest, body().velocity().z);
+  }
+  EXPECT_NEAR(slowest, 40, 0.01);
+  EXPECT_NEAR(fastest, 40, 0.01);
+  EXPECT_NEAR(BikePos().z - z0, 40 * 5.0, 0.05);
+  EXPECT_NEAR(Gamecontrol::Travelleddistance - d0, 40 * 5.0 / 4, 0.0125);
+  EXPECT_NEAR(Gamecontrol::Travelleddistance, (BikePos().z - 40 * 0.02 - bike().initialpos) / 4,
+              0.01);
+}
+
 TEST_F(Riding, TextsShowRealSpeedAndDistanceRoundedUp) {
   Step(30);
   EXPECT_EQ(ui().Bikespeedtext->text, "40");
