@@ -205,13 +205,14 @@ class Rigidbody : public Component {
 // wheels grip through their own friction curves instead.
 struct PhysicsMaterial {
   // Coulomb coefficient: the sideways push at a contact is at most friction x the push along the
-  // normal, so a body sliding on a flat floor loses friction x 9.81 world units / s every second.
-  // 0 or more.
+  // normal, so a body sliding on a flat floor loses friction x g (9.81) world units / s every
+  // second. 0 or more.
   double friction = 0.6;
   // Share of the approach speed along the normal that an impact gives back, 0 (dead stop) to 1
   // (as fast as it came). Impacts slower than 0.2 world units / s never bounce.
   double bounciness = 0;
 
+  // The surface a contact between `a` and `b` has.
   static PhysicsMaterial Combine(const PhysicsMaterial& a, const PhysicsMaterial& b) {
     return {a.friction == b.friction ? a.friction : std::sqrt(a.friction * b.friction),
             std::max(a.bounciness, b.bounciness)};
