@@ -1,5 +1,6 @@
 #include "content/design_tables.h"
 
+#include <array>
 #include <optional>
 #include <system_error>
 
@@ -35,6 +36,16 @@ Loaded& Current() {
   return loaded;
 }
 
+WeaponKind Gun(TableEntry& e) {
+  const std::size_t k = e.Choice("gun", {"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun",
+                                         "PlasmaGun", "PlasmaBeam", "PlasmaBeamHeavy",
+                                         "LightningGun", "LaserImpulse"});
+  return ParseWeaponKind(std::array{"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun",
+                                    "PlasmaGun", "PlasmaBeam", "PlasmaBeamHeavy",
+                                    "LightningGun", "LaserImpulse"}[k])
+      .value_or(WeaponKind::Vulcan);
+}
+
 void ReadBikes(const fs::path& dir, std::vector<BikeRow>& out, std::vector<std::string>& errors) {
   TableFile file(dir, "bikes.json", "bikes", kBikeCount, "bike");
   for (TableEntry& e : file.entries()) {
@@ -44,6 +55,7 @@ void ReadBikes(const fs::path& dir, std::vector<BikeRow>& out, std::vector<std::
         .paint = e.Colour("paint"),
         .trim = e.Colour("trim"),
         .wheelbase = e.Number("wheelbase", 0.8, 3),
+        .gun = Gun(e),
     });
     e.RejectUnknownFields();
   }
