@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
+constexpr std::string_view kTemplatePrefix = "Weapons/";
+
 struct Loaded {
   bool tried = false;
   bool ok = false;
@@ -209,6 +211,10 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
     sound(row.closeSound, "close_sound", !timed);
   }
   if (errors.size() != before) return false;
+  // The guns ask the pool by the templates' resource names.
+  for (WeaponRow& row : t.kinds)
+    for (std::string* name : {&row.shot, &row.muzzle, &row.impact})
+      if (!name->empty()) *name = std::string(kTemplatePrefix) + *name;
   out = std::move(t);
   return true;
 }

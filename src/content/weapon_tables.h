@@ -54,7 +54,7 @@ struct SoundSourceRow {
 };
 
 struct WeaponTables {
-  WeaponTable kinds;
+  WeaponTable kinds;  // templates named by resource, "Weapons/<name>"
   std::vector<ShotTemplateRow> templates;
   std::vector<SoundSourceRow> sources;
 };

@@ -29,7 +29,8 @@ std::string ResourceName(const std::string& tmpl) {
 WeaponKind KindOf(const WeaponTables& t, const std::string& name) {
   for (int i = 0; i < kWeaponKindCount; ++i) {
     const WeaponRow& r = t.kinds[static_cast<std::size_t>(i)];
-    if (r.shot == name || r.muzzle == name || r.impact == name) return static_cast<WeaponKind>(i);
+    const std::string res = ResourceName(name);
+    if (r.shot == res || r.muzzle == res || r.impact == res) return static_cast<WeaponKind>(i);
   }
   return WeaponKind::Vulcan;
 }

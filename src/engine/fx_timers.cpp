@@ -12,13 +12,13 @@ int g_next_id = 1;
 
 int FxTimers::Start(Component& owner, double period, std::function<void()> routine, int calls) {
   Slot* slot = nullptr;
-  // A slot stopped during a tick stays taken until the tick ends: its routine may be running.
-  if (!ticking_)
-    for (Slot& s : slots_)
-      if (s.id < 0) {
-        slot = &s;
-        break;
-      }
+  // Any free slot but the one whose routine is running now (replacing it would destroy the
+  // routine under itself). A slot taken during a tick waits for the next frame like a new one.
+  for (Slot& s : slots_)
+    if (s.id < 0 && &s != running_) {
+      slot = &s;
+      break;
+    }
   if (!slot) slot = &slots_.emplace_back();
   slot->id = g_next_id++;
   slot->owner = &owner;
@@ -48,7 +48,7 @@ void FxTimers::Stop(int id) {
   s->owner.Reset();
   // Clearing the routine while it runs would destroy it under itself; a free slot's routine is
   // simply replaced when the slot is taken again.
-  if (!ticking_) s->routine = nullptr;
+  if (s != running_) s->routine = nullptr;
 }
 
 bool FxTimers::IsRunning(int id) const {
@@ -64,7 +64,6 @@ std::size_t FxTimers::Running() const {
 
 void FxTimers::Tick(double scaled_delta, std::int64_t frame) {
   if (!(scaled_delta > 0)) return;
-  ticking_ = true;
   // Timers started by a routine during this tick are appended and wait for the next frame.
   const std::size_t n = slots_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -82,9 +81,10 @@ void FxTimers::Tick(double scaled_delta, std::int64_t frame) {
       s.id = -1;  // a last call: stopped before it runs, so the routine may start a new one
       s.owner.Reset();
     }
+    running_ = &s;
     s.routine();
+    running_ = nullptr;
   }
-  ticking_ = false;
 }
 
 void FxTimers::SceneUnloaded() {

@@ -39,7 +39,7 @@ class FxTimers : public Service {
 
   // A deque keeps a slot in place while its routine runs, whatever the routine starts.
   std::deque<Slot> slots_;
-  bool ticking_ = false;
+  const Slot* running_ = nullptr;  // the slot whose routine runs now
 };
 
 }  // namespace ts::engine

@@ -37,10 +37,10 @@ ShotPool::Copy ShotPool::MakeCopy(GameObject* o) {
   o->SetActive(false);
   auto* member = o->AddComponent<PoolMember>();
   Collect(*o, member->listeners);
-  return Copy{o};
+  return Copy{Handle<GameObject>(o)};
 }
 
-void ShotPool::Awake() {
+void ShotPool::Start() {
   instance = this;
   stats = WeaponStats{};
   if (!poolItems.empty()) {
@@ -70,7 +70,7 @@ void ShotPool::Awake() {
 
 ShotPool::Copy* ShotPool::Free(std::vector<Copy>& copies) {
   for (Copy& c : copies)
-    if (!c.obj->activeSelf()) return &c;
+    if (GameObject* o = c.obj.Get(); o && !o->activeSelf()) return &c;
   return nullptr;
 }
 
@@ -84,7 +84,7 @@ GameObject* ShotPool::Take(std::string_view obj, const Vec3& pos, const Quat& ro
     ++stats.pool_misses;
     return nullptr;
   }
-  GameObject* o = c->obj;
+  GameObject* o = c->obj.Get();
   o->transform().SetParent(parent, true);
   o->transform().SetPositionAndRotation(pos, rot);
   // The mask goes on before anything runs: a one-shot beam traces inside "OnSpawned".
@@ -140,7 +140,7 @@ AudioSource* ShotPool::SpawnAudio(const AudioClip* clip, const Vec3& pos, Transf
   if (it == audioPool.end()) return nullptr;
   Copy* c = Free(it->second);
   if (!c) return nullptr;
-  GameObject* o = c->obj;
+  GameObject* o = c->obj.Get();
   o->transform().SetParent(parent, true);
   o->transform().SetPosition(pos);
   o->SetActive(true);
@@ -158,7 +158,7 @@ int ShotPool::InUse(std::string_view obj) const {
   auto it = pool.find(obj);
   if (it == pool.end()) return 0;
   int n = 0;
-  for (const Copy& c : it->second) n += c.obj->activeSelf();
+  for (const Copy& c : it->second) n += c.obj && c.obj->activeSelf();
   return n;
 }
 

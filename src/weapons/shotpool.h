@@ -50,7 +50,8 @@ class ShotPool : public Component {
   std::vector<AudioClipPtr> audioPoolItems;
   std::vector<int> audioPoolLength;
 
-  void Awake() override;
+  // Makes every copy, before the pool's first frame.
+  void Start() override;
 
   // Takes the lowest free copy of `obj`, attached to `parent`, at `pos` and `rot` (world).
   // nullptr when every copy is in use or `obj` was never listed.
@@ -71,8 +72,10 @@ class ShotPool : public Component {
   int InUse(std::string_view obj) const;
 
  private:
+  // A copy destroyed with a parent it was attached to (a socket of a destroyed bike) is gone
+  // for good; the handle lets the scan step over it.
   struct Copy {
-    GameObject* obj = nullptr;
+    Handle<GameObject> obj;
   };
   GameObject* Take(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
                    WeaponKind kind, std::uint32_t mask, bool configure);
