@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include "engine/input_state.h"
+#include "core/gamemanager.h"
+#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -39,6 +41,7 @@ void Autopilot::Drive(engine::InputState& input) {
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
   // A rider looks again every few frames (about 50 ms) and steers in between.
+  if (frame_ % 3 == 0) HoldFire(input, bike);
   if (frame_++ % 3 != 0) {
     input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
     return;
@@ -136,6 +139,34 @@ void Autopilot::Drive(engine::InputState& input) {
   }
   // The bike steers by six times the sideways reading, full lock from 1/6 g.
   input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
+}
+
+void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  Gamecontrol* gc = Gamecontrol::Obj.Get();
+  if (!ui || !gc) return;
+  // The turret's window: a live enemy less than 50 ahead or 5 behind, or a vehicle straight
+  // down the barrel's line.
+  bool target = false;
+  if (GameManager* gm = GameManager::Instance.Get())
+    for (const Handle<GameObject>& h : gm->AIList)
+      if (GameObject* e = h.Get()) {
+        const double dz = e->transform().position().z - bike.z;
+        target = target || (dz < 50 && dz > -5);
+      }
+  RaycastHit hit;
+  if (!target &&
+      Physics::Raycast({bike.x, 1.3, bike.z + 25}, Vec3::Forward(), 25, hit,
+                       Layers::Mask(Layers::Vehiclebody), QueryTriggerInteraction::Ignore))
+    if (const auto* car = hit.gameObject()->GetComponentInParent<MovingAICar>())
+      target = !car->IsCrashed;
+  target = target && !gc->IsCrashed && !Gamecontrol::Intronow && !Gamecontrol::Gamestopnow;
+  if (target && !firing_) ui->FireDown();
+  if (!target && firing_) {
+    ui->FireUp();
+    input.pointer_up = true;  // a lifted finger: held beams end
+  }
+  firing_ = target;
 }
 
 void AutopilotSystem::BeginFrame() {

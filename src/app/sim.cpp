@@ -23,6 +23,8 @@
 #include "platform/log.h"
 #include "platform/scenes.h"
 #include "race/gamecontrol.h"
+#include "weapons/shotdamage.h"
+#include "weapons/weaponkind.h"
 
 namespace ts::app {
 
@@ -53,6 +55,10 @@ Runs a race headless (no window, GL context or sound device) and prints a JSON r
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
   --unhurt                        the bike ignores every contact (long runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
+  --weapon KIND                   the player's gun, as if cycled to before the start: Vulcan,
+                                  SoloGun, Sniper, ShotGun, Seeker, RailGun, PlasmaGun,
+                                  PlasmaBeam, PlasmaBeamHeavy, LightningGun, FlameRed,
+                                  LaserImpulse, or 0..11
 )";
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -139,6 +145,12 @@ int RunSim(const std::vector<std::string>& args) {
         return UsageError("sim", "--place needs TAG:X:Z, for example barricade:0:300");
       p.tag = v.substr(0, c1);
       opt.place.push_back(p);
+    } else if (a == "--weapon") {
+      std::optional<WeaponKind> k;
+      if (!value(v) || !(k = ParseWeaponKind(v)))
+        return UsageError("sim", fmt::format("--weapon needs a weapon kind (Vulcan, SoloGun, "
+                                             "Sniper, ..., LaserImpulse) or 0..11, not '{}'", v));
+      opt.weapon = static_cast<int>(*k);
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -173,6 +185,7 @@ int RunSim(const std::vector<std::string>& args) {
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
   PlaceBodies(opt);
+  ChooseBeforeStart(opt);
 
   engine::InputState& input = game.input();
   const auto frames = static_cast<std::int64_t>(std::llround(opt.seconds / opt.frame_dt));
@@ -195,13 +208,17 @@ int RunSim(const std::vector<std::string>& args) {
           release_next.push_back(ev.key);
           break;
         case ScriptEvent::Kind::Handler:
+          // A released fire button is a lifted finger: held beams end on it.
+          if (ev.handler == "FireUp") input.pointer_up = true;
           if (!PressScriptHandler(ev.handler) && unanswered.insert(ev.handler).second)
             Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler,
                          ev.line);
           break;
       }
     }
-    // Unhurt is a test and benchmark aid: the shield stays up for the whole run.
+    // Unhurt is a test and benchmark aid: the shield stays up for the whole run, and shots
+    // (which the shield does not stop) leave the bike alone too.
+    ShotDamage::SparePlayer = unhurt;
     if (unhurt && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
     if (autopilot) pilot.Drive(input);
     game.Frame(opt.frame_dt);
