@@ -165,8 +165,10 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
 
-  engine::Engine game(engine::OpenStore(store_path ? *store_path : engine::DefaultStorePath()),
-                      /*seed=*/1);
+  const std::string progress = store_path ? *store_path : engine::DefaultStorePath();
+  if (std::string refused = engine::RefusedStorePath(progress); !refused.empty())
+    return UsageError("play", refused);
+  engine::Engine game(engine::OpenStore(progress), /*seed=*/1);
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
   if (!renderer) {

@@ -156,6 +156,9 @@ int RunSim(const std::vector<std::string>& args) {
   }
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
 
+  if (store_path)
+    if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())
+      return UsageError("sim", refused);
   auto wall_start = std::chrono::steady_clock::now();
   std::unique_ptr<engine::Store> store =
       store_path ? engine::OpenStore(*store_path) : std::make_unique<engine::MemoryStore>();
