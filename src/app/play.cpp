@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "app/input_script.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
@@ -181,6 +182,7 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddPhysicsSystem(game);
   engine::AddUiSystem(game);
   content::RegisterAll();
+  content::BuildSaveNotice();
   // Until the menu scene exists, play does what the menu would before a race: first-run
   // progress, the race's look and bike, then the race itself.
   Upgradepage::Initializedata();
