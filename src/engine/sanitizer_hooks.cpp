@@ -28,11 +28,15 @@ extern "C" {
 // This runtime follows dynamic TLS by intercepting __tls_get_addr and misreads the blocks
 // glibc 2.35 and later hand out; the leak checker then scans a bogus range and dies. Static
 // TLS (ours) is still scanned; only the driver's dynamically loaded TLS is left out.
-const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
 
 // Whatever the driver still leaks while it is loaded is named in the suppression file; our
 // own code has no entry there.
-const char* __lsan_default_options() { return "suppressions=" TS_LSAN_SUPPRESSIONS; }
+const char* __lsan_default_options() {
+  return "suppressions=" TS_LSAN_SUPPRESSIONS;
+}
 
 // SDL unloads the GL library when video shuts down, and the driver goes with it. The leak
 // checker runs at exit, when the driver's globals that still point at its allocations are no
@@ -43,8 +47,7 @@ int dlclose(void* handle) {
   using Close = int (*)(void*);
   static const Close real = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "dlclose"));
   link_map* map = nullptr;
-  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && IsGlLibrary(map->l_name))
-    return 0;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && IsGlLibrary(map->l_name)) return 0;
   return real(handle);
 }
 

@@ -30,8 +30,8 @@ class SqliteStore : public Store {
 
   OpenResult Open(const std::string& path, int busy_wait_ms) {
     path_ = path;
-    last_rc_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    last_rc_ =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (last_rc_ != SQLITE_OK) return Fail();
     sqlite3_busy_timeout(db_, busy_wait_ms);
     // quick_check reads every page: a truncated or overwritten file is caught here, not later
@@ -100,9 +100,9 @@ class SqliteStore : public Store {
     if (rc != SQLITE_DONE) {
       Log::Error("stored settings: writing '{}' to {} failed: {}", key, path_, sqlite3_errmsg(db_));
       // A read-only file is the whole story; SQLite's words for it add nothing.
-      NoteFailedWrite(read_only_ ? problem()
-                                 : fmt::format("writing to {} failed ({})", path_,
-                                               sqlite3_errmsg(db_)));
+      NoteFailedWrite(read_only_
+                          ? problem()
+                          : fmt::format("writing to {} failed ({})", path_, sqlite3_errmsg(db_)));
       return false;
     }
     return true;
@@ -267,13 +267,12 @@ std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms) {
         "stored settings: {} is locked by another program ({}, still after {} ms); it is left "
         "as it is and this run starts from nothing, kept in memory only",
         path, opened.why, busy_wait_ms);
-    return std::make_unique<UnsavedStore>(
-        path, fmt::format("{} is in use by another program", path));
+    return std::make_unique<UnsavedStore>(path,
+                                          fmt::format("{} is in use by another program", path));
   }
   Log::Error("stored settings: cannot open {} ({}); progress of this run is kept in memory only",
              path, opened.why);
-  return std::make_unique<UnsavedStore>(path,
-                                        fmt::format("cannot open {} ({})", path, opened.why));
+  return std::make_unique<UnsavedStore>(path, fmt::format("cannot open {} ({})", path, opened.why));
 }
 
 }  // namespace ts::engine

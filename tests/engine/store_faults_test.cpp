@@ -61,7 +61,9 @@ class StoreFaultTest : public ::testing::Test {
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
-  void SaveCoins(int coins) { ASSERT_TRUE(engine::OpenStore(path_)->Write("CarsTotalcash", coins)); }
+  void SaveCoins(int coins) {
+    ASSERT_TRUE(engine::OpenStore(path_)->Write("CarsTotalcash", coins));
+  }
   // Nothing beside the store was made: no file was moved aside.
   std::vector<std::string> DirEntries() const {
     std::vector<std::string> names;
