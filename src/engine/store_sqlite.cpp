@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -74,9 +75,14 @@ class SqliteStore : public Store {
     if (rc == SQLITE_ROW) {
       out = RowValue(read_, 0);
     } else if (rc != SQLITE_DONE) {
-      // What cannot be read now would be written back from its default: say so.
-      Log::Error("stored settings: reading '{}' from {} failed: {}", key, path_,
-                 sqlite3_errmsg(db_));
+      // The game reads a coin balance to write it back changed; from a default read in place
+      // of the real value it would overwrite the player's coins. That key is not written again
+      // this run.
+      Log::Error(
+          "stored settings: reading '{}' from {} failed: {}; it is not written again this "
+          "run",
+          key, path_, sqlite3_errmsg(db_));
+      unread_.emplace(key);
       SetProblem(fmt::format("reading {} failed ({})", path_, sqlite3_errmsg(db_)));
     }
     sqlite3_reset(read_);
@@ -85,6 +91,10 @@ class SqliteStore : public Store {
 
   bool Write(std::string_view key, const StoredValue& value) override {
     if (!write_) return false;
+    if (unread_.count(key)) {
+      NoteFailedWrite(problem());
+      return false;
+    }
     sqlite3_reset(write_);
     sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* n = std::get_if<int>(&value)) {
@@ -199,6 +209,7 @@ class SqliteStore : public Store {
   sqlite3* db_ = nullptr;
   int last_rc_ = SQLITE_OK;  // of the last call while opening
   bool read_only_ = false;
+  std::set<std::string, std::less<>> unread_;  // keys whose value could not be read
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;

@@ -133,6 +133,21 @@ TEST_F(StoreFaultTest, AWriteBlockedByAnotherProgramIsCountedAndSaid) {
   EXPECT_FALSE(store->problem().empty());
 }
 
+TEST_F(StoreFaultTest, AKeyThatCouldNotBeReadIsNotWrittenBackFromItsDefault) {
+  SaveCoins(900);
+  auto store = engine::OpenStore(path_, /*busy_wait_ms=*/50);
+  {
+    engine::LogCapture capture;
+    OtherProgram other(path_);
+    EXPECT_FALSE(store->Read("CarsTotalcash")) << "locked: nothing to read";
+  }
+  // The lock is gone, but the balance was never read: adding to a default would lose 900.
+  EXPECT_FALSE(store->Write("CarsTotalcash", 0 + 250));
+  EXPECT_EQ(store->failedWrites(), 1);
+  EXPECT_TRUE(store->Write("IsHelpShown", 1)) << "other keys are written as usual";
+  EXPECT_EQ(std::get<int>(*engine::OpenStore(path_)->Read("CarsTotalcash")), 900);
+}
+
 TEST_F(StoreFaultTest, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
   const fs::path folder = dir_ / "saves";
   fs::create_directories(folder);
