@@ -18,6 +18,7 @@ bool race_traffic = true;
 
 void SetRaceTraffic(bool on) { race_traffic = on; }
 bool RaceTraffic() { return race_traffic; }
+bool& RaceTrafficSwitch() { return race_traffic; }
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);
