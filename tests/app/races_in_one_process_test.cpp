@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "common/logged_test.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ nlohmann::json RunAlone(const std::vector<std::string>& args, const std::string&
   return Read(report);
 }
 
-TEST(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
+class RacesInOneProcess : public ts::testing::LoggedTest {};
+
+TEST_F(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
   // The first race: head-to-head, night, two-way, another bike, no traffic; arrow steering held
   // to the left edge into a barricade, the offer left to run out, the results left for a second
   // race that ends while still steering.
