@@ -66,10 +66,8 @@ TEST_F(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
                                   "29 Nextbuttonclicked\n"
                                   "35 Leftmove\n");
   const std::vector<std::string> first_args = {
-      "--mode",    "versus",       "--night", "--two-way",         "--no-traffic",
-      "--bike",    "3",            "--seed",  "9",                 "--seconds",
-      "40",        "--place",      "barricade:-5:500",             "--input",
-      first};
+      "--mode", "versus",    "--night", "--two-way", "--no-traffic",     "--bike",  "3",  "--seed",
+      "9",      "--seconds", "40",      "--place",   "barricade:-5:500", "--input", first};
   struct Case {
     const char* name;
     const char* script;
@@ -79,8 +77,8 @@ TEST_F(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::string> args = {"--seconds", "30", "--seed", "4", "--input",
-                                           Write(std::string(c.name) + ".txt", c.script)};
+    const std::vector<std::string> args = {
+        "--seconds", "30", "--seed", "4", "--input", Write(std::string(c.name) + ".txt", c.script)};
     const nlohmann::json before = RunHere(first_args, std::string("first-") + c.name);
     ASSERT_EQ(before["statics"]["UIcontrol"]["IsTilt"], false);
     ASSERT_TRUE(before["traffic"].is_null());

@@ -101,8 +101,8 @@ TEST_F(RaceEnd, HomeDuringTheCountdownEndsTheCountdown) {
     SCOPED_TRACE(help_seen ? "a later race" : "the first race");
     PlayerPrefs::SetInt("IsHelpShown", 0);
     Load(help_seen);
-    Seconds(2.5);  // the countdown shows 2
-    KeyTap(Key::P);   // the race buttons are not up yet: the key (or a phone's back) pauses
+    Seconds(2.5);    // the countdown shows 2
+    KeyTap(Key::P);  // the race buttons are not up yet: the key (or a phone's back) pauses
     ASSERT_TRUE(Shown(ui().Pauseset));
     Tap(HomeButton());
     ASSERT_TRUE(Shown(ui().Levelcompleteset));

@@ -19,6 +19,7 @@
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
+#include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -26,7 +27,6 @@
 #include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
-#include "platform/animator.h"
 #include "race/loopcontrol.h"
 
 namespace ts::testing {
