@@ -80,7 +80,10 @@ TEST_F(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
     const std::vector<std::string> args = {
         "--seconds", "30", "--seed", "4", "--input", Write(std::string(c.name) + ".txt", c.script)};
     const nlohmann::json before = RunHere(first_args, std::string("first-") + c.name);
+    // It left plenty behind: its second race under way, steering hard left in arrow mode.
     ASSERT_EQ(before["statics"]["UIcontrol"]["IsTilt"], false);
+    ASSERT_GE(before["statics"]["UIcontrol"]["Nooftimesintogame"], 2);
+    ASSERT_LT(before["statics"]["Gamecontrol"]["Steerinput"], -0.9);
     ASSERT_TRUE(before["traffic"].is_null());
     const nlohmann::json after = RunHere(args, c.name);
     const nlohmann::json alone = RunAlone(args, c.name);
@@ -90,6 +93,7 @@ TEST_F(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
     EXPECT_EQ(after["traffic"], alone["traffic"]);
     EXPECT_EQ(after["statics"]["Gamecontrol"], alone["statics"]["Gamecontrol"]);
   }
+  fs::remove_all(Scratch("").parent_path());
 }
 
 }  // namespace
