@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/traffic_tables.h"
+#include "content/design_tables.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -21,6 +21,9 @@
 namespace ts::content {
 
 namespace {
+
+constexpr int kCoinsPerRow = 5;
+constexpr double kCoinSpacing = 4;  // world units between the coins of a row
 
 GameObject* Part(GameObject* parent, const char* name, const Vec3& local) {
   GameObject* o = CreateObject(name, parent ? &parent->transform() : nullptr);
@@ -46,7 +49,7 @@ MeshPart Piece(const Vec3& size, const Vec3& at, Color tint = Color::White()) {
   return p;
 }
 
-MeshPtr VehicleMesh(const VehicleModel& v) {
+MeshPtr VehicleMesh(const VehicleRow& v) {
   const double l = v.length, w = v.width, h = v.height;
   std::vector<MeshPart> parts;
   if (v.heavy && !v.ramp) {
@@ -65,7 +68,9 @@ MeshPtr VehicleMesh(const VehicleModel& v) {
 }
 
 GameObject* BuildVehicle(int n) {
-  const VehicleModel& v = VehicleModels()[static_cast<std::size_t>(n - 1)];
+  const VehicleRow* row = VehicleRowFor(n);
+  if (!row) return nullptr;
+  const VehicleRow& v = *row;
   const double l = v.length, w = v.width, h = v.height;
   GameObject* root = CreateObject("Vehicle" + std::to_string(n));
   GameObject* car_obj = Part(root, "Vehicle", Vec3::Zero());
@@ -265,13 +270,15 @@ GameObject* BuildBooster() {
 }
 
 GameObject* BuildObstacle(int kind) {
+  const ObstacleGroupRow* group = ObstacleGroupRowFor(kind);
+  if (!group) return nullptr;
   GameObject* root = CreateObject("ObstacleType" + std::to_string(kind));
   MeshPtr board = Mesh::Box({1.9, 0.5, 0.15});
   MaterialPtr stripes = Paint(Color::White());
   stripes->SetMainTexture(Texture::Checker(16, 4, Color::Bytes(230, 40, 30), Color::White()));
   MaterialPtr metal = Paint(Color::Bytes(60, 60, 65));
   MaterialPtr drum = Paint(Color::Bytes(230, 110, 20));
-  for (const ObstaclePiece& p : ObstacleLayouts()[static_cast<std::size_t>(kind - 1)]) {
+  for (const ObstaclePiece& p : group->pieces) {
     if (p.kind == PieceKind::Barricade) {
       GameObject* b = Part(root, "Barricade", {p.x, 0, p.z});
       b->SetTag(Tags::barricade);
@@ -306,13 +313,13 @@ GameObject* BuildObstacle(int kind) {
 }  // namespace
 
 void RegisterTrafficResources() {
-  for (int n = 1; n <= 10; ++n)
+  for (int n = 1; n <= kVehicleModelCount; ++n)
     Resources::Register("Prefabs/Vehicle" + std::to_string(n), [n] { return BuildVehicle(n); });
   Resources::Register("PlayerHealth", BuildHealthBar);
   Resources::Register("Coinset", BuildCoinset);
   Resources::Register("Booster", BuildBooster);
   Resources::Register("Coinobj", BuildCoinobj);
-  for (int k = 1; k <= 8; ++k)
+  for (int k = 1; k <= kObstacleGroupCount; ++k)
     Resources::Register("ObstacleType" + std::to_string(k), [k] { return BuildObstacle(k); });
 }
 

@@ -92,6 +92,8 @@ class SqliteStore : public Store {
   bool Write(std::string_view key, const StoredValue& value) override {
     if (!write_) return false;
     if (unread_.count(key)) {
+      Log::Error("stored settings: not writing '{}' to {}: its value could not be read this run",
+                 key, path_);
       NoteFailedWrite(problem());
       return false;
     }

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "common/logged_test.h"
 #include "engine/headless/test_context.h"
-#include "engine/log_capture.h"
 #include "engine/store.h"
 #include "platform/store.h"
 
@@ -47,7 +47,7 @@ class OtherProgram {
   sqlite3* db_ = nullptr;
 };
 
-class StoreFaultTest : public ::testing::Test {
+class StoreFaultTest : public testing::LoggedTest {
  protected:
   StoreFaultTest() {
     dir_ = fs::temp_directory_path() /
@@ -76,16 +76,16 @@ class StoreFaultTest : public ::testing::Test {
 };
 
 TEST_F(StoreFaultTest, ALockedFileStaysWhereItIsAndTheRunStartsFromNothingInMemory) {
+  ExpectError("is locked by another program");
   SaveCoins(900);
   const std::string before = Slurp(path_);
   {
     OtherProgram other(path_);
-    engine::LogCapture capture;
     auto store = engine::OpenStore(path_, /*busy_wait_ms=*/50);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"progress.db"});
     EXPECT_EQ(Slurp(path_), before);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, path_)) << "the error names the file";
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "locked"));
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, path_)) << "the error names the file";
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "locked"));
     // Nothing written yet, as far as this run knows; what it writes is kept in memory only.
     EXPECT_FALSE(store->HasKey("CarsTotalcash"));
     EXPECT_FALSE(store->Write("CarsTotalcash", 5)) << "not durable";
@@ -116,9 +116,9 @@ TEST_F(StoreFaultTest, ALockReleasedWhileOpeningWaitsIsWaitedFor) {
 
 TEST_F(StoreFaultTest, AWriteBlockedByAnotherProgramIsCountedAndSaid) {
   SaveCoins(900);
+  ExpectError("failed: database is locked");
   auto store = engine::OpenStore(path_, /*busy_wait_ms=*/50);
   ASSERT_EQ(store->Describe(), path_);
-  engine::LogCapture capture;
   {
     OtherProgram other(path_);
     EXPECT_FALSE(store->Write("CarsTotalcash", 1000));
@@ -126,7 +126,7 @@ TEST_F(StoreFaultTest, AWriteBlockedByAnotherProgramIsCountedAndSaid) {
   }
   EXPECT_EQ(store->failedWrites(), 2);
   EXPECT_NE(store->problem().find(path_), std::string::npos) << store->problem();
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "CarsTotalcash"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "CarsTotalcash"));
   // A later write goes through, and the failure stays on record: its coins are lost.
   EXPECT_TRUE(store->Write("CarsTotalcash", 1100));
   EXPECT_EQ(store->failedWrites(), 2);
@@ -134,10 +134,11 @@ TEST_F(StoreFaultTest, AWriteBlockedByAnotherProgramIsCountedAndSaid) {
 }
 
 TEST_F(StoreFaultTest, AKeyThatCouldNotBeReadIsNotWrittenBackFromItsDefault) {
+  ExpectError("reading 'CarsTotalcash'");
+  ExpectError("not writing 'CarsTotalcash'");
   SaveCoins(900);
   auto store = engine::OpenStore(path_, /*busy_wait_ms=*/50);
   {
-    engine::LogCapture capture;
     OtherProgram other(path_);
     EXPECT_FALSE(store->Read("CarsTotalcash")) << "locked: nothing to read";
   }
@@ -154,16 +155,17 @@ TEST_F(StoreFaultTest, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
   std::ofstream(folder / "keep.txt") << "mine";
   const fs::path fifo = dir_ / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ExpectError("saves is a directory, not a progress file");
+  ExpectError("pipe is a special file, not a progress file");
   for (const fs::path& p : {folder, fifo}) {
     const std::string path = p.string();
     const std::string why = engine::RefusedStorePath(path);
     EXPECT_NE(why.find(path), std::string::npos) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos) << "one line: " << why;
-    engine::LogCapture capture;
     auto store = engine::OpenStore(path);
     EXPECT_FALSE(store->Write("CarsTotalcash", 5));
     EXPECT_EQ(store->problem(), why);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, path));
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, path));
   }
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(Slurp(folder / "keep.txt"), "mine");
@@ -204,6 +206,8 @@ TEST_F(StoreFaultTest, AReadOnlyStoreOpensAndEveryWriteFailsAndIsCounted) {
   };
   ReadOnlyRun r;
   if (::geteuid() != 0) {
+    ExpectError("is read-only");
+    ExpectError("attempt to write a readonly database");
     r = run();
   } else {
     // Permissions do not hold root back: see the file as an ordinary user does.

@@ -2,6 +2,7 @@
 // way of the buttons beneath it.
 #include <gtest/gtest.h>
 
+#include "common/logged_test.h"
 #include "content/save_notice.h"
 #include "engine/headless/scripted_store.h"
 #include "engine/headless/test_context.h"
@@ -15,7 +16,7 @@
 namespace ts {
 namespace {
 
-class SaveNotice : public ::testing::Test {
+class SaveNotice : public testing::LoggedTest {
  protected:
   SaveNotice() {
     auto s = std::make_unique<engine::ScriptedStore>();
