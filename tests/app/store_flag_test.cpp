@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,17 +26,7 @@ struct Ran {
 
 class StoreFlag : public ::testing::Test {
  protected:
-  StoreFlag() {
-    dir_ = fs::temp_directory_path() /
-           ("ts-store-flag-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "logs");
-  }
-  ~StoreFlag() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
+  StoreFlag() { fs::create_directories(dir_ / "logs"); }
   // `prefix` runs the binary under another command (another user, ...).
   Ran Throttlestorm(const std::string& args, const std::string& prefix = "") {
     std::string out = (dir_ / "logs" / "out").string(), err = (dir_ / "logs" / "err").string();
@@ -46,7 +38,8 @@ class StoreFlag : public ::testing::Test {
     };
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
   }
-  fs::path dir_;
+  ts::testing::ScratchDir scratch_{"ts-store-flag"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(StoreFlag, ADirectoryIsRefusedWithOneLineAndLeftAlone) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/logged_test.h"
+#include "common/scratch_dir.h"
 #include "engine/headless/test_context.h"
 #include "engine/store.h"
 #include "platform/store.h"
@@ -49,18 +50,7 @@ class OtherProgram {
 
 class StoreFaultTest : public testing::LoggedTest {
  protected:
-  StoreFaultTest() {
-    dir_ = fs::temp_directory_path() /
-           ("ts-store-fault-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "progress.db").string();
-  }
-  ~StoreFaultTest() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
+  StoreFaultTest() : path_((scratch_.path() / "progress.db").string()) {}
   void SaveCoins(int coins) {
     ASSERT_TRUE(engine::OpenStore(path_)->Write("CarsTotalcash", coins));
   }
@@ -71,7 +61,8 @@ class StoreFaultTest : public testing::LoggedTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
+  testing::ScratchDir scratch_{"ts-store-fault"};
+  const fs::path& dir_ = scratch_.path();
   std::string path_;
 };
 
