@@ -190,9 +190,12 @@ int RunPlay(const std::vector<std::string>& args) {
     driver = d.get();
     game.AddSystem(std::move(d));
   }
-  if (flags.autopilot || flags.unhurt || far_view)
-    game.AddSystem(
-        std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt, far_view));
+  AutopilotSystem* autopilot = nullptr;
+  if (flags.autopilot || flags.unhurt || far_view) {
+    auto a = std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt, far_view);
+    autopilot = a.get();
+    game.AddSystem(std::move(a));
+  }
   ScriptRecorder* recorder = nullptr;
   if (record_path) {
     auto r = std::make_unique<ScriptRecorder>(game);
@@ -202,7 +205,9 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!r->Start(*record_path, recorded, error)) return InputError("play", "--record: " + error);
     recorder = r.get();
     game.AddSystem(std::move(r));
-    if (driver) driver->on_handler = [recorder](const std::string& h) { recorder->Handler(h); };
+    auto note = [recorder](const std::string& h) { recorder->Handler(h); };
+    if (driver) driver->on_handler = note;
+    if (autopilot) autopilot->pilot().on_handler = note;
   }
   content::RegisterAll();
   if (flags.no_traffic) content::SetRaceTraffic(false);
