@@ -12,8 +12,8 @@ namespace ts::app {
 inline constexpr int kUsageError = 2;
 
 // Limits that keep a mistyped number from asking for a run of days or all of memory.
-inline constexpr double kMinFrameDt = 1e-4;  // seconds
-inline constexpr double kMaxFrameDt = 1;     // seconds
+inline constexpr double kMinFrameDt = 1e-4;          // seconds
+inline constexpr double kMaxFrameDt = 1;             // seconds
 inline constexpr double kMaxRecordedFrameDt = 3600;  // a script's 'frame' lines
 inline constexpr long long kMaxFrames = 10'000'000;
 inline constexpr double kMaxRunSeconds = 1e7;

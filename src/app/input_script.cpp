@@ -131,10 +131,15 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
     };
     // The header: race flags and the stored values the run starts with.
     if (tok[0] == "flags" || tok[0] == "store") {
-      if (!out.events.empty()) return fail(fmt::format("'{}' belongs before the first event", tok[0]));
+      if (!out.events.empty())
+        return fail(fmt::format("'{}' belongs before the first event", tok[0]));
       if (tok[0] == "flags") {
         if (out.flags.empty()) out.flags_line = line_no;
-        for (std::size_t i = 1; i < tok.size(); ++i) out.flags.emplace_back(tok[i]);
+        for (std::size_t i = 1; i < tok.size(); ++i) {
+          std::string word;
+          if (!DecodeWord(tok[i], word)) return fail("malformed flags line: a bad %XX escape");
+          out.flags.push_back(std::move(word));
+        }
         continue;
       }
       std::string key, value;
@@ -158,7 +163,8 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
     ScriptEvent ev;
     ev.line = line_no;
     if (!ParseDouble(tok[0], ev.time) || ev.time < 0 || ev.time > kMaxRunSeconds)
-      return fail(fmt::format("bad time {}: expected a number of seconds, 0 or more", Quote(tok[0])));
+      return fail(
+          fmt::format("bad time {}: expected a number of seconds, 0 or more", Quote(tok[0])));
     if (ev.time < last_time)
       return fail(fmt::format("time goes backwards ({} after {})", ev.time, last_time));
     last_time = ev.time;
@@ -192,7 +198,8 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       else if (tok[3] == "click")
         ev.button_action = ScriptEvent::ButtonAction::Click;
       else
-        return fail(fmt::format("malformed button: {} is not press, release or click", Quote(tok[3])));
+        return fail(
+            fmt::format("malformed button: {} is not press, release or click", Quote(tok[3])));
       for (const std::string& seg : segments) {
         if (!ev.handler.empty()) ev.handler += '/';
         ev.handler += EncodeScriptWord(seg);
@@ -203,9 +210,10 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       // or a first frame of microseconds; the frame count is bounded before the run instead.
       if (tok.size() != 3 || !ParseDouble(tok[2], ev.frame_dt) || ev.frame_dt <= 0 ||
           ev.frame_dt > kMaxRecordedFrameDt)
-        return fail(fmt::format("malformed frame: expected 'frame DT' with DT above 0 and at most "
-                                "{} seconds",
-                                kMaxRecordedFrameDt));
+        return fail(
+            fmt::format("malformed frame: expected 'frame DT' with DT above 0 and at most "
+                        "{} seconds",
+                        kMaxRecordedFrameDt));
     } else if (what == "end") {
       ev.kind = ScriptEvent::Kind::End;
       if (tok.size() != 2) return fail("'end' takes no argument");
@@ -261,7 +269,8 @@ std::string ButtonPath(const GameObject& button) {
 Button* FindScriptButton(std::string_view path) {
   for (GameObject* o : engine::Engine::Get().world().Objects()) {
     if (!o->activeInHierarchy()) continue;
-    if (Button* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled() && ButtonPath(*o) == path)
+    if (Button* b = o->GetComponent<Button>();
+        b && b->isActiveAndEnabled() && ButtonPath(*o) == path)
       return b;
   }
   return nullptr;

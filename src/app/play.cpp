@@ -125,15 +125,16 @@ int RunPlay(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxFrames)
-        return UsageError("play", fmt::format("--frames needs a whole number of frames from 1 to {}",
-                                              kMaxFrames));
+        return UsageError(
+            "play",
+            fmt::format("--frames needs a whole number of frames from 1 to {}", kMaxFrames));
       loop.frames = n;
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return UsageError("play", "--scene needs a scene name");
       const auto& names = SceneNames();
       if (std::find(names.begin(), names.end(), v) == names.end())
-        return UsageError("play", fmt::format("no scene named {} (Ingame, Showroom, Menu or Loader)",
-                                              Quote(v)));
+        return UsageError(
+            "play", fmt::format("no scene named {} (Ingame, Showroom, Menu or Loader)", Quote(v)));
       scene = v;
     } else if (a == "--input") {
       if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
@@ -159,10 +160,10 @@ int RunPlay(const std::vector<std::string>& args) {
     RaceFlags header;
     for (std::size_t i = 0; i < script.flags.size(); ++i)
       if (ParseRaceFlag(script.flags, i, header, error) != FlagParse::Taken)
-        return InputError("play", fmt::format("{}:{}: {}", Escape(*input_path), script.flags_line,
-                                              error.empty() ? "not a race flag: " +
-                                                                  Quote(script.flags[i])
-                                                            : error));
+        return InputError(
+            "play",
+            fmt::format("{}:{}: {}", Escape(*input_path), script.flags_line,
+                        error.empty() ? "not a race flag: " + Quote(script.flags[i]) : error));
     FillFromHeader(flags, header);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;

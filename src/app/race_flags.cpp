@@ -27,7 +27,7 @@ const std::vector<std::string_view>& PlaceTags() {
   // What the road can hold; "Player", "Base" and "Attachtrack" mark the bike, the ground and
   // the road pieces, which a stray box would confuse.
   static const std::vector<std::string_view> tags = {
-      "barricade", "barrel", "AI",        "ObstacleHint", "Scoretrigger",
+      "barricade", "barrel",    "AI",      "ObstacleHint", "Scoretrigger",
       "Coin",      "Dummycoin", "Booster", "Magnet",       "Multiplayercheckpoint"};
   return tags;
 }
@@ -43,8 +43,10 @@ void RaceFlags::ApplyTo(SimOptions& opt) const {
 }
 
 std::vector<std::string> RaceFlags::Words() const {
-  std::vector<std::string> w = {"--mode", mode, "--mission", std::to_string(mission),
-                                "--bike", std::to_string(bike), "--seed", std::to_string(seed)};
+  std::vector<std::string> w = {"--mode",    mode,
+                                "--mission", std::to_string(mission),
+                                "--bike",    std::to_string(bike),
+                                "--seed",    std::to_string(seed)};
   if (night) w.push_back("--night");
   if (two_way) w.push_back("--two-way");
   if (unhurt) w.push_back("--unhurt");
@@ -94,7 +96,8 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
       return bad("--bike needs a bike number from 1 to 15");
     flags.bike = static_cast<int>(n);
   } else if (a == "--seed") {
-    if (!value(v) || !ParseUint64(v, flags.seed)) return bad("--seed needs a whole number 0 or more");
+    if (!value(v) || !ParseUint64(v, flags.seed))
+      return bad("--seed needs a whole number 0 or more");
   } else if (a == "--place") {
     SimOptions::Placed p;
     const auto c1 = value(v) ? v.find(':') : std::string::npos;
@@ -105,10 +108,11 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
     p.tag = v.substr(0, c1);
     const auto& tags = PlaceTags();
     if (std::find(tags.begin(), tags.end(), p.tag) == tags.end())
-      return bad(fmt::format("--place: unknown tag {} (barricade, barrel, AI, ObstacleHint, "
-                             "Scoretrigger, Coin, Dummycoin, Booster, Magnet or "
-                             "Multiplayercheckpoint)",
-                             Quote(p.tag)));
+      return bad(
+          fmt::format("--place: unknown tag {} (barricade, barrel, AI, ObstacleHint, "
+                      "Scoretrigger, Coin, Dummycoin, Booster, Magnet or "
+                      "Multiplayercheckpoint)",
+                      Quote(p.tag)));
     flags.place.push_back(p);
   } else {
     return FlagParse::NotMine;

@@ -69,6 +69,7 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
   engine::InputState& input = engine::Engine::Get().input();
   switch (ev.kind) {
     case ScriptEvent::Kind::Tilt:
+      tilt_ = ev.tilt;
       input.acceleration.x = ev.tilt;
       return;
     case ScriptEvent::Kind::Key:
@@ -118,6 +119,7 @@ void ScriptDriver::BeginFrame() {
   release_.clear();
   while (next_ < events_.size() && events_[next_].time <= clock_.now() + kDue)
     Apply(events_[next_++]);
+  if (tilt_) game.input().acceleration.x = *tilt_;
   clock_.Advance(game.clock().unscaled_delta);
 }
 
@@ -133,9 +135,10 @@ bool ScriptRecorder::Start(const std::string& path, const RaceFlags& flags, std:
     error = fmt::format("{} cannot be written: {}", Escape(path), std::strerror(errno));
     return false;
   }
-  fmt::print(out_, "# A game recorded by 'throttlestorm play --record'; replay it with\n"
-                   "# 'throttlestorm sim --input FILE' (the flags and stored values below are\n"
-                   "# the run's; flags on the command line take their place).\n");
+  fmt::print(out_,
+             "# A game recorded by 'throttlestorm play --record'; replay it with\n"
+             "# 'throttlestorm sim --input FILE' (the flags and stored values below are\n"
+             "# the run's; flags on the command line take their place).\n");
   std::string words;
   for (const std::string& w : flags.Words()) {
     words += ' ';

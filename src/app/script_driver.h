@@ -63,6 +63,7 @@ class ScriptDriver : public engine::System {
   bool have_frame_dt_ = false;
   RunClock clock_;
   std::vector<Key> release_;
+  std::optional<double> tilt_;  // held until the next tilt, over what input polling reads
   std::set<std::string> unanswered_;
 };
 

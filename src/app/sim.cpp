@@ -81,8 +81,8 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (!value(v) || !ParseDouble(v, opt.seconds) || opt.seconds < 0 ||
           opt.seconds > kMaxRunSeconds)
-        return UsageError("sim", fmt::format("--seconds needs a number of seconds from 0 to {}",
-                                             kMaxRunSeconds));
+        return UsageError(
+            "sim", fmt::format("--seconds needs a number of seconds from 0 to {}", kMaxRunSeconds));
       seconds_given = true;
     } else if (a == "--frame-dt") {
       if (!value(v) || !ParseDouble(v, opt.frame_dt) || opt.frame_dt < kMinFrameDt ||
@@ -115,10 +115,10 @@ int RunSim(const std::vector<std::string>& args) {
     RaceFlags header;
     for (std::size_t i = 0; i < script.flags.size(); ++i) {
       if (ParseRaceFlag(script.flags, i, header, error) != FlagParse::Taken)
-        return InputError("sim", fmt::format("{}:{}: {}", Escape(*input_path), script.flags_line,
-                                             error.empty() ? "not a race flag: " +
-                                                                 Quote(script.flags[i])
-                                                           : error));
+        return InputError(
+            "sim",
+            fmt::format("{}:{}: {}", Escape(*input_path), script.flags_line,
+                        error.empty() ? "not a race flag: " + Quote(script.flags[i]) : error));
     }
     FillFromHeader(flags, header);
   }
@@ -130,9 +130,9 @@ int RunSim(const std::vector<std::string>& args) {
   // The script's own end stands unless --seconds says otherwise.
   if (!seconds_given && driver.EndTime()) opt.seconds = *driver.EndTime();
   // A fixed frame time gives the frame count at once; a recording's frame times are counted.
-  const long long frames =
-      driver.HasFrameTimes() ? driver.CountFrames(opt.seconds, opt.frame_dt, kMaxFrames)
-                             : static_cast<long long>(std::llround(opt.seconds / opt.frame_dt));
+  const long long frames = driver.HasFrameTimes()
+                               ? driver.CountFrames(opt.seconds, opt.frame_dt, kMaxFrames)
+                               : static_cast<long long>(std::llround(opt.seconds / opt.frame_dt));
   if (frames > kMaxFrames)
     return InputError("sim", fmt::format("the run would take over {} frames; ask for fewer "
                                          "--seconds or a longer --frame-dt",
@@ -165,9 +165,8 @@ int RunSim(const std::vector<std::string>& args) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
-  const double sim_seconds = driver.HasFrameTimes()
-                                 ? driver.run_time()
-                                 : static_cast<double>(frames) * opt.frame_dt;
+  const double sim_seconds =
+      driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(frames) * opt.frame_dt;
   nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall);
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
