@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
+
+#include "content/design_tables.h"
 
 namespace ts::app {
 
@@ -163,6 +166,23 @@ int UsageError(std::string_view command, std::string_view message) {
 int InputError(std::string_view command, std::string_view message) {
   fmt::print(stderr, "throttlestorm {}: {}\n", command, message);
   return kUsageError;
+}
+
+bool UseDataFlag(std::string_view command, std::string_view dir) {
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) {
+    UsageError(command, fmt::format("--data needs a directory, and {} is not one", Quote(dir)));
+    return false;
+  }
+  content::SetDataDir(std::filesystem::path(dir));
+  return true;
+}
+
+bool LoadDesignTablesOrExplain(std::string_view command) {
+  std::vector<std::string> errors;
+  if (content::UseDesignTables(errors)) return true;
+  for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
+  return false;
 }
 
 }  // namespace ts::app

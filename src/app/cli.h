@@ -45,6 +45,16 @@ int UsageError(std::string_view command, std::string_view message);
 // Prints "throttlestorm <command>: <message>" (no usage hint) and returns kUsageError.
 int InputError(std::string_view command, std::string_view message);
 
+// Exit code when the game cannot start: its designer tables are missing or unusable.
+inline constexpr int kDataError = 1;
+
+// `--data DIR`: where the designer tables are read from. Prints a usage error and returns false
+// when DIR is not a directory.
+bool UseDataFlag(std::string_view command, std::string_view dir);
+// Loads the designer tables before anything is built. On failure prints one line per problem
+// (file, entry and field) and returns false: the game refuses to start rather than guess.
+bool LoadDesignTablesOrExplain(std::string_view command);
+
 int RunSim(const std::vector<std::string>& args);
 int RunBench(const std::vector<std::string>& args);
 int RunPlay(const std::vector<std::string>& args);

@@ -40,6 +40,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --scene NAME        the scene to open: Ingame (the race, the default), Showroom (the
                       drawing and widget showcase), Menu or Loader
   --far-view          a long camera lens, for pictures of the traffic ahead
+  --data DIR          the designer tables (default: the source tree's data/, else the
+                      installed copy)
   --input FILE        plays a sim input script into the window on the window's clock (with
                       --screenshot: frames x 1/60 s); a recording's header fills in flags
   --record FILE       writes what is played as a sim input script: the flags and stored
@@ -143,6 +145,9 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return UsageError("play", "--record needs a file");
       if (std::string e; !CheckWritableFile(v, e)) return InputError("play", "--record: " + e);
       record_path = v;
+    } else if (a == "--data") {
+      if (!value(v)) return UsageError("play", "--data needs a directory");
+      if (!UseDataFlag("play", v)) return kUsageError;
     } else if (a == "--far-view") {
       far_view = true;
     } else {
@@ -167,6 +172,7 @@ int RunPlay(const std::vector<std::string>& args) {
     FillFromHeader(flags, header);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
+  if (!LoadDesignTablesOrExplain("play")) return kDataError;
   SimOptions race;
   flags.ApplyTo(race);
 
@@ -211,7 +217,6 @@ int RunPlay(const std::vector<std::string>& args) {
     if (autopilot) autopilot->pilot().on_handler = note;
   }
   content::RegisterAll();
-  if (flags.no_traffic) content::SetRaceTraffic(false);
   // Until the menu scene exists, play does what the menu would before a race: first-run
   // progress, the race's mode, look and bike, then the race itself.
   PrepareRace(race);

@@ -40,6 +40,7 @@ void RaceFlags::ApplyTo(SimOptions& opt) const {
   opt.two_way = two_way;
   opt.seed = seed;
   opt.place = place;
+  opt.traffic = !no_traffic;
 }
 
 std::vector<std::string> RaceFlags::Words() const {

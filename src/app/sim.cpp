@@ -43,6 +43,8 @@ constexpr const char* kSimOwnUsage =
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
                                   holding the script's 'store' values)
+  --data DIR                      the designer tables (default: the source tree's data/,
+                                  else the installed copy)
   --frame-dt DT                   frame time in seconds, 0.0001 to 1 (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
   --quiet                         print warnings and errors only
@@ -96,6 +98,9 @@ int RunSim(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return UsageError("sim", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("sim", e);
       store_path = v;
+    } else if (a == "--data") {
+      if (!value(v)) return UsageError("sim", "--data needs a directory");
+      if (!UseDataFlag("sim", v)) return kUsageError;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -123,7 +128,6 @@ int RunSim(const std::vector<std::string>& args) {
     FillFromHeader(flags, header);
   }
   flags.ApplyTo(opt);
-  if (flags.no_traffic) content::SetRaceTraffic(false);
 
   auto driver_owner = std::make_unique<ScriptDriver>(std::move(script.events), "sim");
   ScriptDriver& driver = *driver_owner;
@@ -138,6 +142,7 @@ int RunSim(const std::vector<std::string>& args) {
                                          "--seconds or a longer --frame-dt",
                                          kMaxFrames));
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
+  if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
   auto wall_start = std::chrono::steady_clock::now();
   std::unique_ptr<engine::Store> store;
