@@ -204,6 +204,14 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
         if (!ev.handler.empty()) ev.handler += '/';
         ev.handler += EncodeScriptWord(seg);
       }
+    } else if (what == "jump") {
+      ev.kind = ScriptEvent::Kind::Jump;
+      if (tok.size() != 3 || (tok[2] != "down" && tok[2] != "up"))
+        return fail("malformed jump: expected 'jump down' or 'jump up'");
+      ev.key_action = tok[2] == "down" ? ScriptEvent::KeyAction::Down : ScriptEvent::KeyAction::Up;
+    } else if (what == "back") {
+      ev.kind = ScriptEvent::Kind::Back;
+      if (tok.size() != 2) return fail("'back' takes no argument");
     } else if (what == "frame") {
       ev.kind = ScriptEvent::Kind::Frame;
       // A window's frames are what its clock gave, so a recording may hold a hitch of seconds

@@ -2,7 +2,8 @@
 // Events: a race-interface button handler by name, "tilt X" (the sideways acceleration, held
 // until the next tilt), "key NAME" (pressed for one frame), "key NAME down|up" (held between
 // the two), "button PATH press|release|click" (an on-screen button, as a pointer would),
-// "frame DT" (frames from here on last DT seconds) and "end" (the run stops here).
+// "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
+// from here on last DT seconds) and "end" (the run stops here).
 // Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
 // value the run starts with (a recording's header). '#' starts a comment.
 #pragma once
@@ -23,15 +24,15 @@ class Button;
 namespace ts::app {
 
 struct ScriptEvent {
-  enum class Kind { Handler, Tilt, Key, Button, Frame, End };
+  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Frame, End };
   enum class KeyAction { Tap, Down, Up };
   enum class ButtonAction { Press, Release, Click };
   double time = 0;  // run time: the sum of the frame times before the frame it falls in
   Kind kind = Kind::Handler;
-  std::string handler;  // Handler: its name; Button: the button's object path
-  double tilt = 0;      // Tilt: the reading
-  Key key = Key::None;  // Key
-  KeyAction key_action = KeyAction::Tap;
+  std::string handler;                    // Handler: its name; Button: the button's object path
+  double tilt = 0;                        // Tilt: the reading
+  Key key = Key::None;                    // Key
+  KeyAction key_action = KeyAction::Tap;  // Key; Jump: Down or Up
   ButtonAction button_action = ButtonAction::Press;
   double frame_dt = 0;  // Frame
   int line = 0;

@@ -159,17 +159,8 @@ int RunPlay(const std::vector<std::string>& args) {
 
   InputScript script;
   if (input_path) {
-    std::string text, error;
-    if (!ReadScriptFile(*input_path, text, error)) return InputError("play", error);
-    if (!ParseInputScript(*input_path, text, script, error)) return InputError("play", error);
-    RaceFlags header;
-    for (std::size_t i = 0; i < script.flags.size(); ++i)
-      if (ParseRaceFlag(script.flags, i, header, error) != FlagParse::Taken)
-        return InputError(
-            "play",
-            fmt::format("{}:{}: {}", Escape(*input_path), script.flags_line,
-                        error.empty() ? "not a race flag: " + Quote(script.flags[i]) : error));
-    FillFromHeader(flags, header);
+    if (std::string error; !LoadInputScript(*input_path, script, flags, error))
+      return InputError("play", error);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;

@@ -28,6 +28,25 @@ bool RunClock::Advance(double dt) {
   return changed;
 }
 
+bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
+                     std::string& error) {
+  std::string text;
+  if (!ReadScriptFile(path, text, error) || !ParseInputScript(path, text, script, error))
+    return false;
+  // The header's flags stand where the command line gave none.
+  RaceFlags header;
+  for (std::size_t i = 0; i < script.flags.size(); ++i) {
+    std::string why;
+    if (ParseRaceFlag(script.flags, i, header, why) != FlagParse::Taken) {
+      if (why.empty()) why = "not a race flag: " + Quote(script.flags[i]);
+      error = fmt::format("{}:{}: {}", Escape(path), script.flags_line, why);
+      return false;
+    }
+  }
+  FillFromHeader(flags, header);
+  return true;
+}
+
 // Driver ------------------------------------------------------------------------------------
 
 ScriptDriver::ScriptDriver(std::vector<ScriptEvent> events, std::string command)
@@ -105,6 +124,13 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
         Log::Warning("{}: no button {} is showing (line {})", command_, Escape(ev.handler),
                      ev.line);
       }
+      return;
+    case ScriptEvent::Kind::Jump:
+      if (ev.key_action == ScriptEvent::KeyAction::Down && !input.jump) input.jump_down = true;
+      input.jump = ev.key_action == ScriptEvent::KeyAction::Down;
+      return;
+    case ScriptEvent::Kind::Back:
+      input.back = true;
       return;
     case ScriptEvent::Kind::Frame:
     case ScriptEvent::Kind::End:
@@ -203,6 +229,12 @@ void ScriptRecorder::BeginFrame() {
       Line(t, fmt::format("key {} {}", key, down ? "down" : "up"));
     }
   }
+  // A gamepad's Jump and back buttons reach the game without a key.
+  if (input.jump != jump_) {
+    jump_ = input.jump;
+    Line(t, jump_ ? "jump down" : "jump up");
+  }
+  if (input.back && !input.down[static_cast<std::size_t>(Key::Escape)]) Line(t, "back");
   for (const std::string& p : pending_) Line(t, p);
   pending_.clear();
   if (out_) std::fflush(out_);

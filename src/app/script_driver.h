@@ -32,6 +32,11 @@ class RunClock {
   long long frames_ = 0;
 };
 
+// Reads and parses the script at `path`; its header's flags fill in those `flags` lacks.
+// False with a one-line reason ("file:line: ...") in `error`.
+bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
+                     std::string& error);
+
 class ScriptDriver : public engine::System {
  public:
   // `command` names the front end in warnings ("sim", "play"). It plays into the engine that
@@ -94,6 +99,7 @@ class ScriptRecorder : public engine::System {
   std::FILE* out_ = nullptr;
   RunClock clock_;
   double tilt_ = 0;
+  bool jump_ = false;
   std::vector<std::string> pending_;  // presses since the last frame's start, in order
   std::map<const Button*, Handle<Button>> watched_;
 };

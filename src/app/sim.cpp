@@ -38,7 +38,7 @@ constexpr const char* kSimOwnUsage =
                                   (default 60, or the script's 'end')
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
-                                  'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  'jump down|up', 'back', 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
@@ -113,19 +113,8 @@ int RunSim(const std::vector<std::string>& args) {
 
   InputScript script;
   if (input_path) {
-    std::string text, error;
-    if (!ReadScriptFile(*input_path, text, error)) return InputError("sim", error);
-    if (!ParseInputScript(*input_path, text, script, error)) return InputError("sim", error);
-    // The header's flags stand where the command line gave none.
-    RaceFlags header;
-    for (std::size_t i = 0; i < script.flags.size(); ++i) {
-      if (ParseRaceFlag(script.flags, i, header, error) != FlagParse::Taken)
-        return InputError(
-            "sim",
-            fmt::format("{}:{}: {}", Escape(*input_path), script.flags_line,
-                        error.empty() ? "not a race flag: " + Quote(script.flags[i]) : error));
-    }
-    FillFromHeader(flags, header);
+    if (std::string error; !LoadInputScript(*input_path, script, flags, error))
+      return InputError("sim", error);
   }
   flags.ApplyTo(opt);
 

@@ -57,6 +57,8 @@ TEST(InputScript, RejectsBadLinesWithFileAndLine) {
       {"0 frame 0\n", "s.txt:1: malformed frame"},
       {"0 frame 1e9\n", "s.txt:1: malformed frame"},
       {"1 end now\n", "s.txt:1: 'end' takes no argument"},
+      {"1 jump sideways\n", "s.txt:1: malformed jump"},
+      {"1 back now\n", "s.txt:1: 'back' takes no argument"},
       {"1 end\n2 Leftmove\n", "s.txt:2: nothing may follow 'end'"},
       {"1 Leftmove\nflags --night\n", "s.txt:2: 'flags' belongs before the first event"},
       {"store Carsunlocked int many\n", "s.txt:1: store 'Carsunlocked': 'many' is not"},
@@ -85,6 +87,8 @@ TEST(InputScript, ReadsARecordingsHeaderAndFrameLines) {
       "0.5 key W up\n"
       "0.5 button Canvas/Left%2FArrow press\n"
       "0.6 frame 0.02\n"
+      "0.7 jump down\n"
+      "0.8 back\n"
       "1.2 end\n"
       "# state_hash 0123456789abcdef\n";
   InputScript s;
@@ -96,15 +100,18 @@ TEST(InputScript, ReadsARecordingsHeaderAndFrameLines) {
   EXPECT_EQ(std::get<std::string>(s.store[0].second), "1000 x");
   EXPECT_EQ(std::get<int>(s.store[1].second), 1);
   EXPECT_EQ(std::get<std::string>(s.store[2].second), "");
-  ASSERT_EQ(s.events.size(), 6u);
+  ASSERT_EQ(s.events.size(), 8u);
   EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::Frame);
   EXPECT_EQ(s.events[0].frame_dt, 1.0 / 60.0);
   EXPECT_EQ(s.events[1].key_action, ScriptEvent::KeyAction::Down);
   EXPECT_EQ(s.events[2].key_action, ScriptEvent::KeyAction::Up);
   EXPECT_EQ(s.events[3].kind, ScriptEvent::Kind::Button);
   EXPECT_EQ(s.events[3].handler, "Canvas/Left%2FArrow");
-  EXPECT_EQ(s.events[5].kind, ScriptEvent::Kind::End);
-  EXPECT_EQ(s.events[5].time, 1.2);
+  EXPECT_EQ(s.events[5].kind, ScriptEvent::Kind::Jump);
+  EXPECT_EQ(s.events[5].key_action, ScriptEvent::KeyAction::Down);
+  EXPECT_EQ(s.events[6].kind, ScriptEvent::Kind::Back);
+  EXPECT_EQ(s.events[7].kind, ScriptEvent::Kind::End);
+  EXPECT_EQ(s.events[7].time, 1.2);
   // What a recording writes reads back as the same bytes.
   for (std::string word : {std::string("a b#c%d"), std::string("\x01\xff/"), std::string()}) {
     ASSERT_TRUE(ParseInputScript("w.txt", "store K text " + EncodeScriptWord(word) + "\n", s, err))
