@@ -216,12 +216,10 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       ev.kind = ScriptEvent::Kind::Frame;
       // A window's frames are what its clock gave, so a recording may hold a hitch of seconds
       // or a first frame of microseconds; the frame count is bounded before the run instead.
-      if (tok.size() != 3 || !ParseDouble(tok[2], ev.frame_dt) || ev.frame_dt <= 0 ||
+      if (tok.size() != 3 || !ParseDouble(tok[2], ev.frame_dt) || ev.frame_dt < 0 ||
           ev.frame_dt > kMaxRecordedFrameDt)
-        return fail(
-            fmt::format("malformed frame: expected 'frame DT' with DT above 0 and at most "
-                        "{} seconds",
-                        kMaxRecordedFrameDt));
+        return fail(fmt::format("malformed frame: expected 'frame DT' with DT from 0 to {} seconds",
+                                kMaxRecordedFrameDt));
     } else if (what == "end") {
       ev.kind = ScriptEvent::Kind::End;
       if (tok.size() != 2) return fail("'end' takes no argument");

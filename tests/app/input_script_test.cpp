@@ -54,7 +54,7 @@ TEST(InputScript, RejectsBadLinesWithFileAndLine) {
       {"1 key W sideways\n", "s.txt:1: malformed key: 'sideways' is neither"},
       {"1 button Canvas/Pause push\n", "s.txt:1: malformed button: 'push'"},
       {"1 button Canvas/%zz press\n", "s.txt:1: malformed button"},
-      {"0 frame 0\n", "s.txt:1: malformed frame"},
+      {"0 frame -0.01\n", "s.txt:1: malformed frame"},
       {"0 frame 1e9\n", "s.txt:1: malformed frame"},
       {"1 end now\n", "s.txt:1: 'end' takes no argument"},
       {"1 jump sideways\n", "s.txt:1: malformed jump"},
