@@ -55,6 +55,22 @@ TEST(RecordReplay, AWindowRunOnItsOwnClockReplaysInSimToTheSameStateHash) {
   EXPECT_EQ(report["frames"], 150);
   EXPECT_EQ(report["seed"], 4);
   EXPECT_EQ(report["player"]["Boostercount"], 100.0);
+
+  // Again on the progress the first game left, with --screenshot's fixed 1/60 s frames: the
+  // header carries that progress, and sim starts from it.
+  const std::string record2 = (ScratchDir() / "again.rec").string();
+  const BinaryRun again =
+      RunBinary({"play", "--store", store, "--input", input, "--record", record2, "--frames", "90",
+                 "--screenshot", (ScratchDir() / "again.png").string()},
+                kOffscreen);
+  ASSERT_EQ(again.code, 0) << again.err;
+  const std::string text2 = Slurp(record2);
+  EXPECT_NE(text2.find("\nstore Carsunlocked text "), std::string::npos) << text2;
+  EXPECT_NE(text2.find("\n0 frame 0.016666666666666666\n"), std::string::npos) << text2;
+  const BinaryRun sim2 = RunBinary({"sim", "--quiet", "--input", record2});
+  ASSERT_EQ(sim2.code, 0) << sim2.err;
+  EXPECT_EQ(nlohmann::json::parse(sim2.out)["state_hash"],
+            Match(again.err, "state_hash ([0-9a-f]{16})"));
 }
 
 }  // namespace
