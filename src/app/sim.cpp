@@ -154,8 +154,7 @@ int RunSim(const std::vector<std::string>& args) {
   SceneManager::LoadScene(content::kRaceSceneName);
   PlaceBodies(opt);
 
-  long long frame = 0;
-  for (; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
+  for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
