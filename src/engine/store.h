@@ -24,11 +24,12 @@ class Store {
   virtual std::map<std::string, StoredValue> Entries() = 0;
   virtual std::string Describe() const = 0;
 
-  // Writes of this run that were meant to be kept and were not.
-  int failedWrites() const { return failed_writes_; }
+  // Writes of this run that were meant to be kept and were not. (Virtual for stores that
+  // stand in front of another one.)
+  virtual int failedWrites() const { return failed_writes_; }
   // Why progress is not being kept, in words for the player ("… is read-only"); empty while
   // every write is. Stays set for the rest of the run: a value that failed once is lost.
-  const std::string& problem() const { return problem_; }
+  virtual const std::string& problem() const { return problem_; }
 
  protected:
   void NoteFailedWrite(const std::string& why);
