@@ -281,15 +281,18 @@ GameObject* BuildObstacle(int kind) {
   MaterialPtr drum = Paint(Color::Bytes(230, 110, 20));
   for (const ObstaclePiece& p : group->pieces) {
     if (p.kind == PieceKind::Barricade) {
+      // One still body whose first child carries the collider: the bike's crash hides the
+      // barricade's first child, and with it goes what would hold the bike after a resume.
       GameObject* b = Part(root, "Barricade", {p.x, 0, p.z});
       b->SetTag("barricade");
-      auto* c = b->AddComponent<BoxCollider>();
+      b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      GameObject* blocker = Part(b, "Board", Vec3::Zero());
+      blocker->SetTag("barricade");
+      auto* c = blocker->AddComponent<BoxCollider>();
       c->SetSize({1.9, 1.2, 0.4});
       c->SetCenter({0, 0.6, 0});
-      GameObject* face = Part(b, "Board", {0, 0.9, 0});  // the part a crash knocks away
-      Draw(face, board, stripes);
-      GameObject* legs = Part(b, "Legs", {0, 0.4, 0});
-      Draw(legs, Mesh::Box({1.7, 0.8, 0.3}), metal);
+      Draw(Part(blocker, "Face", {0, 0.9, 0}), board, stripes);
+      Draw(Part(blocker, "Legs", {0, 0.4, 0}), Mesh::Box({1.7, 0.8, 0.3}), metal);
     } else {
       GameObject* b = Part(root, "Barrel", {p.x, 0.6, p.z});
       b->SetTag("barrel");
