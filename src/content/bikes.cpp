@@ -60,6 +60,9 @@ GameObject* BuildBike(int number) {
   auto* box = hit->AddComponent<BoxCollider>();
   box->SetSize({0.9, 1.7, look.wheelbase + 0.8});
   box->SetCenter({0, 0.85, 0});
+  // The bike sets its own speed every step; road friction would take 0.6 x g x dt (0.12) off
+  // it each time, and the distance would run short.
+  box->SetMaterial({.friction = 0, .bounciness = 0});
 
   const auto paint = Flat(look.paint), trim = Flat(look.trim);
   const auto rubber = Flat(Color(0.08f, 0.08f, 0.09f));

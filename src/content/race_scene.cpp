@@ -7,6 +7,7 @@
 #include "content/race_tables.h"
 #include "content/road.h"
 #include "core/gamemanager.h"
+#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/animator.h"
@@ -47,8 +48,8 @@ void Registry(Transform*) {
   for (int i = 0; i < 4; ++i)
     gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform(), 1));
   gm->Blasteffect = Blast("Blast", &o->transform(), 0.7);
-  gm->PlayerLayerMask = 1u << 0;
-  gm->AILayerMask = 1u << 12;
+  gm->PlayerLayerMask = Layers::Mask(Layers::Default);
+  gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);
 }
 
 // The rig flies down from high on the right to behind the start line (view 1's place).

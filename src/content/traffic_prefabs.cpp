@@ -6,6 +6,7 @@
 #include "content/design_tables.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -21,8 +22,6 @@ namespace ts::content {
 
 namespace {
 
-constexpr int kBodyLayer = 12;
-constexpr int kWheelLayer = 14;
 constexpr int kCoinsPerRow = 5;
 constexpr double kCoinSpacing = 4;  // world units between the coins of a row
 
@@ -82,8 +81,8 @@ GameObject* BuildVehicle(int n) {
   car->vehicleCenterOfMass = static_cast<float>(h * 0.35);
 
   GameObject* body = Part(car_obj, "Body", Vec3::Zero());
-  body->SetLayer(kBodyLayer);
-  body->SetTag("AI");
+  body->SetLayer(Layers::Vehiclebody);
+  body->SetTag(Tags::AI);
   auto* box = body->AddComponent<BoxCollider>();
   box->SetSize({w, h - 0.3, l});
   box->SetCenter({0, (h - 0.3) / 2 + 0.3, 0});
@@ -112,7 +111,7 @@ GameObject* BuildVehicle(int n) {
                       W{"RearLeft", -wx, -wz, &car->RearLeftWheel, &car->RearwheelL},
                       W{"RearRight", wx, -wz, &car->RearRightWheel, &car->RearwheelR}}) {
     GameObject* wc = Part(car_obj, wd.name, {wd.x, 0.6, wd.z});
-    wc->SetLayer(kWheelLayer);
+    wc->SetLayer(Layers::Vehiclewheel);
     *wd.collider = wc->AddComponent<WheelCollider>();
     GameObject* wm = Part(car_obj, "Wheelmesh", {wd.x, 0.38, wd.z});
     GameObject* tyre_obj = Part(wm, "Tyre", Vec3::Zero());
@@ -125,7 +124,7 @@ GameObject* BuildVehicle(int n) {
 
   // Clear of the road, so it overlaps nothing while the lane beside the vehicle is empty.
   GameObject* trigger = Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, 1.2, 0});
-  trigger->SetTag("Scoretrigger");
+  trigger->SetTag(Tags::Scoretrigger);
   auto* tb = trigger->AddComponent<BoxCollider>();
   tb->SetIsTrigger(true);
   tb->SetSize({7, 1.8, 0.5});  // thinner than the body, so probes behind meet the body first
@@ -228,7 +227,7 @@ GameObject* BuildCoinset() {
   row->_Coinsetrigidbody = rb;
   for (int i = 0; i < kCoinsPerRow; ++i) {
     GameObject* coin = Part(root, "Coin", {0, 1, i * kCoinSpacing});
-    coin->SetTag("Coin");
+    coin->SetTag(Tags::Coin);
     auto* c = coin->AddComponent<SphereCollider>();
     c->SetIsTrigger(true);
     c->SetRadius(0.6);
@@ -241,7 +240,7 @@ GameObject* BuildCoinset() {
 
 GameObject* BuildCoinobj() {
   GameObject* coin = CreateObject("Coinobj");
-  coin->SetTag("Dummycoin");
+  coin->SetTag(Tags::Dummycoin);
   auto* c = coin->AddComponent<SphereCollider>();
   c->SetIsTrigger(true);
   c->SetRadius(0.5);
@@ -284,10 +283,10 @@ GameObject* BuildObstacle(int kind) {
       // One still body whose first child carries the collider: the bike's crash hides the
       // barricade's first child, and with it goes what would hold the bike after a resume.
       GameObject* b = Part(root, "Barricade", {p.x, 0, p.z});
-      b->SetTag("barricade");
+      b->SetTag(Tags::barricade);
       b->AddComponent<Rigidbody>()->SetIsKinematic(true);
       GameObject* blocker = Part(b, "Board", Vec3::Zero());
-      blocker->SetTag("barricade");
+      blocker->SetTag(Tags::barricade);
       auto* c = blocker->AddComponent<BoxCollider>();
       c->SetSize({1.9, 1.2, 0.4});
       c->SetCenter({0, 0.6, 0});
@@ -295,7 +294,7 @@ GameObject* BuildObstacle(int kind) {
       Draw(Part(blocker, "Legs", {0, 0.4, 0}), Mesh::Box({1.7, 0.8, 0.3}), metal);
     } else {
       GameObject* b = Part(root, "Barrel", {p.x, 0.6, p.z});
-      b->SetTag("barrel");
+      b->SetTag(Tags::barrel);
       auto* rb = b->AddComponent<Rigidbody>();
       rb->SetMass(30);
       rb->SetUseGravity(false);  // stands until something hits it
@@ -306,7 +305,7 @@ GameObject* BuildObstacle(int kind) {
     }
     // A tall marker over every piece for the traffic's obstacle rays, which fly 2 above the road.
     GameObject* hint = Part(root, "ObstacleHint", {p.x, 2, p.z});
-    hint->SetTag("ObstacleHint");
+    hint->SetTag(Tags::ObstacleHint);
     auto* h = hint->AddComponent<BoxCollider>();
     h->SetIsTrigger(true);
     h->SetSize({1.9, 4, 1.0});
