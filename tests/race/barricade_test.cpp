@@ -1,6 +1,10 @@
 // A barricade from the road's obstacle groups wrecks the bike, and the resume clears the way.
 #include "race_fixture.h"
 
+#include <string>
+
+#include "content/design_tables.h"
+
 namespace ts::testing {
 namespace {
 
@@ -10,10 +14,20 @@ class Barricade : public RaceTest {
 };
 
 TEST_F(Barricade, AfterTheResumeTheBikeRidesOnPastIt) {
-  // Group 4 holds a barricade on the centre line, where the bike rides.
-  GameObject* group = Instantiate("ObstacleType4", {0, 0, BikePos().z + 30}, Quat::Identity());
+  // The first obstacle group with a barricade on the centre line, where the bike rides.
+  int kind = 0;
+  double ahead = 0;
+  for (int k = 1; k <= content::kObstacleGroupCount && !kind; ++k)
+    for (const content::ObstaclePiece& p : content::ObstacleGroupRowFor(k)->pieces)
+      if (p.kind == content::PieceKind::Barricade && std::abs(p.x) < 0.5 && !kind) {
+        kind = k;
+        ahead = p.z;
+      }
+  ASSERT_NE(kind, 0);
+  GameObject* group = Instantiate("ObstacleType" + std::to_string(kind), {0, 0, BikePos().z + 30},
+                                  Quat::Identity());
   ASSERT_TRUE(group);
-  const double barricade_z = group->transform().position().z;
+  const double barricade_z = group->transform().position().z + ahead;
   for (int i = 0; i < 200 && !bike().IsCrashed; ++i) Step(1);
   ASSERT_TRUE(bike().IsCrashed);
   EXPECT_LT(BikePos().z, barricade_z);
