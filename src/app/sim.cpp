@@ -95,7 +95,7 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--unhurt") {
       unhurt = true;
     } else if (a == "--no-traffic") {
-      content::SetRaceTraffic(false);
+      opt.traffic = false;
     } else if (a == "--mode") {
       if (!value(v)) return UsageError("sim", "--mode needs a value");
       if (v != "endless" && v != "mission" && v != "versus")
