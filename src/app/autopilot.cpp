@@ -10,13 +10,13 @@
 
 #include "engine/input_state.h"
 #include "core/gamemanager.h"
-#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
+#include "weapons/shotdamage.h"
 
 namespace ts::app {
 
@@ -33,10 +33,15 @@ double LaneX(int i) {
 }
 }  // namespace
 
+void Autopilot::Press(const char* handler) {
+  if (UIcontrol* ui = UIcontrol::Obj.Get(); ui && ui->CallOperation(handler) && on_handler)
+    on_handler(handler);
+}
+
 void Autopilot::Drive(engine::InputState& input) {
   // The help card waits for its button, as it would for a rider.
   if (UIcontrol* ui = UIcontrol::Obj.Get(); ui && ui->HelpObj && ui->HelpObj->activeInHierarchy())
-    ui->CallOperation("HelpOkClik");
+    Press("HelpOkClik");
   Gamecontrol* gc = Gamecontrol::Obj.Get();
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
@@ -115,10 +120,10 @@ void Autopilot::Drive(engine::InputState& input) {
   target_x_ = LaneX(best_i);
   // Boxed in: no lane it can reach is clear for long, so brake as a rider would and let the gap
   // open; let go once the way ahead is clear again.
-  if (UIcontrol* ui = UIcontrol::Obj.Get()) {
+  if (UIcontrol::Obj) {
     const bool boxed = clear[static_cast<std::size_t>(best_i)] < 18;
-    if (boxed && !braking_) ui->CallOperation("Deaccel");
-    if (!boxed && braking_) ui->CallOperation("Disablebooster");
+    if (boxed && !braking_) Press("Deaccel");
+    if (!boxed && braking_) Press("Disablebooster");
     braking_ = boxed;
   }
   if (std::getenv("TS_AUTOPILOT_DEBUG")) {
@@ -145,8 +150,8 @@ void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
   UIcontrol* ui = UIcontrol::Obj.Get();
   Gamecontrol* gc = Gamecontrol::Obj.Get();
   if (!ui || !gc) return;
-  // The turret's window: a live enemy less than 50 ahead or 5 behind, or a vehicle straight
-  // down the barrel's line.
+  // The turret's window: a live enemy less than 50 ahead or 5 behind. Traffic is not a target
+  // the turret chooses; shot down in the bike's own lane it would brake into the bike's way.
   bool target = false;
   if (GameManager* gm = GameManager::Instance.Get())
     for (const Handle<GameObject>& h : gm->AIList)
@@ -154,12 +159,6 @@ void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
         const double dz = e->transform().position().z - bike.z;
         target = target || (dz < 50 && dz > -5);
       }
-  RaycastHit hit;
-  if (!target &&
-      Physics::Raycast({bike.x, 1.3, bike.z + 25}, Vec3::Forward(), 25, hit,
-                       Layers::Mask(Layers::Vehiclebody), QueryTriggerInteraction::Ignore))
-    if (const auto* car = hit.gameObject()->GetComponentInParent<MovingAICar>())
-      target = !car->IsCrashed;
   target = target && !gc->IsCrashed && !Gamecontrol::Intronow && !Gamecontrol::Gamestopnow;
   if (target && !firing_) ui->FireDown();
   if (!target && firing_) {
@@ -172,6 +171,8 @@ void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
 void AutopilotSystem::BeginFrame() {
   // Unhurt is a test and benchmark aid: the bike's shield stays up.
   if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
+  // The shield does not stop shots; an unhurt run is spared them too.
+  ShotDamage::SparePlayer = unhurt_;
   if (far_view_)
     if (Camera* cam = Camera::main()) cam->fieldOfView = 25;
   if (drive_) pilot_.Drive(game_.input());

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "enemies/aicontrol.h"
+#include "content/race_statics.h"
+#include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "core/tags.h"
@@ -23,8 +24,12 @@
 namespace ts::app {
 
 void PrepareRace(const SimOptions& opt) {
-  // What the menu would have done before a first race: first-run progress, then the mode.
+  // What the menu would have done before a first race: first-run progress, then the mode. The
+  // steering choice is the first menu start's, and the road gets its traffic unless asked
+  // otherwise: a race run after another in one process must not inherit either from it.
   Upgradepage::Initializedata();
+  UIcontrol::IsTilt = true;
+  content::SetRaceTraffic(opt.traffic);
   Menupage::Missionmode = opt.mode == "mission";
   Menupage::IsMultiplayer = opt.mode == "versus";
   Menupage::Nightmode = opt.night;
@@ -63,39 +68,8 @@ void PlaceBodies(const SimOptions& opt) {
 namespace {
 nlohmann::ordered_json Statics() {
   nlohmann::ordered_json s;
-  s["Gamecontrol"] = {{"Steerinput", Gamecontrol::Steerinput},
-                      {"Leftlean", Gamecontrol::Leftlean},
-                      {"Rightlean", Gamecontrol::Rightlean},
-                      {"Accel", Gamecontrol::Accel},
-                      {"Deaccel", Gamecontrol::Deaccel},
-                      {"Boosterclicked", Gamecontrol::Boosterclicked},
-                      {"Magnetpower", Gamecontrol::Magnetpower},
-                      {"Gamestopnow", Gamecontrol::Gamestopnow},
-                      {"Intronow", Gamecontrol::Intronow},
-                      {"Collectedcoins", Gamecontrol::Collectedcoins},
-                      {"Travelleddistance", Gamecontrol::Travelleddistance}};
-  s["UIcontrol"] = {{"Missionnumber", UIcontrol::Missionnumber},
-                    {"IsTilt", UIcontrol::IsTilt},
-                    {"Nooftimesintogame", UIcontrol::Nooftimesintogame}};
-  s["Menupage"] = {{"Isstarted", Menupage::Isstarted},
-                   {"Missionmode", Menupage::Missionmode},
-                   {"Nightmode", Menupage::Nightmode},
-                   {"Checkistwoway", Menupage::Checkistwoway},
-                   {"IsMultiplayer", Menupage::IsMultiplayer},
-                   {"IsFromChallengespage", Menupage::IsFromChallengespage},
-                   {"IsFromDayNightmodepage", Menupage::IsFromDayNightmodepage},
-                   {"IsFromModeSelectionPage", Menupage::IsFromModeSelectionPage}};
-  s["AIcontrol"] = {{"Leftlean", AIcontrol::Leftlean},
-                    {"Rightlean", AIcontrol::Rightlean},
-                    {"Accel", AIcontrol::Accel},
-                    {"Deaccel", AIcontrol::Deaccel},
-                    {"Boosterclicked", AIcontrol::Boosterclicked},
-                    {"Intronow", AIcontrol::Intronow},
-                    {"Collectedcoins", AIcontrol::Collectedcoins},
-                    {"Travelleddistance", AIcontrol::Travelleddistance}};
-  s["Upgradepage"] = {{"Bikeindexvalue", Upgradepage::Bikeindexvalue}};
-  s["AIvehilcecontrol"] = {{"Istwoway", AIvehilcecontrol::Istwoway}};
-  s["Settingspage"] = {{"IsMute", Settingspage::IsMute}};
+  for (const content::RaceStatic& v : content::RaceStatics())
+    if (v.reported) std::visit([&](auto* p) { s[v.owner][v.name] = *p; }, v.field);
   return s;
 }
 bool Shown(const Handle<GameObject>& o) {
@@ -112,7 +86,9 @@ nlohmann::ordered_json Player() {
   j["z"] = p.z;
   j["speed"] = gc->speed;
   const Rigidbody* rb = gc->_Bikerigidbody.Get();
-  j["velocity_z"] = rb ? rb->velocity().z : 0.0;
+  const Vec3 v = rb ? rb->velocity() : Vec3::Zero();
+  j["velocity_z"] = v.z;
+  j["velocity"] = {{"x", v.x}, {"y", v.y}, {"z", v.z}};
   j["Maxspeed"] = gc->Maxspeed;
   j["PlayerHealth"] = gc->PlayerHealth;
   j["Boostercount"] = gc->Boostercount;
@@ -120,6 +96,10 @@ nlohmann::ordered_json Player() {
   j["IsCrashed"] = gc->IsCrashed;
   j["Dontcrashnow"] = gc->Dontcrashnow;
   j["Crashdirection"] = gc->Crashdirection;
+  j["crashes"] = gc->crashes;
+  j["coins"] = Gamecontrol::Collectedcoins;
+  j["overtakes"] = gc->overtakes;
+  j["damage_taken"] = gc->damage_taken;
   if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
   if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
     j["Currenttracknumber"] = track->Currenttracknumber;
@@ -172,7 +152,7 @@ nlohmann::ordered_json Weapons() {
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double wall_seconds) {
+                                   double sim_seconds, double wall_seconds) {
   using json = nlohmann::ordered_json;
   json r;
   r["seed"] = opt.seed;
@@ -182,7 +162,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["night"] = opt.night;
   r["two_way"] = opt.two_way;
   r["frames"] = frames;
-  r["sim_seconds"] = static_cast<double>(frames) * opt.frame_dt;
+  r["sim_seconds"] = sim_seconds;
   r["game_seconds"] = game.clock().time;
   r["physics_steps"] = game.clock().physics_steps;
   r["wall_seconds"] = wall_seconds;
@@ -223,6 +203,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     else
       store[key] = std::get<std::string>(value);
   }
+  // Beside the stored keys (none of which has this name): writes the store could not keep.
+  store["failed_writes"] = game.store().failedWrites();
   r["store"] = store;
   return r;
 }

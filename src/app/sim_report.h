@@ -19,6 +19,7 @@ struct SimOptions {
   int bike = 1;  // 1-based bike number
   bool night = false;
   bool two_way = false;
+  bool traffic = true;  // false: an empty road (no traffic, pickups or obstacles)
   std::uint64_t seed = 1;
   double seconds = 60;
   double frame_dt = 1.0 / 60.0;
@@ -44,6 +45,6 @@ void ChooseBeforeStart(const SimOptions& opt);
 // The report's fields are a contract read by other tools: add, never rename. Parts of the
 // game that do not exist yet report null.
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double wall_seconds);
+                                   double sim_seconds, double wall_seconds);
 
 }  // namespace ts::app

@@ -4,6 +4,7 @@
 
 #include "content/build_util.h"
 #include "content/race_hud.h"
+#include "content/race_statics.h"
 #include "content/race_tables.h"
 #include "content/road.h"
 #include "content/weapons_content.h"
@@ -13,6 +14,7 @@
 #include "menu/menupage.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "race/camfollow.h"
@@ -127,6 +129,10 @@ Light* Look() {
 }  // namespace
 
 void BuildRaceScene() {
+  // A race starts from its own values, whatever the last race of the process left in them, and
+  // never paused.
+  ResetRaceStartStatics();
+  Time::SetTimeScale(1);
   Registry(nullptr);
   Light* sun = Look();
   // Containers the traffic and enemy spawners fill; the bike rides inside the first.

@@ -300,6 +300,8 @@ class Rules : public RaceTest {
 
 // The finish announcement itself comes with the head-to-head race; here the bike's part.
 TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
+  // The head-to-head end it schedules arrives with the missions; until then the call is refused.
+  ExpectError("no operation named 'ShowmultiplayerLevelfinished'");
   struct Case {
     int before;
     bool failed;
@@ -318,6 +320,8 @@ TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
 }
 
 TEST_F(Rules, AMetKillTargetShieldsTheBikeForTheRestOfTheRace) {
+  // The mission end it schedules arrives with the missions; until then the call is refused.
+  ExpectError("no operation named 'ShowmissionFinished'");
   ui().Missiontype = 0;
   ui().BasicEnemyKillTarget = 10;
   ui().TotalBasicEnemiesKilled = 3;
