@@ -38,5 +38,7 @@ void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
 void RegisterTrafficScenarios();
+// Guns firing and beams tracing.
+void RegisterWeaponScenarios();
 
 }  // namespace ts::bench
