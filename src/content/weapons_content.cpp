@@ -119,7 +119,7 @@ GameObject* BuildTemplate(const WeaponTables& t, const ShotTemplateRow& r) {
       p->despawnDelay = static_cast<float>(r.despawnDelay);
       // A tracer: a glowing streak along the flight.
       Part("Tracer", &o->transform(), Mesh::Capsule(0.5, 2, 6), Additive(r.color), {0, 0, -r.size},
-           {90, 0, 0}, {r.size * 0.25, r.size, r.size * 0.25});
+           {90, 0, 0}, {r.size * 0.12, r.size, r.size * 0.12});
       break;
     }
     case TemplateFamily::Muzzle: {
@@ -195,6 +195,9 @@ GameObject* BuildTemplate(const WeaponTables& t, const ShotTemplateRow& r) {
       ps->shapeAngle = r.spread;
       ps->shapeRadius = 0.05;
       ps->gravityModifier = -0.2;
+      // The flame rides with the bike (it hangs on the socket): in world space a bike faster
+      // than the flame would overtake its own fire.
+      ps->simulateInWorldSpace = false;
       ps->material = Additive(r.color);
       GameObject* heat = Holder("Heat", &o->transform());
       auto* hps = heat->AddComponent<ParticleSystem>();
@@ -205,6 +208,7 @@ GameObject* BuildTemplate(const WeaponTables& t, const ShotTemplateRow& r) {
       hps->startColor = Color(1, 0.9f, 0.7f, 0.15f);
       hps->endColor = Color(1, 1, 1, 0);
       hps->shapeAngle = r.spread;
+      hps->simulateInWorldSpace = false;
       GameObject* lamp = Holder("Light", &o->transform(), {0, 0, 2});
       auto* light = lamp->AddComponent<Light>();
       light->type = LightType::Point;
