@@ -233,3 +233,37 @@ TEST_F(FireTest, TheGaragesGunShootsWithItsTemplatesOwnMask) {
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+TEST_F(FireTest, ShotSoundsShareOneClockHitsAnotherAndEachKindKeepsItsInterval) {
+  Step();
+  const Vec3 at{0, 1, 0};
+  auto played = [] { return ShotPool::stats.sounds_played; };
+  sounds_->ShotSound(WeaponKind::SoloGun, at);  // interval 0.1 s
+  EXPECT_EQ(played(), 1);
+  Step(3);  // 0.05 s later: a Vulcan (0.05 s) may sound, a SoloGun (0.1 s) may not
+  sounds_->ShotSound(WeaponKind::SoloGun, at);
+  EXPECT_EQ(played(), 1);
+  sounds_->ShotSound(WeaponKind::Vulcan, at);
+  EXPECT_EQ(played(), 2) << "one clock for every gun's shots, each kind its own interval";
+  sounds_->HitSound(WeaponKind::Vulcan, at);
+  EXPECT_EQ(played(), 3) << "hits keep a clock of their own";
+  sounds_->HitSound(WeaponKind::Vulcan, at);
+  EXPECT_EQ(played(), 3);
+  EXPECT_EQ(ShotPool::stats.sounds_skipped, 2);
+  // Pitch and volume are drawn per sound within their ranges.
+  int checked = 0;
+  for (AudioSource* s : FindObjectsOfType<AudioSource>()) {
+    if (!s->gameObject().activeSelf() || !s->isPlaying()) continue;
+    EXPECT_GE(s->pitch(), 0.95);
+    EXPECT_LE(s->pitch(), 1.0);
+    EXPECT_GE(s->volume(), 0.6);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+}  // namespace
+}  // namespace ts::testing
