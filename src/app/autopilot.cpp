@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/input_state.h"
 #include "core/gamemanager.h"
+#include "engine/input_state.h"
 #include "hud/uicontrol.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -113,10 +113,11 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
   } else if (a == "--weapon") {
     std::optional<WeaponKind> k;
     if (!value(v) || !(k = ParseWeaponKind(v)))
-      return bad(fmt::format("--weapon needs a weapon kind (Vulcan, SoloGun, Sniper, ShotGun, "
-                             "Seeker, RailGun, PlasmaGun, PlasmaBeam, PlasmaBeamHeavy, "
-                             "LightningGun, FlameRed, LaserImpulse) or 0..11, not {}",
-                             Quote(v)));
+      return bad(
+          fmt::format("--weapon needs a weapon kind (Vulcan, SoloGun, Sniper, ShotGun, "
+                      "Seeker, RailGun, PlasmaGun, PlasmaBeam, PlasmaBeamHeavy, "
+                      "LightningGun, FlameRed, LaserImpulse) or 0..11, not {}",
+                      Quote(v)));
     flags.weapon = static_cast<int>(*k);
   } else if (a == "--place") {
     SimOptions::Placed p;

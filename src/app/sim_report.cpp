@@ -4,9 +4,9 @@
 
 #include "content/race_statics.h"
 #include "content/scenes.h"
+#include "core/tags.h"
 #include "engine/engine.h"
 #include "engine/store.h"
-#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"

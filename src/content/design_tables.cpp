@@ -41,12 +41,12 @@ Loaded& Current() {
 }
 
 WeaponKind Gun(TableEntry& e) {
-  const std::size_t k = e.Choice("gun", {"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun",
-                                         "PlasmaGun", "PlasmaBeam", "PlasmaBeamHeavy",
-                                         "LightningGun", "LaserImpulse"});
-  return ParseWeaponKind(std::array{"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun",
-                                    "PlasmaGun", "PlasmaBeam", "PlasmaBeamHeavy",
-                                    "LightningGun", "LaserImpulse"}[k])
+  const std::size_t k =
+      e.Choice("gun", {"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun",
+                       "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun", "LaserImpulse"});
+  return ParseWeaponKind(std::array{"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun",
+                                    "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun",
+                                    "LaserImpulse"}[k])
       .value_or(WeaponKind::Vulcan);
 }
 

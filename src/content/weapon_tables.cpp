@@ -32,16 +32,21 @@ Loaded& Current() {
   return loaded;
 }
 
-constexpr std::array<std::string_view, 7> kFamilyNames = {
-    "projectile", "muzzle", "impact", "beam", "lightning", "pellets", "flame"};
+constexpr std::array<std::string_view, 7> kFamilyNames = {"projectile", "muzzle",  "impact", "beam",
+                                                          "lightning",  "pellets", "flame"};
 
 TemplateFamily ShotFamilyFor(WeaponKind k) {
   switch (FamilyOf(k)) {
-    case ShotFamily::Projectile: return TemplateFamily::Projectile;
-    case ShotFamily::Beam: return TemplateFamily::Beam;
-    case ShotFamily::Lightning: return TemplateFamily::Lightning;
-    case ShotFamily::Pellets: return TemplateFamily::Pellets;
-    case ShotFamily::Flame: return TemplateFamily::Flame;
+    case ShotFamily::Projectile:
+      return TemplateFamily::Projectile;
+    case ShotFamily::Beam:
+      return TemplateFamily::Beam;
+    case ShotFamily::Lightning:
+      return TemplateFamily::Lightning;
+    case ShotFamily::Pellets:
+      return TemplateFamily::Pellets;
+    case ShotFamily::Flame:
+      return TemplateFamily::Flame;
   }
   return TemplateFamily::Projectile;
 }
@@ -80,7 +85,8 @@ ShotTemplateRow ReadTemplate(TableEntry& e, std::vector<std::string>& errors,
                              const std::string& where) {
   ShotTemplateRow r;
   r.name = e.Text("name");
-  r.family = static_cast<TemplateFamily>(e.Choice("family", {"projectile", "muzzle", "impact", "beam", "lightning", "pellets", "flame"}));
+  r.family = static_cast<TemplateFamily>(e.Choice(
+      "family", {"projectile", "muzzle", "impact", "beam", "lightning", "pellets", "flame"}));
   r.count = static_cast<int>(e.Number("count", 1, 400));
   r.color = e.Colour("color");
   r.size = e.Number("size", 0.01, 10, r.size);
@@ -159,7 +165,8 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
   for (std::size_t i = 0; i < kinds.size() && i < t.kinds.size(); ++i) {
     TableEntry& e = kinds[i];
     const auto kind = static_cast<WeaponKind>(i);
-    const std::string where = fmt::format("{}: kind {} (\"{}\")", path, i + 1, WeaponKindName(kind));
+    const std::string where =
+        fmt::format("{}: kind {} (\"{}\")", path, i + 1, WeaponKindName(kind));
     if (e.Text("kind") != WeaponKindName(kind))
       errors.push_back(where + ": field \"kind\": entries must follow the kinds' order");
     WeaponRow& row = t.kinds[i];
@@ -190,7 +197,8 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
                                      where, field, name));
       else if (found->family != family)
         errors.push_back(fmt::format("{}: field \"{}\": template \"{}\" is a {}, not a {}", where,
-                                     field, name, kFamilyNames[static_cast<std::size_t>(found->family)],
+                                     field, name,
+                                     kFamilyNames[static_cast<std::size_t>(found->family)],
                                      kFamilyNames[static_cast<std::size_t>(family)]));
     };
     need(row.shot, "shot", true, ShotFamilyFor(kind));
@@ -202,8 +210,8 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
         return;
       }
       if (!clips.contains(clip))
-        errors.push_back(fmt::format("{}: field \"{}\": clip \"{}\" has no sound sources", where,
-                                     field, clip));
+        errors.push_back(
+            fmt::format("{}: field \"{}\": clip \"{}\" has no sound sources", where, field, clip));
     };
     sound(row.shotSound, "shot_sound", timed);
     sound(row.hitSound, "hit_sound", timed);

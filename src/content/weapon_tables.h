@@ -24,28 +24,28 @@ struct ShotTemplateRow {
   double despawn = 0;      // seconds after its spawn it returns by itself; 0: no timed return
   bool onRelease = false;  // returns when the pointer (or the fire key) is released
   // Projectiles.
-  double velocity = 100;       // world units per second
-  double lifeTime = 1;         // seconds
-  double RaycastAdvance = 2;   // frame steps the look-ahead ray spans
-  bool DelayDespawn = false;   // linger after a hit
-  double despawnDelay = 0;     // seconds of lingering
+  double velocity = 100;      // world units per second
+  double lifeTime = 1;        // seconds
+  double RaycastAdvance = 2;  // frame steps the look-ahead ray spans
+  bool DelayDespawn = false;  // linger after a hit
+  double despawnDelay = 0;    // seconds of lingering
   // Beams and lightning.
   bool OneShot = false;
-  double beamScale = 1;        // texture repeats per 10 units
-  int frames = 1;              // animation frames
-  double FrameStep = 0.05;     // seconds per frame
+  double beamScale = 1;     // texture repeats per 10 units
+  int frames = 1;           // animation frames
+  double FrameStep = 0.05;  // seconds per frame
   bool AnimateUV = false;
-  double UVTime = 1;           // texture scroll per second
-  int Points = 4;              // lightning jag points per 10 units
-  double Amplitude = 0.3;      // world units
-  double OscillateTime = 0.05; // seconds
-  double MaxBeamLength = 60;   // lightning reach, world units (beams are always 100)
+  double UVTime = 1;            // texture scroll per second
+  int Points = 4;               // lightning jag points per 10 units
+  double Amplitude = 0.3;       // world units
+  double OscillateTime = 0.05;  // seconds
+  double MaxBeamLength = 60;    // lightning reach, world units (beams are always 100)
   // Impacts and pellets: particles per burst, their speed and spread.
   int particles = 12;
-  double speed = 6;            // world units per second
-  double spread = 20;          // degrees
-  int layer = -1;              // the template's own mask, one layer (-1: none), used when no
-                               // shooter sets one
+  double speed = 6;    // world units per second
+  double spread = 20;  // degrees
+  int layer = -1;      // the template's own mask, one layer (-1: none), used when no
+                       // shooter sets one
 };
 
 struct SoundSourceRow {

@@ -308,7 +308,8 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun) {
     Part("Muzzle", &barrel->transform(), Mesh::Cylinder(0.03, 0.5, 8), dark, {x, 0, 0.5},
          {90, 0, 0});
     GameObject* socket = Holder("Socket", &barrel->transform(), {x, 0, 0.78});
-    GameObject* shell = Holder("Shells", &barrel->transform(), {x, 0.02, 0.2}, {-40, x < 0 ? -80.0 : 80.0, 0});
+    GameObject* shell =
+        Holder("Shells", &barrel->transform(), {x, 0.02, 0.2}, {-40, x < 0 ? -80.0 : 80.0, 0});
     auto* ps = shell->AddComponent<ParticleSystem>();
     ps->emissionEnabled = false;
     ps->rateOverTime = 0;
@@ -321,8 +322,8 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun) {
     ps->shapeAngle = 15;
     ps->shapeRadius = 0.01;
     ps->maxParticles = 60;
-    for (FireController* f : {static_cast<FireController*>(player_fire),
-                              static_cast<FireController*>(ai_fire)}) {
+    for (FireController* f :
+         {static_cast<FireController*>(player_fire), static_cast<FireController*>(ai_fire)}) {
       f->TurretSocket.emplace_back(socket);
       f->ShellParticles.emplace_back(ps);
     }

@@ -13,12 +13,14 @@ Handle<PlayerFireController> PlayerFireController::instance;
 
 namespace {
 constexpr const char* kDisplayNames[kWeaponKindCount] = {
-    "Vulcan",     "Sologun",     "Sniper",            "Shotgun",       "Seeker",       "Railgun",
-    "Plasmagun",  "Plasma beam", "Heavy plasma beam", "Lightning gun", "Flamethrower", "Pulse laser"};
+    "Vulcan",       "Sologun",    "Sniper",      "Shotgun",           "Seeker",
+    "Railgun",      "Plasmagun",  "Plasma beam", "Heavy plasma beam", "Lightning gun",
+    "Flamethrower", "Pulse laser"};
 }  // namespace
 
 FireController::FireController() {
-  for (int i = 0; i < kWeaponKindCount; ++i) fxTypeName[static_cast<std::size_t>(i)] = kDisplayNames[i];
+  for (int i = 0; i < kWeaponKindCount; ++i)
+    fxTypeName[static_cast<std::size_t>(i)] = kDisplayNames[i];
 }
 
 void FireController::OnEnable() {
@@ -84,18 +86,42 @@ void FireController::AdvanceSocket() {
 
 void FireController::Shoot(WeaponKind k) {
   switch (k) {
-    case WeaponKind::Vulcan: Vulcan(); break;
-    case WeaponKind::SoloGun: SoloGun(); break;
-    case WeaponKind::Sniper: Sniper(); break;
-    case WeaponKind::ShotGun: ShotGun(); break;
-    case WeaponKind::Seeker: Seeker(); break;
-    case WeaponKind::RailGun: RailGun(); break;
-    case WeaponKind::PlasmaGun: PlasmaGun(); break;
-    case WeaponKind::PlasmaBeam: PlasmaBeam(); break;
-    case WeaponKind::PlasmaBeamHeavy: PlasmaBeamHeavy(); break;
-    case WeaponKind::LightningGun: LightningGun(); break;
-    case WeaponKind::FlameRed: FlameRed(); break;
-    case WeaponKind::LaserImpulse: LaserImpulse(); break;
+    case WeaponKind::Vulcan:
+      Vulcan();
+      break;
+    case WeaponKind::SoloGun:
+      SoloGun();
+      break;
+    case WeaponKind::Sniper:
+      Sniper();
+      break;
+    case WeaponKind::ShotGun:
+      ShotGun();
+      break;
+    case WeaponKind::Seeker:
+      Seeker();
+      break;
+    case WeaponKind::RailGun:
+      RailGun();
+      break;
+    case WeaponKind::PlasmaGun:
+      PlasmaGun();
+      break;
+    case WeaponKind::PlasmaBeam:
+      PlasmaBeam();
+      break;
+    case WeaponKind::PlasmaBeamHeavy:
+      PlasmaBeamHeavy();
+      break;
+    case WeaponKind::LightningGun:
+      LightningGun();
+      break;
+    case WeaponKind::FlameRed:
+      FlameRed();
+      break;
+    case WeaponKind::LaserImpulse:
+      LaserImpulse();
+      break;
   }
 }
 

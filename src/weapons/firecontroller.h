@@ -24,7 +24,7 @@ class FireController : public Component {
   int timerID = FxTimer::kNone;
 
   // Scene settings, set by the builder.
-  std::vector<Handle<GameObject>> TurretSocket;       // muzzle sockets, in firing order
+  std::vector<Handle<GameObject>> TurretSocket;        // muzzle sockets, in firing order
   std::vector<Handle<ParticleSystem>> ShellParticles;  // one casing emitter per socket
   WeaponKind DefaultFXType = WeaponKind::Vulcan;
   const WeaponTable* weapons = nullptr;  // the kinds' rows: templates, periods, names

@@ -11,9 +11,15 @@ namespace {
 
 void Count(const DamageReceiver& r) {
   switch (r.Kind()) {
-    case Receiverkind::Traffic: ++ShotPool::stats.hits_traffic; break;
-    case Receiverkind::Rider: ++ShotPool::stats.hits_enemy; break;
-    case Receiverkind::Helicopter: ++ShotPool::stats.hits_helicopter; break;
+    case Receiverkind::Traffic:
+      ++ShotPool::stats.hits_traffic;
+      break;
+    case Receiverkind::Rider:
+      ++ShotPool::stats.hits_enemy;
+      break;
+    case Receiverkind::Helicopter:
+      ++ShotPool::stats.hits_helicopter;
+      break;
   }
 }
 
@@ -52,9 +58,15 @@ void Beam(GameObject* hit) {
   if (t.receiver) {
     Count(*t.receiver);
     switch (t.receiver->Kind()) {
-      case Receiverkind::Traffic: t.receiver->DecreasePlayerHealth(1.0f, true); break;
-      case Receiverkind::Rider: t.receiver->DecreasePlayerHealth(0.03f, true); break;
-      case Receiverkind::Helicopter: t.receiver->DecreasePlayerHealth(0.02f, true); break;
+      case Receiverkind::Traffic:
+        t.receiver->DecreasePlayerHealth(1.0f, true);
+        break;
+      case Receiverkind::Rider:
+        t.receiver->DecreasePlayerHealth(0.03f, true);
+        break;
+      case Receiverkind::Helicopter:
+        t.receiver->DecreasePlayerHealth(0.02f, true);
+        break;
     }
   } else if (t.player) {
     HurtPlayer(t.player, [](Gamecontrol& gc) { gc.DecreasePlayerHealth(0.025f); });

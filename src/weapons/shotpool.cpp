@@ -75,8 +75,7 @@ ShotPool::Copy* ShotPool::Free(std::vector<Copy>& copies) {
 }
 
 GameObject* ShotPool::Take(std::string_view obj, const Vec3& pos, const Quat& rot,
-                           Transform* parent, WeaponKind kind, std::uint32_t mask,
-                           bool configure) {
+                           Transform* parent, WeaponKind kind, std::uint32_t mask, bool configure) {
   auto it = pool.find(obj);
   if (it == pool.end()) return nullptr;
   Copy* c = Free(it->second);

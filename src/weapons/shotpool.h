@@ -59,9 +59,8 @@ class ShotPool : public Component {
                     WeaponKind effectType);
   // As Spawn; with a shooter the copy's shot gets the player's (enemy's) target mask, written
   // before "OnSpawned", so a shot that traces at once already traces with it.
-  GameObject* SpawnPlayer(std::string_view obj, const Vec3& pos, const Quat& rot,
-                          Transform* parent, WeaponKind effectType,
-                          const FireController* PlayerFireRef);
+  GameObject* SpawnPlayer(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
+                          WeaponKind effectType, const FireController* PlayerFireRef);
   GameObject* SpawnAI(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
                       WeaponKind effectType, const FireController* AIFireRef);
   AudioSource* SpawnAudio(const AudioClip* clip, const Vec3& pos, Transform* parent);

@@ -230,8 +230,8 @@ void ShotLightning::Rejag() {
   line->SetPositionCount(n);
   line->SetPosition(0, Vec3::Zero());
   for (int i = 1; i < n - 1; ++i)
-    line->SetPosition(i, {Random::Range(-Amplitude, Amplitude), Random::Range(-Amplitude, Amplitude),
-                          beamLength / (n - 1) * i});
+    line->SetPosition(i, {Random::Range(-Amplitude, Amplitude),
+                          Random::Range(-Amplitude, Amplitude), beamLength / (n - 1) * i});
   line->SetPosition(n - 1, {0, 0, beamLength});
 }
 
@@ -283,7 +283,8 @@ void ShotPellets::OnParticleCollision(GameObject& other) {
   Rigidbody* rb = other.GetComponentInParent<Rigidbody>();
   for (int i = 0; i < n; ++i) {
     const ParticleCollisionEvent& e = collisionEvents[static_cast<std::size_t>(i)];
-    if (ShotSounds* s = ShotSounds::instance.Get()) s->HitSound(WeaponKind::ShotGun, e.intersection);
+    if (ShotSounds* s = ShotSounds::instance.Get())
+      s->HitSound(WeaponKind::ShotGun, e.intersection);
     if (rb) rb->AddForceAtPosition(e.velocity.Normalized() * 50, e.intersection);
   }
 }

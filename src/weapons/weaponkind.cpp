@@ -6,8 +6,8 @@ namespace ts {
 
 namespace {
 constexpr std::array<std::string_view, kWeaponKindCount> kNames = {
-    "Vulcan",     "SoloGun",    "Sniper",          "ShotGun",      "Seeker",   "RailGun",
-    "PlasmaGun",  "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun", "FlameRed", "LaserImpulse"};
+    "Vulcan",    "SoloGun",    "Sniper",          "ShotGun",      "Seeker",   "RailGun",
+    "PlasmaGun", "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun", "FlameRed", "LaserImpulse"};
 }  // namespace
 
 std::string_view WeaponKindName(WeaponKind k) {

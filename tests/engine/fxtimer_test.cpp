@@ -13,7 +13,9 @@ namespace {
 
 class FxTimerTest : public ::testing::Test {
  protected:
-  FxTimerTest() : ctx_(1, nullptr, 1.0 / 60.0) { owner_ = CreateObject("Owner")->AddComponent<Holder>(); }
+  FxTimerTest() : ctx_(1, nullptr, 1.0 / 60.0) {
+    owner_ = CreateObject("Owner")->AddComponent<Holder>();
+  }
   ~FxTimerTest() override { Time::SetTimeScale(1); }
   class Holder : public Component {};
   engine::TestContext ctx_;
@@ -50,7 +52,8 @@ TEST_F(FxTimerTest, NothingFiresAtTimeScaleZeroAndSlowMotionStretchesThePeriod) 
 
 TEST_F(FxTimerTest, ACallCountStopsTheTimerByItself) {
   int calls = 0;
-  const int id = FxTimer::Start(*owner_, 0.05, [&] { ++calls; }, 3);
+  const int id = FxTimer::Start(
+      *owner_, 0.05, [&] { ++calls; }, 3);
   ctx_.StepFrames(60);
   EXPECT_EQ(calls, 3);
   EXPECT_FALSE(FxTimer::IsRunning(id));

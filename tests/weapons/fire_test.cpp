@@ -133,11 +133,11 @@ TEST_F(FireTest, CasingAndSoundComeInEachKindsOwnOrder) {
     WeaponKind kind;
     bool casing, casingFirst;
   };
-  for (const Case& c : {Case{WeaponKind::Vulcan, true, true}, Case{WeaponKind::SoloGun, false, false},
-                        Case{WeaponKind::Sniper, true, false}, Case{WeaponKind::ShotGun, true, false},
-                        Case{WeaponKind::Seeker, false, false}, Case{WeaponKind::RailGun, true, false},
-                        Case{WeaponKind::PlasmaGun, false, false},
-                        Case{WeaponKind::LaserImpulse, false, false}}) {
+  for (const Case& c :
+       {Case{WeaponKind::Vulcan, true, true}, Case{WeaponKind::SoloGun, false, false},
+        Case{WeaponKind::Sniper, true, false}, Case{WeaponKind::ShotGun, true, false},
+        Case{WeaponKind::Seeker, false, false}, Case{WeaponKind::RailGun, true, false},
+        Case{WeaponKind::PlasmaGun, false, false}, Case{WeaponKind::LaserImpulse, false, false}}) {
     ParticleSystem* ps = fire_->ShellParticles[static_cast<std::size_t>(fire_->curSocket)].Get();
     ps->Clear();
     probe->before = 0;
@@ -149,7 +149,8 @@ TEST_F(FireTest, CasingAndSoundComeInEachKindsOwnOrder) {
     EXPECT_EQ(probe->casingFirst[0], c.casingFirst) << WeaponKindName(c.kind);
     // The socket has moved on; the casing came out at the one the shot left from.
     const int used = (fire_->curSocket + 2) % 3;
-    EXPECT_EQ(fire_->ShellParticles[static_cast<std::size_t>(used)]->particleCount(), c.casing ? 1 : 0)
+    EXPECT_EQ(fire_->ShellParticles[static_cast<std::size_t>(used)]->particleCount(),
+              c.casing ? 1 : 0)
         << WeaponKindName(c.kind);
   }
 }

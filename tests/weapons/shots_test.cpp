@@ -66,10 +66,10 @@ TEST_F(ShotsTest, HitEffectsSitOffTheSurfaceSeekerOneUnitTheOthersAFifth) {
     WeaponKind kind;
     double off;
   };
-  for (const Case& c : {Case{"vulcanProjectile", "vulcanImpact", WeaponKind::Vulcan, 0.2},
-                        Case{"seekerProjectile", "seekerImpact", WeaponKind::Seeker, 1.0},
-                        Case{"laserImpulseProjectile", "laserImpulseImpact",
-                             WeaponKind::LaserImpulse, 0.2}}) {
+  for (const Case& c :
+       {Case{"vulcanProjectile", "vulcanImpact", WeaponKind::Vulcan, 0.2},
+        Case{"seekerProjectile", "seekerImpact", WeaponKind::Seeker, 1.0},
+        Case{"laserImpulseProjectile", "laserImpulseImpact", WeaponKind::LaserImpulse, 0.2}}) {
     Take(c.shot, c.kind);
     GameObject* fx = nullptr;
     for (int f = 0; f < 30 && !fx; ++f) {
@@ -207,13 +207,12 @@ TEST_F(ShotsTest, AFlameReleasedTwiceReturnsOnceAndItsReturnDiesWithTheCopy) {
 
 TEST_F(ShotsTest, SelfDespawnCountsFromTheLatestSpawn) {
   Turret(WeaponKind::Vulcan);
-  GameObject* m = pool_->Spawn("Weapons/sniperMuzzle", {}, Quat::Identity(), nullptr,
-                               WeaponKind::Sniper);
+  GameObject* m =
+      pool_->Spawn("Weapons/sniperMuzzle", {}, Quat::Identity(), nullptr, WeaponKind::Sniper);
   const double delay = m->GetComponent<FxDespawn>()->delay;  // 0.08 s: five frames
   Step(3);
   pool_->Despawn(m);
-  EXPECT_EQ(pool_->Spawn("Weapons/sniperMuzzle", {}, Quat::Identity(), nullptr,
-                         WeaponKind::Sniper),
+  EXPECT_EQ(pool_->Spawn("Weapons/sniperMuzzle", {}, Quat::Identity(), nullptr, WeaponKind::Sniper),
             m);
   Step(3);
   EXPECT_TRUE(m->activeSelf()) << "the first spawn's return stopped with its despawn";

@@ -80,10 +80,12 @@ TEST_F(BrokenTable, ATemplateThePoolDoesNotListIsRejected) {
   doc_["kinds"][0]["muzzle"] = "vulcanFlash";
   doc_["kinds"][1]["shot"] = "vulcanMuzzle";  // listed, but a muzzle flash is no projectile
   const auto errors = Load();
-  EXPECT_TRUE(Has(errors, "kind 1 (\"Vulcan\"): field \"muzzle\": template \"vulcanFlash\" is not "
-                          "in the pool's list"));
-  EXPECT_TRUE(Has(errors, "kind 2 (\"SoloGun\"): field \"shot\": template \"vulcanMuzzle\" is a "
-                          "muzzle, not a projectile"));
+  EXPECT_TRUE(Has(errors,
+                  "kind 1 (\"Vulcan\"): field \"muzzle\": template \"vulcanFlash\" is not "
+                  "in the pool's list"));
+  EXPECT_TRUE(Has(errors,
+                  "kind 2 (\"SoloGun\"): field \"shot\": template \"vulcanMuzzle\" is a "
+                  "muzzle, not a projectile"));
 }
 
 TEST_F(BrokenTable, ASoundWithoutSourcesAndAnUnknownFieldAreRejected) {

@@ -117,7 +117,8 @@ TEST_F(TurretTest, AnEnemyTurretTracksThePlayersBikeAtAnyPitch) {
   auto* track = t->GetComponent<AITurretController>();
   t->GetComponent<PlayerTurretController>()->SetEnabled(false);
   Step(400);
-  const Vec3 to_bike = bike_->ColliderObj->transform().position() - track->barrel->transform().position();
+  const Vec3 to_bike =
+      bike_->ColliderObj->transform().position() - track->barrel->transform().position();
   EXPECT_LT(Angle(track->barrel->transform().forward(), to_bike), 1.0);
 }
 
