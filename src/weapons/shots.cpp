@@ -49,6 +49,30 @@ void Place(const Handle<GameObject>& h, const Vec3& at) {
   if (GameObject* o = h.Get()) o->transform().SetPosition(at);
 }
 
+// What a beam draws besides its line.
+struct BeamLook {
+  LineRenderer* line;
+  const Handle<GameObject>* impact;  // placed at the end, half a unit short of a hit
+  const Handle<GameObject>* muzzle;  // placed a tenth of a unit out
+  float beamScale;                   // texture repeats per 10 units
+};
+
+// One trace from `t` along its forward axis, `max_length` long: the reach (to the hit, or the
+// full length), the line's end when `set_end`, the end and muzzle markers and the texture's
+// tiling, so it keeps its size on a beam of any length. True on a hit.
+bool TraceBeam(const Transform& t, float max_length, LayerMask mask, bool set_end,
+               const BeamLook& look, RaycastHit& hit, float& length) {
+  const Vec3 from = t.position();
+  const Vec3 fwd = t.forward();
+  const bool met = Trace(from, fwd, max_length, hit, mask);
+  length = met ? static_cast<float>(Distance(from, hit.point)) : max_length;
+  if (set_end && look.line) look.line->SetPosition(1, {0, 0, length});
+  Place(*look.impact, met ? hit.point - fwd * 0.5 : from + fwd * length);
+  Place(*look.muzzle, from + fwd * 0.1);
+  SetTiling(look.line, length, look.beamScale);
+  return met;
+}
+
 }  // namespace
 
 // ShotProjectile ----------------------------------------------------------------------------
@@ -162,22 +186,11 @@ void ShotBeam::Update() {
 
 void ShotBeam::Trace() {
   hitPoint = RaycastHit{};
-  const Vec3 from = transform().position();
-  const Vec3 fwd = transform().forward();
-  LineRenderer* line = lineRenderer.Get();
-  if (ts::Trace(from, fwd, MaxBeamLength, hitPoint, layerMask)) {
-    beamLength = static_cast<float>(Distance(from, hitPoint.point));
-    if (line) line->SetPosition(1, {0, 0, beamLength});
+  if (TraceBeam(transform(), MaxBeamLength, layerMask, true,
+                {lineRenderer.Get(), &rayImpact, &rayMuzzle, beamScale}, hitPoint, beamLength)) {
     HitObject = hitPoint.gameObject();
     ShotDamage::Beam(HitObject.Get());
-    Place(rayImpact, hitPoint.point - fwd * 0.5);
-  } else {
-    beamLength = MaxBeamLength;
-    if (line) line->SetPosition(1, {0, 0, MaxBeamLength});
-    Place(rayImpact, from + fwd * beamLength);
   }
-  Place(rayMuzzle, from + fwd * 0.1);
-  SetTiling(line, beamLength, beamScale);
 }
 
 void ShotBeam::OnDespawned() {
@@ -236,26 +249,17 @@ void ShotLightning::Rejag() {
 }
 
 void ShotLightning::Update() {
-  LineRenderer* line = lineRenderer.Get();
-  if (AnimateUV) Scroll(line, UVTime, initialBeamOffset);
+  if (AnimateUV) Scroll(lineRenderer.Get(), UVTime, initialBeamOffset);
   hitPoint = RaycastHit{};
-  const Vec3 from = transform().position();
-  const Vec3 fwd = transform().forward();
-  if (Trace(from, fwd, MaxBeamLength, hitPoint, layerMask)) {
-    beamLength = static_cast<float>(Distance(from, hitPoint.point));
-    if (!Oscillate && line) line->SetPosition(1, {0, 0, beamLength});
+  // A jagged line draws its own points; a straight one ends where the bolt does.
+  if (TraceBeam(transform(), MaxBeamLength, layerMask, !Oscillate,
+                {lineRenderer.Get(), &rayImpact, &rayMuzzle, beamScale}, hitPoint, beamLength)) {
     HitObject = hitPoint.gameObject();
     ShotDamage::Lightning(HitObject.Get());
     if (Rigidbody* rb = hitPoint.rigidbody())
-      rb->AddForceAtPosition(fwd * 0.1, hitPoint.point, ForceMode::VelocityChange);
-    Place(rayImpact, hitPoint.point - fwd * 0.5);
-  } else {
-    beamLength = MaxBeamLength;
-    if (!Oscillate && line) line->SetPosition(1, {0, 0, MaxBeamLength});
-    Place(rayImpact, from + fwd * beamLength);
+      rb->AddForceAtPosition(transform().forward() * 0.1, hitPoint.point,
+                             ForceMode::VelocityChange);
   }
-  Place(rayMuzzle, from + fwd * 0.1);
-  SetTiling(line, beamLength, beamScale);
 }
 
 void ShotLightning::OnDespawned() {

@@ -19,6 +19,14 @@ void Blend(GameObject* o, const Quat& to, double t) {
   o->transform().SetRotation(Slerp(o->transform().rotation(), to, Clamp01(t)));
 }
 
+// The fire button's latch: a press while held and a release without a press do nothing; the
+// player's gun starts on the press and stops on the release.
+void Latch(bool& isFiring, bool down) {
+  if (isFiring == down) return;
+  isFiring = down;
+  if (PlayerFireController* f = PlayerFireController::instance.Get()) down ? f->Fire() : f->Stop();
+}
+
 }  // namespace
 
 Vec3 TurretAim::ProjectVectorOnPlane(const Vec3& planeNormal, const Vec3& vector) {
@@ -35,15 +43,11 @@ float TurretAim::SignedVectorAngle(const Vec3& referenceVector, const Vec3& othe
 // Player ----------------------------------------------------------------------------------------
 
 void PlayerTurretController::FireDown() {
-  if (isFiring) return;
-  isFiring = true;
-  if (PlayerFireController* f = PlayerFireController::instance.Get()) f->Fire();
+  Latch(isFiring, true);
 }
 
 void PlayerTurretController::FireUp() {
-  if (!isFiring) return;
-  isFiring = false;
-  if (PlayerFireController* f = PlayerFireController::instance.Get()) f->Stop();
+  Latch(isFiring, false);
 }
 
 void PlayerTurretController::Choose() {
@@ -142,15 +146,11 @@ void AITurretController::Track() {
 // Garage ----------------------------------------------------------------------------------------
 
 void UpgradeTurretController::FireDown() {
-  if (isFiring) return;
-  isFiring = true;
-  if (PlayerFireController* f = PlayerFireController::instance.Get()) f->Fire();
+  Latch(isFiring, true);
 }
 
 void UpgradeTurretController::FireUp() {
-  if (!isFiring) return;
-  isFiring = false;
-  if (PlayerFireController* f = PlayerFireController::instance.Get()) f->Stop();
+  Latch(isFiring, false);
 }
 
 }  // namespace ts
