@@ -2,6 +2,7 @@
 // how fast a race simulates headless. Both ride the race scene with the autopilot.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/autopilot.h"
@@ -12,6 +13,7 @@
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
+#include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
 #include "platform/audio.h"
@@ -91,6 +93,46 @@ Result Endless60() {
   return r;
 }
 
+// Rides 59 minutes unhurt, then crashes: the race stops, traffic freezes, the resume offer is
+// taken (a watched video) and the race rides on for a minute. Every frame from the crash on
+// is a sample.
+Result StopResume60() {
+  Race race(true, true);
+  const int per_minute = static_cast<int>(60 / kFrame);
+  for (int f = 0; f < 59 * per_minute; ++f) race.Frame();
+  Result r;
+  Gamecontrol* gc = Gamecontrol::Obj.Get();
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get();
+  if (!gc || !ui || !ai) return r;
+  r.extra["sleeping_before"] = ai->sleep().sleeping();
+  race.unhurt_ = false;
+  gc->Dontcrashnow = false;
+  gc->DecreasePlayerHealth(100);
+  bool offered = false, resumed = false;
+  int after_resume = 0, stopped_frames = 0;
+  while (after_resume < per_minute && r.samples.size() < static_cast<std::size_t>(3 * per_minute)) {
+    r.samples.push_back(race.Frame());
+    if (Gamecontrol::Gamestopnow) ++stopped_frames;
+    if (!offered && ui->Resumpageset && ui->Resumpageset->activeSelf()) {
+      offered = true;
+      ui->OnResumeVideo(true);  // the video was watched to the end
+    }
+    if (offered && !Gamecontrol::Gamestopnow && !resumed) {
+      resumed = true;
+      race.unhurt_ = true;  // the minute after is for the frame cost, not the autopilot's luck
+    }
+    if (resumed) ++after_resume;
+  }
+  r.extra["resumed"] = resumed && !gc->IsCrashed;
+  r.extra["stopped_seconds"] = stopped_frames * kFrame;
+  r.extra["sleeping_after"] = ai->sleep().sleeping();
+  r.extra["awake_after"] = ai->sleep().awake();
+  r.extra["frames_over_33ms"] =
+      std::count_if(r.samples.begin(), r.samples.end(), [](double ms) { return ms > 33; });
+  return r;
+}
+
 Result SimSpeed() {
   Race race(true, true);
   const auto t0 = Clock::now();
@@ -112,6 +154,10 @@ void RegisterTrafficScenarios() {
   Register({"endless-60min", "ms",
             "a 60-minute two-way endless race (autopilot, unhurt): frame cost of the last minute",
             Endless60});
+  Register({"stop-resume-60min", "ms",
+            "a crash, the resume offer taken and a minute's riding in the sixtieth minute of a "
+            "two-way race: every frame from the crash",
+            StopResume60});
   Register({"endless-sim-speed", "s",
             "game seconds simulated per wall second over a 10-minute two-way race", SimSpeed});
 }

@@ -222,6 +222,7 @@ void AIvehilcecontrol::AddObstacle() {
 }
 
 void AIvehilcecontrol::MuteallvehiclesSound() {
+  sleep_->Mute();  // sleepers have no sound to pause, and must not start one when they wake
   for (auto& root : Allvehilces)
     if (MovingAICar* car = Behaviour(root.Get())) car->Muteallsounds();
   for (auto& v : Poolvehicles)
@@ -234,7 +235,8 @@ void AIvehilcecontrol::Makeallplayersstatic() {
 }
 
 void AIvehilcecontrol::Makeallplayersstatic(bool freeze) {
-  sleep_->WakeAll();  // a frozen race has no far-ahead sleepers
+  // Sleepers stay asleep: their lane stops with the traffic and moves again on release.
+  sleep_->Freeze(freeze);
   for (auto& rb : Allvehiclesrigidbodies)
     if (rb) rb->SetIsKinematic(freeze);
 }
@@ -265,6 +267,7 @@ void AIvehilcecontrol::HashState(StateHasher& h) const {
   h.Add(static_cast<std::int64_t>(Poolvehicles.size()));
   h.Add(Stopcreatingcoins);
   h.Add(Stopcreatingboosters);
+  sleep_->HashState(h);
 }
 
 }  // namespace ts

@@ -39,18 +39,46 @@ TEST_F(SleepTest, FarVehicleSleepsAndWakesWhereDrivingWouldHaveTakenIt) {
   EXPECT_NEAR(far->Myrigidbody->velocity().z, 20, 1e-9);
 }
 
-TEST_F(SleepTest, NoSleepWhileTheRaceIsStopped) {
-  MovingAICar* far = Vehicle(2, {0, 0, 1500});
-  ai_->Allvehiclesrigidbodies.emplace_back(far->Myrigidbody);
+// A crash stops the race, freezes traffic a second later and releases it on resume: sleepers
+// stay asleep throughout and still wake exactly where the vehicle that drove it all is.
+TEST_F(SleepTest, SleepersKeepTheirPlacesThroughAStopAndResume) {
+  MovingAICar* near = Vehicle(1, {2, 0, 300});
+  MovingAICar* far = Vehicle(2, {-2, 0, 1500});
   Seconds(1.5);
   ASSERT_TRUE(far->Issleeping);
+  ASSERT_FALSE(near->Issleeping);
+  for (MovingAICar* c : {near, far}) ai_->Allvehiclesrigidbodies.emplace_back(c->Myrigidbody);
   Gamecontrol::Gamestopnow = true;
-  Step();
-  EXPECT_FALSE(far->Issleeping);
+  Seconds(1);
   ai_->Makeallplayersstatic(true);
-  EXPECT_TRUE(far->Myrigidbody->isKinematic());
-  Seconds(2);
-  EXPECT_FALSE(far->Issleeping);
+  Seconds(4);
+  EXPECT_TRUE(far->Issleeping);
+  EXPECT_TRUE(near->Myrigidbody->isKinematic());
+  ai_->Makeallplayersstatic(false);
+  Gamecontrol::Gamestopnow = false;
+  Seconds(3);
+  EXPECT_TRUE(far->Issleeping);
+  bike_->transform().SetPosition({0, 0, 1100});
+  Step();
+  ASSERT_FALSE(far->Issleeping);
+  EXPECT_NEAR(far->transform().position().z - 1500, near->transform().position().z - 300, 1e-6);
+}
+
+// Muting at the results page is for good: a stopped race later wakes no sleeper into sound.
+TEST_F(SleepTest, MutedTrafficStaysMutedWhenSleepersWake) {
+  MovingAICar* far = Vehicle(5, {2, 0, 1500});  // a police car: engine and siren
+  Seconds(1.5);
+  ASSERT_TRUE(far->Issleeping);
+  ASSERT_TRUE(far->Siresound);
+  ai_->MuteallvehiclesSound();
+  Gamecontrol::Gamestopnow = true;
+  Seconds(1);
+  bike_->transform().SetPosition({0, 0, 1200});  // near enough to wake it once riding again
+  Gamecontrol::Gamestopnow = false;
+  Step();
+  ASSERT_FALSE(far->Issleeping);
+  EXPECT_FALSE(far->Thisaudio->isPlaying());
+  EXPECT_FALSE(far->Siresound->isPlaying());
 }
 
 TEST_F(SleepTest, OncomingSleeperWakesBeforeItMeetsAVehicleInItsStrip) {
@@ -80,6 +108,29 @@ TEST_F(SleepTest, ObstacleGroupsLiveOnlyInTheBandAroundThePlayer) {
   Step();
   EXPECT_TRUE(last->activeSelf());
   EXPECT_FALSE(ai_->ObstacleParent->transform().GetChild(0)->gameObject().activeSelf());
+}
+
+// A group switching on ahead while a sleeper passes through it (sleepers ignore switched-off
+// groups) would wreck it on the spot; the group waits until the vehicle has driven clear.
+TEST_F(SleepTest, ObstacleGroupWaitsUntilNoVehicleIsInsideIt) {
+  ai_->offsetvalue = 3000;
+  ai_->ObstacleType = 0;
+  ai_->AddObstacle();  // the first layout, placed 3050 ahead
+  GameObject* group = &ai_->ObstacleParent->transform().GetChild(0)->gameObject();
+  Collider* piece = group->GetComponentsInChildren<Collider>(true).front();
+  const Vec3 at = piece->transform().position();
+  // Asleep before the group is near it, and inside the group when the band reaches it.
+  MovingAICar* car = Vehicle(1, {at.x, 0, at.z - 40});
+  Seconds(1.5);
+  ASSERT_TRUE(car->Issleeping);
+  bike_->transform().SetPosition({0, 0, at.z - Trafficsleep::kObstacleAhead});
+  Step();
+  EXPECT_FALSE(car->Issleeping);
+  EXPECT_FALSE(group->activeSelf());
+  Seconds(3);
+  EXPECT_TRUE(group->activeSelf());
+  EXPECT_EQ(car->PlayerHealth, 100);
+  EXPECT_FALSE(car->IsCrashed);
 }
 
 }  // namespace
