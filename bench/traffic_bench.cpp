@@ -71,18 +71,23 @@ Result Endless60() {
   Race race(true, true);
   const int per_minute = static_cast<int>(60 / kFrame);
   std::vector<double> second, last;
-  for (int minute = 0; minute < 60; ++minute)
+  double rss5 = 0;
+  for (int minute = 0; minute < 60; ++minute) {
     for (int f = 0; f < per_minute; ++f) {
       const double ms = race.Frame();
       if (minute == 1) second.push_back(ms);
       if (minute == 59) last.push_back(ms);
     }
+    if (minute == 4) rss5 = PeakRssMb();  // what a five-minute race peaks at
+  }
   Result r;
   r.samples = last;
   const double m2 = Median(second), m60 = Median(last);
   r.extra["median_second_minute_ms"] = m2;
   r.extra["ratio"] = m2 > 0 ? m60 / m2 : 0;
   r.extra["peak_rss_mb"] = PeakRssMb();
+  r.extra["peak_rss_5min_mb"] = rss5;
+  r.extra["rss_ratio"] = rss5 > 0 ? PeakRssMb() / rss5 : 0;
   if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
     r.extra["vehicles_created"] = ai->vehicles_created;
     r.extra["vehicles_active"] = ai->ActiveVehicleCount();
