@@ -52,6 +52,7 @@ GameObject* BuildVehicle(int n) {
   auto* car = car_obj->AddComponent<MovingAICar>();
   car->Myrigidbody = rb;
   car->vehicleCenterOfMass = static_cast<float>(h * 0.35);
+  car->Modelnumber = n;
 
   GameObject* body = Part(car_obj, "Body", Vec3::Zero());
   body->SetLayer(kBodyLayer);

@@ -28,7 +28,7 @@ MovingAICar* Behaviour(GameObject* root) {
 }
 }  // namespace
 
-AIvehilcecontrol::AIvehilcecontrol() : sleep_(std::make_unique<Trafficsleep>()) {
+AIvehilcecontrol::AIvehilcecontrol() : sleep_(std::make_unique<Trafficsleep>(*this)) {
   Bind("CheckPlayerspeed", &AIvehilcecontrol::CheckPlayerspeed);
   Bind("CheckBoosters", &AIvehilcecontrol::CheckBoosters);
   Bind("AddObstacle", &AIvehilcecontrol::AddObstacle);
@@ -128,12 +128,7 @@ void AIvehilcecontrol::CreateVehicle(float x, float z) {
   ++vehicles_created;
   Allvehilces.emplace_back(root);
   Allvehiclesrigidbodies.emplace_back(car->gameObject().GetComponent<Rigidbody>());
-  if (GameObject* bar = Instantiate("PlayerHealth", Vec3::Zero(), Quat::Identity())) {
-    if (car->Bodyobj) bar->transform().SetParent(&car->Bodyobj->transform(), true);
-    bar->transform().SetLocalPosition({0, 10, 0});
-    car->PlayerHealthRef = bar->GetComponent<PlayerHealthHandler>();
-    bar->SetActive(false);
-  }
+  AttachHealthBar(*car);
   if (Istwoway && x < 0) {
     car->Istwoway = true;
     if (car->Rampobj) {
@@ -247,12 +242,17 @@ void AIvehilcecontrol::AddToPool(GameObject& vehicle) {
   Poolvehicles.emplace_back(&vehicle);
 }
 
-void AIvehilcecontrol::WakeVehicle(MovingAICar& car) {
-  sleep_->Wake(car);
+void AIvehilcecontrol::AttachHealthBar(MovingAICar& car) {
+  if (GameObject* bar = Instantiate("PlayerHealth", Vec3::Zero(), Quat::Identity())) {
+    if (car.Bodyobj) bar->transform().SetParent(&car.Bodyobj->transform(), true);
+    bar->transform().SetLocalPosition({0, 10, 0});
+    car.PlayerHealthRef = bar->GetComponent<PlayerHealthHandler>();
+    bar->SetActive(false);
+  }
 }
 
 int AIvehilcecontrol::ActiveVehicleCount() const {
-  int n = 0;
+  int n = sleep_->sleeping();  // switched on, though their objects wait for them to wake
   for (auto& root : Allvehilces)
     if (MovingAICar* car = Behaviour(root.Get()); car && car->gameObject().activeSelf()) ++n;
   return n;

@@ -44,10 +44,11 @@ void MovingAICar::Awake() {
   if (Nightmodeobj) Nightmodeobj->SetActive(Menupage::Nightmode);
   PlayerHealth = 100;
   defaultPosY = static_cast<float>(transform().position().y);
+  rebuilt_ = Issleeping = Trafficsleep::Rebuilding();
 }
 
 void MovingAICar::OnEnable() {
-  if (Issleeping) return;  // waking from a far-ahead sleep is not a new activation
+  if (Issleeping) return;  // a sleeper's new copy is not a new activation
   if (AIvehilcecontrol::Obj) AIvehilcecontrol::Obj->sleep().Track(*this);
   InvokeRepeating("checkPlayerDistance", 0, 1);
   Ismoving = true;
@@ -70,16 +71,18 @@ void MovingAICar::OnEnable() {
 }
 
 void MovingAICar::Start() {
-  Paint();
+  if (!rebuilt_) Paint();
   if (Myrigidbody) {
     Vec3 com = Myrigidbody->centerOfMass();
     Myrigidbody->SetCenterOfMass({com.x, vehicleCenterOfMass, com.z});
     Myrigidbody->SetInterpolation(RigidbodyInterpolation::Interpolate);
   }
   Setwheelstatus(false);
-  StartSounds();
-  for (auto& l : Brakelights)
-    if (l) l->SetEnabled(false);
+  if (!rebuilt_) {
+    StartSounds();
+    for (auto& l : Brakelights)
+      if (l) l->SetEnabled(false);
+  }
   _AIvehicleref = AIvehilcecontrol::Obj;
   Ismoving = true;
   if (Istwoway) transform().SetLocalEulerAngles({0, 180, 0});
@@ -245,9 +248,6 @@ void MovingAICar::SetPlayerHealth() {
 }
 
 void MovingAICar::CrashVehicle() {
-  // A vehicle asleep far ahead is woken by anything that can reach it, so this is rare; it
-  // must still crash where it really is.
-  if (Issleeping && _AIvehicleref) _AIvehicleref->WakeVehicle(*this);
   Crashdirection = Random::Range(0, 2) == 1 ? 1 : -1;
   IsCrashed = true;
   StartCoroutine(foreceapply(0, static_cast<float>(Crashdirection)));

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "core/gamemanager.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/state_hash.h"
-#include "platform/time.h"
+#include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
 
 namespace ts {
@@ -15,6 +18,15 @@ namespace ts {
 namespace {
 int Direction(const MovingAICar& car) {
   return car.Istwoway ? -1 : 1;
+}
+
+GameObject& RootOf(MovingAICar& car) {
+  Transform* parent = car.transform().parent();
+  return parent ? parent->gameObject() : car.gameObject();
+}
+
+bool Sounding(const Handle<AudioSource>& s) {
+  return s && s->isPlaying();
 }
 }  // namespace
 
@@ -105,14 +117,9 @@ void Trafficsleep::WakeNear(const MovingAICar& car) {
     const double shift = Shift(d);
     for (auto it = lane.lower_bound(p.z - kNearVehicleZ - shift);
          it != lane.end() && it->first + shift <= p.z + kNearVehicleZ;) {
-      MovingAICar* c = it->second.car.Get();
-      if (!c) {
-        Wake(lane, it++);  // gone: just drops the record
-        continue;
-      }
-      const Vec3 q = c->transform().position();
-      const bool ahead = (q.z - p.z) * dir > -10;
-      if (steady ? ahead && std::abs(q.x - p.x) < kTouchX : std::abs(q.x - p.x) < kNearVehicleX)
+      const double qz = it->first + shift, qx = it->second.x;
+      const bool ahead = (qz - p.z) * dir > -10;
+      if (steady ? ahead && std::abs(qx - p.x) < kTouchX : std::abs(qx - p.x) < kNearVehicleX)
         Wake(lane, it++);
       else
         ++it;
@@ -139,8 +146,7 @@ bool Trafficsleep::ObstacleNear(double z, double margin) const {
 }
 
 bool Trafficsleep::TrySleep(MovingAICar& car) {
-  if (!Steady(car)) return false;
-  Rigidbody* rb = car.Myrigidbody.Get();
+  if (car.Modelnumber <= 0 || !Steady(car)) return false;
   const int dir = Direction(car);
   const Vec3 p = car.transform().position();
   if (ObstacleNear(p.z, kNearObstacle + 20)) return false;
@@ -157,80 +163,99 @@ bool Trafficsleep::TrySleep(MovingAICar& car) {
   // Sleepers never meet each other: those in one lane keep their gaps, and oncoming ones sit in
   // other lanes. A vehicle moved off its lane by a swerve stays awake while it could meet one.
   for (const auto& [key, o] : LaneOf(-dir)) {
-    const MovingAICar* oc = o.car.Get();
-    if (!oc) continue;
     const double oz = key + Shift(-dir);
-    if ((oz - p.z) * dir > -10 && std::abs(oc->transform().position().x - p.x) < kTouchX)
-      return false;
+    if ((oz - p.z) * dir > -10 && std::abs(o.x - p.x) < kTouchX) return false;
   }
+  GameObject& root = RootOf(car);
+  // A shared blast effect still hanging under it would go with its objects.
+  if (GameManager* gm = GameManager::Instance.Get())
+    for (auto& fx : gm->CarBlastEffect)
+      if (fx && fx->transform().IsChildOf(root.transform())) return false;
 
   Rec rec;
-  rec.car = &car;
+  rec.model = car.Modelnumber;
   rec.dir = dir;
-  GameObject& obj = car.gameObject();
-  auto off = [&](Component* c) {
-    if (c->enabled()) {
-      c->SetEnabled(false);
-      rec.switched_off.emplace_back(c);
+  const auto& roots = spawner_.Allvehilces;
+  for (std::size_t i = roots.size(); i-- > 0;)
+    if (roots[i].Get() == &root) {
+      rec.slot = i;
+      break;
     }
-  };
-  for (Collider* c : obj.GetComponentsInChildren<Collider>()) off(c);
-  for (Renderer* r : obj.GetComponentsInChildren<Renderer>()) off(r);
-  for (Light* l : obj.GetComponentsInChildren<Light>()) off(l);
-  // Switched off, not paused, so the mixer stops visiting them; a loop restarts on waking.
-  for (AudioSource* s : obj.GetComponentsInChildren<AudioSource>()) {
-    if (s->isPlaying() && !muted_) rec.sounding.emplace_back(s);
-    off(s);
-  }
-  off(rb);
+  rec.root_position = root.transform().position();
+  rec.root_rotation = root.transform().rotation();
+  rec.rotation = car.transform().rotation();
+  rec.x = p.x;
+  rec.y = p.y;
+  rec.default_y = car.defaultPosY;
+  rec.health = car.PlayerHealth;
+  rec.blast_index = car.CarBlastEffectIndex;
+  rec.crash_direction = car.Crashdirection;
+  if (car.CarBody && car.CarBody->sharedMaterial())
+    rec.paint = car.CarBody->sharedMaterial()->mainTexture();
+  rec.brakes_on = car.Brakelights[0] && car.Brakelights[0]->enabled();
+  rec.trigger_on = car.Scoretriggerobj && car.Scoretriggerobj->activeSelf();
+  rec.engine_on = !muted_ && Sounding(car.Thisaudio);
+  rec.siren_on = !muted_ && Sounding(car.Siresound);
+  LaneOf(dir).emplace(p.z - Shift(dir), std::move(rec));
   car.Issleeping = true;
-  car.SetEnabled(false);
-  index_[&car] = LaneOf(dir).emplace(p.z - Shift(dir), std::move(rec));
+  Destroy(&root);
   return true;
-}
-
-void Trafficsleep::Wake(MovingAICar& car) {
-  auto found = index_.find(&car);
-  if (found == index_.end()) return;
-  Lane::iterator it = found->second;
-  Wake(LaneOf(it->second.dir), it);
 }
 
 void Trafficsleep::Wake(Lane& lane, Lane::iterator it) {
   const double z = it->first + Shift(it->second.dir);
-  Rec rec = std::move(it->second);
-  MovingAICar* car = rec.car.Get();
-  if (auto found = index_.find(car); car && found != index_.end() && found->second == it) {
-    index_.erase(found);
-  } else if (!car) {
-    // Destroyed while asleep: forget it (its address may already belong to another object).
-    for (auto i = index_.begin(); i != index_.end(); ++i)
-      if (i->second == it) {
-        index_.erase(i);
-        break;
-      }
-  }
+  const Rec rec = std::move(it->second);
   lane.erase(it);
-  if (!car) return;
-  Vec3 p = car->transform().position();
-  p.z = z;
-  car->transform().SetPosition(p);
-  car->SetEnabled(true);  // its activation steps see Issleeping and leave the vehicle as it was
-  car->Issleeping = false;
-  for (auto& c : rec.switched_off)
-    if (c) c->SetEnabled(true);
+
+  rebuilding_ = true;
+  GameObject* root = Instantiate("Prefabs/Vehicle" + std::to_string(rec.model),
+                                 rec.root_position, rec.root_rotation);
+  rebuilding_ = false;
+  MovingAICar* car = nullptr;
+  if (root && root->transform().childCount() > 0)
+    car = root->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+  if (!car) {
+    Log::Error("traffic: 'Prefabs/Vehicle{}' could not be rebuilt for a waking sleeper",
+               rec.model);
+    if (root) Destroy(root);
+    return;
+  }
+  // The copy's activation steps were left out (Rebuilding); it takes the sleeper's place.
+  car->Istwoway = rec.dir < 0;
+  car->PlayerHealth = rec.health;
+  car->defaultPosY = rec.default_y;
+  car->CarBlastEffectIndex = rec.blast_index;
+  car->Crashdirection = rec.crash_direction;
+  car->transform().SetPosition({rec.x, rec.y, z});
+  car->transform().SetRotation(rec.rotation);
+  if (rec.paint && car->CarBody) car->CarBody->material().SetMainTexture(rec.paint);
+  if (car->Scoretriggerobj) car->Scoretriggerobj->SetActive(rec.trigger_on);
+  for (auto& l : car->Brakelights)
+    if (l) l->SetEnabled(rec.brakes_on);
+  spawner_.AttachHealthBar(*car);
+  car->SetPlayerHealth();
   if (Rigidbody* rb = car->Myrigidbody.Get()) {
+    rb->SetDrag(0);
+    rb->SetAngularDrag(0);
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY |
+                       RigidbodyConstraints::FreezeRotation);
     rb->SetIsKinematic(frozen_);
     if (!frozen_) rb->SetVelocity({0, 0, rec.dir * kSpeed});
   }
-  if (!muted_)
-    for (auto& c : rec.sounding)
-      if (auto* s = dynamic_cast<AudioSource*>(c.Get())) s->Play();
+  car->StartSounds();
+  if (!rec.engine_on && car->Thisaudio) car->Thisaudio->Pause();
+  if (!rec.siren_on && car->Siresound) car->Siresound->Pause();
+  car->Ismoving = true;
+  car->InvokeRepeating("checkPlayerDistance", 0, 1);
+  car->Issleeping = false;
+  if (rec.slot < spawner_.Allvehilces.size()) {
+    spawner_.Allvehilces[rec.slot] = root;
+    spawner_.Allvehiclesrigidbodies[rec.slot] = car->Myrigidbody;
+  }
   awake_.emplace_back(car);
 }
 
 void Trafficsleep::WakeAll() {
-  // Lane order, not pointer order, so that every run wakes them alike.
   while (!with_.empty()) Wake(with_, with_.begin());
   while (!against_.empty()) Wake(against_, against_.begin());
 }
@@ -238,7 +263,7 @@ void Trafficsleep::WakeAll() {
 void Trafficsleep::Mute() {
   muted_ = true;
   for (Lane* lane : {&with_, &against_})
-    for (auto& [key, rec] : *lane) rec.sounding.clear();
+    for (auto& [key, rec] : *lane) rec.engine_on = rec.siren_on = false;
 }
 
 void Trafficsleep::AddObstacle(GameObject& group, double zmin, double zmax) {
@@ -252,13 +277,25 @@ void Trafficsleep::AddObstacle(GameObject& group, double zmin, double zmax) {
   group.SetActive(false);
 }
 
+int Trafficsleep::healthLost() const {
+  int lost = 0;
+  for (const Lane* lane : {&with_, &against_})
+    for (const auto& [key, rec] : *lane) lost += 100 - rec.health;
+  return lost;
+}
+
 void Trafficsleep::HashState(StateHasher& h) const {
   h.Add(frozen_time_);
   h.Add(frozen_);
   h.Add(muted_);
   for (const Lane* lane : {&with_, &against_}) {
     h.Add(static_cast<std::int64_t>(lane->size()));
-    for (const auto& [key, rec] : *lane) h.Add(key);
+    for (const auto& [key, rec] : *lane) {
+      h.Add(key);
+      h.Add(rec.x);
+      h.Add(rec.model);
+      h.Add(rec.health);
+    }
   }
 }
 
