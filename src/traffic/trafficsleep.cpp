@@ -62,8 +62,11 @@ void Trafficsleep::Step(double player_z, bool allowed) {
     if (groups_[live_hi_].obj) groups_[live_hi_].obj->SetActive(true);
     ++live_hi_;
   }
+  // Behind the band a group is never met again: its objects go, so a long race does not keep
+  // hundreds of them.
   while (live_lo_ < live_hi_ && groups_[live_lo_].zmax < player_z - kObstacleBehind) {
-    if (groups_[live_lo_].obj) groups_[live_lo_].obj->SetActive(false);
+    if (GameObject* g = groups_[live_lo_].obj.Get()) Destroy(g);
+    groups_[live_lo_] = Group{};
     ++live_lo_;
   }
 

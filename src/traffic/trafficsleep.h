@@ -3,7 +3,8 @@
 // sleeper gives up its objects (body, colliders, probe, wheels, sound, drawing) and is a small
 // record carried along its lane by arithmetic (z = z at sleep + speed x lane time asleep); when
 // it wakes, a fresh copy of its model takes over its state exactly where driving would have
-// taken it. Obstacle groups outside the band around the player are switched off the same way.
+// taken it. Obstacle groups ahead of the band around the player wait switched off, and those
+// left behind it are destroyed.
 //
 // A sleeper wakes when the player comes within kWakeAhead, when another vehicle that is awake
 // comes near it, or when it nears an obstacle group inside the obstacle band (groups about to
@@ -104,7 +105,7 @@ class Trafficsleep {
   using Lane = std::multimap<double, Rec>;
   struct Group {
     Handle<GameObject> obj;
-    double zmin, zmax;
+    double zmin = 0, zmax = 0;
     std::vector<Vec2> pieces;  // x and z of every collider in the group
   };
 

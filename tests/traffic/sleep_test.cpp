@@ -146,10 +146,11 @@ TEST_F(SleepTest, ObstacleGroupsLiveOnlyInTheBandAroundThePlayer) {
                          : nullptr;
   ASSERT_TRUE(last);
   EXPECT_FALSE(last->activeSelf());
+  const Handle<GameObject> first = &ai_->ObstacleParent->transform().GetChild(0)->gameObject();
   bike_->transform().SetPosition({0, 0, 4500});
   Step();
   EXPECT_TRUE(last->activeSelf());
-  EXPECT_FALSE(ai_->ObstacleParent->transform().GetChild(0)->gameObject().activeSelf());
+  EXPECT_FALSE(first) << "a group left behind the band is destroyed";
 }
 
 // A group switching on ahead while a sleeper passes through it (sleepers ignore switched-off
