@@ -186,8 +186,10 @@ void MovingAICar::Checkwheelrotation() {
   if (!_AIvehicleref || !_AIvehicleref->Playerobj) return;
   if (Distance(transform().position(), _AIvehicleref->Playerobj->transform().position()) >= 50)
     return;
+  // Rotate({10, 0, 0}) with its quaternion worked out once, not four times a step.
+  static const Quat spin = Quat::Euler({10, 0, 0});
   for (auto* w : {&FrontwheelL, &FrontwheelR, &RearwheelL, &RearwheelR})
-    if (*w) (*w)->transform().Rotate({10, 0, 0});
+    if (*w) (*w)->transform().SetLocalRotation((*w)->transform().localRotation() * spin);
 }
 
 void MovingAICar::checkPlayerDistance() {
