@@ -1,13 +1,13 @@
 // Race scenarios: the race scene headless with the bike riding and no traffic.
 #include <chrono>
 
+#include "app/sim_report.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
 #include "hud/uicontrol.h"
-#include "menu/upgradepage.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
@@ -24,7 +24,9 @@ Result RaceRide() {
   engine::AddAudioSystem(ctx.engine(), false);
   engine::AddPhysicsSystem(ctx.engine());
   content::RegisterAll();
-  Upgradepage::Initializedata();
+  app::SimOptions opt;
+  opt.traffic = false;
+  app::PrepareRace(opt);
   PlayerPrefs::SetInt("IsHelpShown", 1);
   SceneManager::LoadScene(content::kRaceSceneName);
   ctx.StepSeconds(6);  // past the countdown
@@ -48,7 +50,6 @@ Result RaceRide() {
   }
   r.extra["physics_steps"] = ctx.clock().physics_steps - steps0;
   r.extra["distance"] = Gamecontrol::Travelleddistance;
-  Gamecontrol::Gamestopnow = false;
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/autopilot.h"
+#include "app/sim_report.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -14,8 +15,6 @@
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
-#include "menu/menupage.h"
-#include "menu/upgradepage.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -40,10 +39,11 @@ struct Race {
     engine::AddPhysicsSystem(game);
     content::RegisterAll();
     AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
-    Upgradepage::Initializedata();
+    // As the sim sets a race up: every choice stated, none left from the scenario before.
+    app::SimOptions opt;
+    opt.two_way = two_way;
+    app::PrepareRace(opt);
     PlayerPrefs::SetInt("IsHelpShown", 1);
-    Menupage::Checkistwoway = two_way;
-    Menupage::Nightmode = false;
     SceneManager::LoadScene(content::kRaceSceneName);
     game.Frame(kFrame);
     unhurt_ = unhurt;

@@ -1,10 +1,10 @@
 #include "content/traffic_looks.h"
 
 #include <algorithm>
-#include <array>
+#include <map>
 #include <memory>
 
-#include "content/traffic_tables.h"
+#include "content/design_tables.h"
 
 namespace ts::content {
 
@@ -24,7 +24,7 @@ MeshPart Piece(const Vec3& size, const Vec3& at, Color tint = Color::White()) {
   return p;
 }
 
-MeshPtr VehicleMesh(const VehicleModel& v) {
+MeshPtr VehicleMesh(const VehicleRow& v) {
   const double l = v.length, w = v.width, h = v.height;
   std::vector<MeshPart> parts;
   if (v.heavy && !v.ramp) {
@@ -42,7 +42,7 @@ MeshPtr VehicleMesh(const VehicleModel& v) {
   return Mesh::Combine(parts);
 }
 
-VehicleLook BuildLook(const VehicleModel& v) {
+VehicleLook BuildLook(const VehicleRow& v) {
   const double l = v.length, w = v.width;
   VehicleLook look;
   look.body = VehicleMesh(v);
@@ -72,15 +72,20 @@ VehicleLook BuildLook(const VehicleModel& v) {
   return look;
 }
 
+bool SameLook(const VehicleRow& a, const VehicleRow& b) {
+  return a.length == b.length && a.width == b.width && a.height == b.height &&
+         a.paints == b.paints && a.siren == b.siren && a.ramp == b.ramp && a.heavy == b.heavy;
+}
+
 }  // namespace
 
-const VehicleLook& VehicleLookOf(int n) {
-  static const std::array<VehicleLook, 10> looks = [] {
-    std::array<VehicleLook, 10> all;
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = BuildLook(VehicleModels()[i]);
-    return all;
-  }();
-  return looks[static_cast<std::size_t>(n - 1)];
+const VehicleLook& VehicleLookOf(int n, const VehicleRow& row) {
+  // Rebuilt when the tables are loaded again with other sizes or paints for the model.
+  static std::map<int, std::pair<VehicleRow, VehicleLook>> looks;
+  auto it = looks.find(n);
+  if (it == looks.end() || !SameLook(it->second.first, row))
+    it = looks.insert_or_assign(n, std::make_pair(row, BuildLook(row))).first;
+  return it->second.second;
 }
 
 const HealthBarLook& HealthBarLooks() {

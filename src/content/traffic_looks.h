@@ -26,8 +26,10 @@ struct VehicleLook {
   MaterialPtr ramp_metal;
 };
 
-// Model 1 to 10, as "Prefabs/Vehicle" + n.
-const VehicleLook& VehicleLookOf(int n);
+struct VehicleRow;
+
+// The looks of "Prefabs/Vehicle" + n, built from its row.
+const VehicleLook& VehicleLookOf(int n, const VehicleRow& row);
 
 struct HealthBarLook {
   MeshPtr bar;
