@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/handle.h"
@@ -464,6 +465,17 @@ std::vector<RaycastHit> RaycastAll(
     const Vec3& origin, const Vec3& direction, double max_distance = kInfinity,
     LayerMask layer_mask = kAllLayers,
     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+// One ray of a RaycastFirst batch.
+struct RayQuery {
+  Vec3 origin;
+  Vec3 direction;
+};
+// The rays in turn until one hits something: that ray's index, with its hit, or -1. Answers
+// as Raycast called for each ray in turn would, but looks the scene up once for all of them.
+int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
+                 LayerMask layer_mask = kAllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // The layer collision matrix: every pair of layers collides unless told otherwise.
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -172,14 +172,13 @@ void MovingAICar::NavigateTowardsWaypoint() {
 bool MovingAICar::IsHitObstacle() {
   const Vec3 fwd = transform().forward();
   const Vec3 up = pos + RayCenterHitDirection;
-  const std::array<std::pair<Vec3, Vec3>, 5> rays{{{up, fwd},
-                                                   {up, RayRightHitDirection},
-                                                   {up, RayLeftHitDirection},
-                                                   {pos + RayRightHitDirection2, fwd},
-                                                   {pos + RayLeftHitDirection2, fwd}}};
-  for (const auto& [origin, dir] : rays)
-    if (Physics::Raycast(origin, dir, kObstacleRayLength, hit)) return true;
-  return false;
+  // In this order, stopping at the first that hits anything.
+  const std::array<Physics::RayQuery, 5> rays{{{up, fwd},
+                                               {up, RayRightHitDirection},
+                                               {up, RayLeftHitDirection},
+                                               {pos + RayRightHitDirection2, fwd},
+                                               {pos + RayLeftHitDirection2, fwd}}};
+  return Physics::RaycastFirst(rays, kObstacleRayLength, hit) >= 0;
 }
 
 void MovingAICar::Checkwheelrotation() {

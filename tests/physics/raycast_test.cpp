@@ -243,5 +243,51 @@ TEST_F(RaycastTest, CollidingParticlesMeetColliders) {
   }
 }
 
+// A batch answers as the same rays cast one after another: the first ray in order that hits
+// anything, with its own nearest hit, even when a later ray would hit something nearer.
+TEST_F(RaycastTest, FirstOfABatchIsTheFirstRayInOrderThatHits) {
+  for (int i = 0; i < 6; ++i) {
+    GameObject* b = CreateObject("block");
+    b->transform().SetPosition({i * 3.0, 0, 10 + i * 5.0});
+    b->transform().SetEulerAngles({0, i * 17.0, 0});
+    b->AddComponent<BoxCollider>()->SetSize({1.5, 1.5, 1.5});
+  }
+  GameObject* near = CreateObject("near");
+  near->transform().SetPosition({40, 0, 3});
+  near->AddComponent<SphereCollider>()->SetRadius(1);
+  Step();
+  struct Case {
+    const char* name;
+    std::vector<Physics::RayQuery> rays;
+    int first;  // the ray that answers
+  };
+  const Case cases[] = {
+      {"none hits", {{{-20, 0, 0}, {0, 0, 1}}, {{-30, 0, 0}, {0, 1, 0}}}, -1},
+      {"a later ray hits", {{{-20, 0, 0}, {0, 0, 1}}, {{6, 0, 0}, {0, 0, 1}}}, 1},
+      {"the first of two that hit",
+       {{{9, 0, 0}, {0, 0, 1}}, {{40, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 1}}},
+       0},
+      {"slanted and unnormalised", {{{0, 0.5, 0}, {1.5, 0, 5}}, {{0, 0, 0}, {0, 0, 2}}}, 0},
+      {"a broken ray is skipped",
+       {{{0, 0, 0}, {0, 0, 0}}, {{-20, 0, 0}, {0, 0, 1}}, {{12, 0, 0}, {0, 0, 1}}},
+       2},
+  };
+  engine::LogCapture log;
+  for (const Case& c : cases) {
+    int expected = -1;
+    RaycastHit one;
+    for (std::size_t i = 0; i < c.rays.size() && expected < 0; ++i)
+      if (Physics::Raycast(c.rays[i].origin, c.rays[i].direction, 40, one))
+        expected = static_cast<int>(i);
+    ASSERT_EQ(expected, c.first) << c.name;
+    RaycastHit batch;
+    EXPECT_EQ(Physics::RaycastFirst(c.rays, 40, batch), expected) << c.name;
+    if (expected < 0) continue;
+    EXPECT_EQ(batch.collider.Get(), one.collider.Get()) << c.name;
+    EXPECT_EQ(batch.distance, one.distance) << c.name;
+    ExpectNear(batch.point, one.point, 0);
+  }
+}
+
 }  // namespace
 }  // namespace ts::testing
