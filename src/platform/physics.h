@@ -476,6 +476,10 @@ struct RayQuery {
 int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
                  LayerMask layer_mask = kAllLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// RaycastAll for each ray, with one look at the scene for all of them.
+std::vector<std::vector<RaycastHit>> RaycastAllEach(
+    std::span<const RayQuery> rays, double max_distance, LayerMask layer_mask = kAllLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // The layer collision matrix: every pair of layers collides unless told otherwise.
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -289,5 +289,37 @@ TEST_F(RaycastTest, FirstOfABatchIsTheFirstRayInOrderThatHits) {
   }
 }
 
+// Every ray of a batch gets what RaycastAll gives it alone, nearest first, triggers as asked.
+TEST_F(RaycastTest, AllOfEachRayOfABatchAsAlone) {
+  for (int i = 0; i < 8; ++i) {
+    GameObject* b = CreateObject("block");
+    b->transform().SetPosition({(i % 4) * 1.5, 0, 8 + i * 4.0});
+    auto* box = b->AddComponent<BoxCollider>();
+    box->SetSize({1.2, 1.2, 1.2});
+    box->SetIsTrigger(i % 3 == 0);
+  }
+  Step();
+  std::vector<Physics::RayQuery> rays;
+  for (int i = 0; i < 4; ++i) rays.push_back({{i * 1.5, 0.2, 0}, {0, 0, 1}});
+  rays.push_back({{0, 0.2, 0}, {0.1, 0, 1}});
+  rays.push_back({{5, 0.2, 0}, {-0.12, 0, 1}});
+  for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+    const auto each = Physics::RaycastAllEach(rays, 40, kAllLayers, triggers);
+    ASSERT_EQ(each.size(), rays.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      const auto alone =
+          Physics::RaycastAll(rays[i].origin, rays[i].direction, 40, kAllLayers, triggers);
+      ASSERT_EQ(each[i].size(), alone.size()) << i;
+      total += alone.size();
+      for (std::size_t k = 0; k < alone.size(); ++k) {
+        EXPECT_EQ(each[i][k].collider.Get(), alone[k].collider.Get());
+        EXPECT_EQ(each[i][k].distance, alone[k].distance);
+      }
+    }
+    EXPECT_GT(total, rays.size());  // the rays do meet several blocks each
+  }
+}
+
 }  // namespace
 }  // namespace ts::testing

@@ -185,6 +185,8 @@ class PhysicsSystem final : public System {
   void LeavesInBox(const Vec3& lo, const Vec3& hi, std::vector<const btBroadphaseProxy*>& out);
   bool RayClosestAmong(const Ray& ray, const std::vector<const btBroadphaseProxy*>& leaves,
                        RaycastHit& hit);
+  void RayAllAmong(const Ray& ray, const std::vector<const btBroadphaseProxy*>& leaves,
+                   std::vector<RaycastHit>& hits);
   // Applies pending registrations and shape changes (cheap when there are none).
   void Flush();
 
@@ -238,6 +240,8 @@ class PhysicsSystem final : public System {
   void RayVisit(const Ray& ray, Visit&& visit);
   template <class Visit>
   bool RayClosestVia(const Ray& ray, Visit&& visit_leaves, RaycastHit& hit);
+  template <class Visit>
+  void RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<RaycastHit>& hits);
   bool RayCollider(const ColliderRec& c, const Ray& ray, double& t, Vec3& normal) const;
 
   BodyRec* BodyOf(const GameObject* obj) const;

@@ -113,11 +113,14 @@ void PhysicsSystem::LeavesInBox(const Vec3& lo, const Vec3& hi,
   broadphase_->aabbTest(Bt(lo), Bt(hi), cb);
 }
 
-bool PhysicsSystem::RayClosestAmong(const Ray& ray,
-                                    const std::vector<const btBroadphaseProxy*>& leaves,
-                                    RaycastHit& hit) {
-  // The broadphase's ray walk reports a leaf when the ray crosses its bounds (its parents'
-  // bounds hold them, so they pass too); the same test on each leaf gives the same leaves.
+namespace {
+
+// Hands `visit` the leaves among `leaves` that the ray crosses. The broadphase's ray walk
+// reports a leaf when the ray crosses its bounds (its parents' bounds hold them, so they pass
+// too); the same test on each leaf gives the same leaves.
+template <class Visit>
+void LeavesOnRay(const PhysicsSystem::Ray& ray,
+                 const std::vector<const btBroadphaseProxy*>& leaves, Visit&& visit) {
   const btVector3 from = Bt(ray.origin), d = Bt(ray.dir);
   btVector3 inverse;
   unsigned int signs[3];
@@ -125,21 +128,33 @@ bool PhysicsSystem::RayClosestAmong(const Ray& ray,
     inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
     signs[i] = inverse[i] < 0;
   }
-  return RayClosestVia(
-      ray,
-      [&](auto&& visit) {
-        for (const btBroadphaseProxy* p : leaves) {
-          const btDbvtVolume& v = static_cast<const btDbvtProxy*>(p)->leaf->volume;
-          btVector3 bounds[2] = {v.Mins() - btVector3(0, 0, 0), v.Maxs() - btVector3(0, 0, 0)};
-          btScalar tmin = 1.f, lambda_min = 0.f;
-          if (btRayAabb2(from, inverse, signs, bounds, tmin, lambda_min, ray.length))
-            visit(static_cast<const btCollisionObject*>(p->m_clientObject));
-        }
-      },
-      hit);
+  for (const btBroadphaseProxy* p : leaves) {
+    const btDbvtVolume& v = static_cast<const btDbvtProxy*>(p)->leaf->volume;
+    btVector3 bounds[2] = {v.Mins() - btVector3(0, 0, 0), v.Maxs() - btVector3(0, 0, 0)};
+    btScalar tmin = 1.f, lambda_min = 0.f;
+    if (btRayAabb2(from, inverse, signs, bounds, tmin, lambda_min, ray.length))
+      visit(static_cast<const btCollisionObject*>(p->m_clientObject));
+  }
 }
 
-void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
+}  // namespace
+
+bool PhysicsSystem::RayClosestAmong(const Ray& ray,
+                                    const std::vector<const btBroadphaseProxy*>& leaves,
+                                    RaycastHit& hit) {
+  return RayClosestVia(
+      ray, [&](auto&& visit) { LeavesOnRay(ray, leaves, visit); }, hit);
+}
+
+void PhysicsSystem::RayAllAmong(const Ray& ray,
+                                const std::vector<const btBroadphaseProxy*>& leaves,
+                                std::vector<RaycastHit>& hits) {
+  RayAllVia(
+      ray, [&](auto&& visit) { LeavesOnRay(ray, leaves, visit); }, hits);
+}
+
+template <class Visit>
+void PhysicsSystem::RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<RaycastHit>& hits) {
   struct Found {
     double t;
     std::uint64_t seq;
@@ -147,7 +162,7 @@ void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
     Collider* c;
   };
   std::vector<Found> found;
-  RayVisit(ray, [&](const btCollisionObject* o) {
+  visit_leaves([&](const btCollisionObject* o) {
     ForCandidates(o, ray, [&](const ColliderRec& c) {
       double t;
       Vec3 n;
@@ -164,6 +179,11 @@ void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
     h.collider = f.c;
     hits.push_back(std::move(h));
   }
+}
+
+void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
+  RayAllVia(
+      ray, [&](auto&& visit) { RayVisit(ray, visit); }, hits);
 }
 
 void InstallParticleRays(Engine& engine) {
@@ -255,13 +275,12 @@ std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, do
   return hits;
 }
 
-int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
-                 LayerMask layer_mask, QueryTriggerInteraction triggers) {
-  engine::PhysicsSystem* sys = engine::FindPhysics();
-  if (!sys || !(max_distance > 0)) return -1;
-  // One box round every ray (a little larger, so rounding cannot leave out a leaf a ray's own
-  // walk would have met), then the rays in turn among the leaves in it.
-  const double reach = std::min(max_distance, engine::kLongestRay);
+namespace {
+
+// The broadphase leaves in one box round every usable ray (a little larger, so rounding cannot
+// leave out a leaf a ray's own walk would have met).
+std::vector<const btBroadphaseProxy*> LeavesAround(engine::PhysicsSystem& sys,
+                                                   std::span<const RayQuery> rays, double reach) {
   Vec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
   for (const RayQuery& q : rays) {
     const double len = q.direction.Length();
@@ -275,8 +294,18 @@ int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit
   if (lo.x <= hi.x) {
     const double pad = 1e-6 * (1 + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z),
                                              std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)}));
-    sys->LeavesInBox(lo - Vec3{pad, pad, pad}, hi + Vec3{pad, pad, pad}, leaves);
+    sys.LeavesInBox(lo - Vec3{pad, pad, pad}, hi + Vec3{pad, pad, pad}, leaves);
   }
+  return leaves;
+}
+
+}  // namespace
+
+int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
+                 LayerMask layer_mask, QueryTriggerInteraction triggers) {
+  engine::PhysicsSystem* sys = engine::FindPhysics();
+  if (!sys || !(max_distance > 0)) return -1;
+  const auto leaves = LeavesAround(*sys, rays, std::min(max_distance, engine::kLongestRay));
   for (std::size_t i = 0; i < rays.size(); ++i) {
     engine::PhysicsSystem::Ray ray;
     if (!MakeRay(rays[i].origin, rays[i].direction, max_distance, layer_mask, triggers, sys, ray))
@@ -284,6 +313,21 @@ int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit
     if (sys->RayClosestAmong(ray, leaves, hit)) return static_cast<int>(i);
   }
   return -1;
+}
+
+std::vector<std::vector<RaycastHit>> RaycastAllEach(std::span<const RayQuery> rays,
+                                                    double max_distance, LayerMask layer_mask,
+                                                    QueryTriggerInteraction triggers) {
+  std::vector<std::vector<RaycastHit>> out(rays.size());
+  engine::PhysicsSystem* sys = engine::FindPhysics();
+  if (!sys || !(max_distance > 0)) return out;
+  const auto leaves = LeavesAround(*sys, rays, std::min(max_distance, engine::kLongestRay));
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    engine::PhysicsSystem::Ray ray;
+    if (MakeRay(rays[i].origin, rays[i].direction, max_distance, layer_mask, triggers, sys, ray))
+      sys->RayAllAmong(ray, leaves, out[i]);
+  }
+  return out;
 }
 
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
