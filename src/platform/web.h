@@ -66,6 +66,14 @@ inline Routine Wait(WebRequestPtr request) {
   while (request && !request->isDone()) co_await NextFrame();
 }
 
+// The scheme of a link in lower case ("https", "file"); empty when it does not parse.
+std::string LinkScheme(std::string_view url);
+// `link` read relative to `base` (a document's own location); empty when either does not parse.
+std::string ResolveLink(std::string_view base, std::string_view link);
+
+// The file: link of an absolute path, with the characters a link cannot hold escaped.
+std::string FileLink(std::string_view absolute_path);
+
 // The network can be reached: a network interface other than loopback is up, unless the run
 // says otherwise (`--network on|off`).
 bool IsReachable();

@@ -3,14 +3,32 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/logged_test.h"
+#include "engine/gfx/png_codec.h"
 #include "engine/headless/loopback_server.h"
 #include "engine/headless/test_context.h"
 #include "engine/web/web_system.h"
 
 namespace ts::testing {
+
+// The bytes of a PNG picture of `w` x `h` pixels.
+inline std::string PngBytes(int w, int h) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("ts_web_picture_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
+  EXPECT_TRUE(engine::WritePngFile(path.string(), w, h, rgba.data(), rgba.size(), false));
+  std::ifstream in(path, std::ios::binary);
+  std::string s((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(path);
+  return s;
+}
 
 class WebTest : public LoggedTest {
  protected:

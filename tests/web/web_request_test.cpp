@@ -6,22 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/gfx/png_codec.h"
 #include "platform/web.h"
 #include "web/web_fixture.h"
 
 namespace ts::testing {
 namespace {
-
-std::string PngBytes(int w, int h) {
-  const auto path = std::filesystem::temp_directory_path() / "ts_web_test_picture.png";
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
-  EXPECT_TRUE(engine::WritePngFile(path.string(), w, h, rgba.data(), rgba.size(), false));
-  std::ifstream in(path, std::ios::binary);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  std::filesystem::remove(path);
-  return s;
-}
 
 // A PNG header claiming `w` x `h` pixels, with nothing behind it.
 std::string PngHeader(std::uint32_t w, std::uint32_t h) {

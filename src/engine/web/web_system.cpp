@@ -24,8 +24,6 @@ void WebRequest::Finish(std::string error, long response_code, std::string body,
 
 namespace engine {
 
-namespace {
-
 struct UrlHandle {
   CURLU* h = curl_url();
   ~UrlHandle() { curl_url_cleanup(h); }
@@ -37,6 +35,8 @@ struct UrlHandle {
     return s;
   }
 };
+
+namespace {
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -257,6 +257,21 @@ WebRequestPtr Web::GetText(std::string_view url) {
 WebRequestPtr Web::GetTexture(std::string_view url) {
   auto* s = Service();
   return s ? s->Get(WebRequestKind::Picture, url) : Unserved(WebRequestKind::Picture, url);
+}
+std::string Web::LinkScheme(std::string_view url) {
+  auto link = engine::ParseLink(url);
+  return link ? link->scheme : std::string();
+}
+std::string Web::ResolveLink(std::string_view base, std::string_view link) {
+  return engine::ResolveLink(base, link);
+}
+std::string Web::FileLink(std::string_view absolute_path) {
+  engine::UrlHandle u;
+  const std::string path(absolute_path);
+  if (!u.h || curl_url_set(u.h, CURLUPART_SCHEME, "file", 0) != CURLUE_OK ||
+      curl_url_set(u.h, CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) != CURLUE_OK)
+    return {};
+  return u.Part(CURLUPART_URL);
 }
 bool Web::IsReachable() {
   auto* s = Service();
