@@ -9,6 +9,7 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/network_flag.h"
 #include "app/input_script.h"
 #include "app/sim_report.h"
 #include "content/scenes.h"
@@ -54,6 +55,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --place TAG:X:Z     a body tagged TAG on the road at (X, Z) (as in sim; repeatable)
   --input FILE        presses handlers, keys and tilt from a sim input script, on the
                       window's clock (with --screenshot: frames x 1/60 s)
+  --network on|off    whether web requests may reach the network (default: when a network
+                      interface other than loopback is up)
 )";
 
 // Plays a sim input script into a windowed game: handlers by name, key presses, tilt.
@@ -92,6 +95,7 @@ int RunPlay(const std::vector<std::string>& args) {
   std::optional<std::string> store_path;
   std::string scene = content::kRaceSceneName;
   bool night = false, autopilot = false, unhurt = false, far_view = false;
+  engine::NetworkMode network = engine::NetworkMode::Auto;
   int bike = 1;
   std::vector<ScriptEvent> events;
   SimOptions placed;
@@ -159,6 +163,9 @@ int RunPlay(const std::vector<std::string>& args) {
       unhurt = true;
     } else if (a == "--far-view") {
       far_view = true;
+    } else if (a == "--network") {
+      if (!value(v) || !ParseNetworkFlag(v, network))
+        return UsageError("play", "--network needs on or off");
     } else if (a == "--bike") {
       long long n = 0;
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > 15)
@@ -184,6 +191,7 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   engine::AddUiSystem(game);
+  AddGameWebSystem(game, /*open_links=*/true, network);
   content::RegisterAll();
   // Until the menu scene exists, play does what the menu would before a race: first-run
   // progress, the race's look and bike, then the race itself.

@@ -12,6 +12,7 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/network_flag.h"
 #include "app/input_script.h"
 #include "app/sim_report.h"
 #include "content/scenes.h"
@@ -53,6 +54,8 @@ Runs a race headless (no window, GL context or sound device) and prints a JSON r
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
   --unhurt                        the bike ignores every contact (long runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
+  --network on|off                whether web requests may reach the network (default off,
+                                  so runs repeat; tests with a loopback server pass on)
 )";
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -73,6 +76,7 @@ int RunSim(const std::vector<std::string>& args) {
   bool quiet = false;
   bool autopilot = false;
   bool unhurt = false;
+  engine::NetworkMode network = engine::NetworkMode::Off;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -139,6 +143,9 @@ int RunSim(const std::vector<std::string>& args) {
         return UsageError("sim", "--place needs TAG:X:Z, for example barricade:0:300");
       p.tag = v.substr(0, c1);
       opt.place.push_back(p);
+    } else if (a == "--network") {
+      if (!value(v) || !ParseNetworkFlag(v, network))
+        return UsageError("sim", "--network needs on or off");
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -169,6 +176,7 @@ int RunSim(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
+  AddGameWebSystem(game, /*open_links=*/false, network);
   content::RegisterAll();
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);

@@ -5,7 +5,9 @@
 
 namespace ts::content {
 
-std::filesystem::path BundledPublisherDir() { return FindDataDir() / "publisher"; }
+std::filesystem::path BundledPublisherDir() {
+  return FindDataDir() / "publisher";
+}
 
 std::string BundledPublisherBase() {
   std::error_code ec;

@@ -14,7 +14,9 @@ pugi::xml_node Node(const void* n) {
 }
 }  // namespace
 
-std::string XmlElement::name() const { return valid() ? Node(node_).name() : std::string(); }
+std::string XmlElement::name() const {
+  return valid() ? Node(node_).name() : std::string();
+}
 
 XmlElement XmlElement::Child(std::string_view name) const {
   if (!valid()) return {};
@@ -42,8 +44,8 @@ std::shared_ptr<XmlDocument> XmlDocument::Parse(std::string_view text, std::stri
   std::shared_ptr<XmlDocument> d(new XmlDocument());
   // The default options keep DOCTYPE out of the tree and expand only the five predefined and
   // the numeric character references.
-  const pugi::xml_parse_result r = d->impl_->doc.load_buffer(
-      text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  const pugi::xml_parse_result r =
+      d->impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) {
     error = fmt::format("{} at offset {}", r.description(), r.offset);
     return nullptr;

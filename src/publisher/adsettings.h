@@ -37,19 +37,19 @@ struct AdSettings {
   void SetLocations(std::string_view base, GameCategory category);
 
   // From the common document -----------------------------------------------------------
-  std::vector<int> RatingPopInLevels;   // level numbers after which the rate prompt may open
-  std::vector<int> SharingPopInLevels;  // level numbers after which the share prompt may open
-  int RateCoins = 0;                    // coins for rating (the loader scene sets its own)
-  int ShareCoins = 0;                   // coins for sharing (the loader scene sets its own)
-  std::vector<int> RotationAdsList{1, 2, 3};       // interstitial rotation, network codes 0..3
+  std::vector<int> RatingPopInLevels;         // level numbers after which the rate prompt may open
+  std::vector<int> SharingPopInLevels;        // level numbers after which the share prompt may open
+  int RateCoins = 0;                          // coins for rating (the loader scene sets its own)
+  int ShareCoins = 0;                         // coins for sharing (the loader scene sets its own)
+  std::vector<int> RotationAdsList{1, 2, 3};  // interstitial rotation, network codes 0..3
   std::vector<int> RotationVideoAdsList{1, 2, 3};  // rewarded-video rotation, network codes
   std::string RateDesc, ShareDesc;                 // prompt body texts
-  float LcAdDelay = 0;       // seconds from a race result to its interstitial
-  float LfAdDelay = 0;       // seconds from a failed race to its interstitial
-  float PreLfAdDelay = 0;    // seconds from the resume offer to its interstitial
-  float LsAdDelay = 0;       // seconds from the mission list to its interstitial
-  float UpgradeAdDelay = 0;  // seconds from the garage to its interstitial
-  int AdDelay = 90;          // least seconds between two interstitials
+  float LcAdDelay = 0;                             // seconds from a race result to its interstitial
+  float LfAdDelay = 0;                             // seconds from a failed race to its interstitial
+  float PreLfAdDelay = 0;       // seconds from the resume offer to its interstitial
+  float LsAdDelay = 0;          // seconds from the mission list to its interstitial
+  float UpgradeAdDelay = 0;     // seconds from the garage to its interstitial
+  int AdDelay = 90;             // least seconds between two interstitials
   float LastAdShownTime = -90;  // game-clock seconds of the last interstitial
   std::string ShareUrl;         // the link handed to the share action
   // Page switches: slot k is on when it holds k + 1.

@@ -14,8 +14,8 @@ namespace ts {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' ||
-                        s.front() == '\r'))
+  while (!s.empty() &&
+         (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
     s.remove_prefix(1);
   while (!s.empty() &&
          (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
@@ -48,8 +48,8 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t at = s.find(sep, start);
-    parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos
-                                                                 : at - start));
+    parts.push_back(
+        s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }
@@ -113,24 +113,35 @@ class CommonReading {
 
 std::string_view MenuAdFileName(GameCategory c) {
   switch (c) {
-    case GameCategory::Driving: return "Driving.xml";
-    case GameCategory::Simulation: return "Simulation.xml";
-    case GameCategory::Action: return "Action.xml";
-    case GameCategory::Racing: return "Racing.xml";
-    case GameCategory::Casual: return "Casual.xml";
-    case GameCategory::Tapping: return "Tapping.xml";
-    case GameCategory::Match3: return "Match3.xml";
-    case GameCategory::Other: return "Innovative.xml";
+    case GameCategory::Driving:
+      return "Driving.xml";
+    case GameCategory::Simulation:
+      return "Simulation.xml";
+    case GameCategory::Action:
+      return "Action.xml";
+    case GameCategory::Racing:
+      return "Racing.xml";
+    case GameCategory::Casual:
+      return "Casual.xml";
+    case GameCategory::Tapping:
+      return "Tapping.xml";
+    case GameCategory::Match3:
+      return "Match3.xml";
+    case GameCategory::Other:
+      return "Innovative.xml";
   }
   return "Innovative.xml";
 }
 
 void AdSettings::SetLocations(std::string_view base, GameCategory category) {
   AllCommonUrl = std::string(base) + std::string(kPublisherFolder) + "allcomman.xml";
-  MenuAdUrl = std::string(base) + std::string(kPublisherFolder) + std::string(MenuAdFileName(category));
+  MenuAdUrl =
+      std::string(base) + std::string(kPublisherFolder) + std::string(MenuAdFileName(category));
 }
 
-bool XMLReaderHost::isWifi_OR_Data_Availble() { return Web::IsReachable(); }
+bool XMLReaderHost::isWifi_OR_Data_Availble() {
+  return Web::IsReachable();
+}
 
 // Counts a running routine for as long as its frame lives (a stopped routine counts down too).
 struct XMLReader::Busy {
@@ -224,14 +235,16 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!pages) return;
   const auto pieces = Split(*pages, '_');
   if (pieces.size() > a.AdInPages.size())
-    Log::Warning("------- common XML: AdIn pages has {} values; those after the first {} are ignored",
-                 pieces.size(), a.AdInPages.size());
+    Log::Warning(
+        "------- common XML: AdIn pages has {} values; those after the first {} are ignored",
+        pieces.size(), a.AdInPages.size());
   for (std::size_t k = 0; k < pieces.size() && k < a.AdInPages.size(); ++k) {
     int v = 0;
     if (!ParseInt(pieces[k], v)) {
-      Log::Warning("------- common XML: AdIn pages value {} is not a number; the values after it "
-                   "keep theirs",
-                   k + 1);
+      Log::Warning(
+          "------- common XML: AdIn pages value {} is not a number; the values after it "
+          "keep theirs",
+          k + 1);
       return;
     }
     a.AdInPages[k] = v;

@@ -59,8 +59,8 @@ class XMLReader : public Component {
 
   Routine LoadAllCommonXML();
   Routine LoadMenuAdXML();
-  // Apply a parsed document; the location is where it came from (links in it are read
-  // relative to it, and only a bundled document may point at bundled files).
+  // Apply a parsed document. Picture links in it are read relative to where it came from,
+  // and only a bundled document may point at bundled files.
   void ReadAllCommonXmlData();
   void ReadMenuAdXmlData();
   Routine DownloadImg(std::string url, int Index);

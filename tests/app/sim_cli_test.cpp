@@ -65,7 +65,8 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
   EXPECT_NE(r.err.find(bad + ":3: unknown handler 'Jumpnow'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "nothing ran";
   for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0", "--bike 16",
-                            "--seed x", "--wings", "--input /nonexistent/file"}) {
+                            "--seed x", "--wings", "--input /nonexistent/file", "--network maybe",
+                            "--network"}) {
     SimRun f = Sim(flags);
     EXPECT_EQ(f.code, 2) << flags;
     EXPECT_FALSE(f.err.empty()) << flags;
@@ -74,7 +75,7 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
 }
 
 TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
-  SimRun good = Sim("--seconds 1 --quiet --data " + std::string(TS_DATA_DIR));
+  SimRun good = Sim("--seconds 1 --quiet --network on --data " + std::string(TS_DATA_DIR));
   EXPECT_EQ(good.code, 0) << good.err;
   SimRun none = Sim("--seconds 1 --data /nonexistent/dir");
   EXPECT_EQ(none.code, 2);
@@ -84,7 +85,7 @@ TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& f : fs::directory_iterator(TS_DATA_DIR))
-    fs::copy_file(f.path(), dir / f.path().filename());
+    if (f.is_regular_file()) fs::copy_file(f.path(), dir / f.path().filename());
   nlohmann::json bikes = nlohmann::json::parse(std::ifstream(dir / "bikes.json"));
   bikes["bikes"][1].erase("trim");
   std::ofstream(dir / "bikes.json") << bikes.dump();

@@ -68,10 +68,12 @@ TEST_F(BundledTest, APublisherBaseIsAWebLinkOrInsideTheBundledFolder) {
 class LoopbackReaderTest : public WebTest {};
 
 TEST_F(LoopbackReaderTest, TheReaderTakesBothDocumentsAndThePictureFromAServer) {
-  server_.server().Get("/ads2018/allcomman.xml", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"(<GameData><PopUpLvls RateInLvls="7" ShareInLvls="8"/>
-      <Coins RateCoins="1" ShareCoins="2"/></GameData>)", "text/xml");
-  });
+  server_.server().Get("/ads2018/allcomman.xml",
+                       [](const httplib::Request&, httplib::Response& res) {
+                         res.set_content(R"(<GameData><PopUpLvls RateInLvls="7" ShareInLvls="8"/>
+      <Coins RateCoins="1" ShareCoins="2"/></GameData>)",
+                                         "text/xml");
+                       });
   server_.server().Get("/ads2018/Driving.xml", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"(<games><common mimg="menu.png" linkto="https://x.example/"/></games>)",
                     "text/xml");

@@ -54,7 +54,8 @@ TEST_F(ReaderTest, AGoodCommonDocumentSetsEveryValue) {
   EXPECT_EQ(host_.push_ids[0], (std::pair<std::string, std::string>{"app-1", "777"}));
   // Pictures 1 and 3 without 2 make a list of two; the same link is fetched once.
   EXPECT_EQ(ads_.MgImgLinkList, (std::vector<std::string>{"pics/a.png", "pics/a.png"}));
-  EXPECT_EQ(ads_.MgLinkToList, (std::vector<std::string>{"https://a.example/", "https://b.example/"}));
+  EXPECT_EQ(ads_.MgLinkToList,
+            (std::vector<std::string>{"https://a.example/", "https://b.example/"}));
   ASSERT_EQ(ads_.MgImgList.size(), 2u);
   ASSERT_NE(ads_.MgImgList[0], nullptr);
   EXPECT_EQ(ads_.MgImgList[1], ads_.MgImgList[0]);
@@ -101,7 +102,8 @@ TEST_F(ReaderTest, AValueThatCannotBeReadStopsTheReadingThere) {
          EXPECT_TRUE(h.push_ids.empty());
          EXPECT_TRUE(a.MgImgLinkList.empty());
        }},
-      {"a page switch that does not parse", With(kCommon, R"(pages="1_2_3_4_5_6")", R"(pages="0_7_x_9")"),
+      {"a page switch that does not parse",
+       With(kCommon, R"(pages="1_2_3_4_5_6")", R"(pages="0_7_x_9")"),
        [](const AdSettings& a, const RecordingHost& h) {
          EXPECT_EQ(a.AdInPages, (std::array<int, 6>{0, 7, 0, 4, 0, 6}));
          EXPECT_TRUE(h.push_ids.empty());
@@ -132,9 +134,9 @@ TEST_F(ReaderTest, EntityDeclarationsAreInert) {
   <!ENTITY xxe SYSTEM "file:///etc/passwd">
   <!ENTITY lol "lol">
   <!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">
-]>)" + With(With(kCommon.substr(kCommon.find("<GameData>")), R"(urlFB="https://publisher.example/share")",
-                           R"(urlFB="&xxe;")"),
-                      R"(RateDesc="Rate us")", R"(RateDesc="&lol2;")");
+]>)" + With(With(kCommon.substr(kCommon.find("<GameData>")),
+                 R"(urlFB="https://publisher.example/share")", R"(urlFB="&xxe;")"),
+            R"(RateDesc="Rate us")", R"(RateDesc="&lol2;")");
   Script(kCommonUrl, hostile);
   Script(std::string(kBase) + "ads2018/pics/a.png", PngBytes(4, 4));
   Run();

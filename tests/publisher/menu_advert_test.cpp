@@ -12,9 +12,11 @@ const std::string kPicture = std::string(kBase) + "ads2018/menu.png";
 
 std::string MenuAd(const std::string& own_attributes, const std::string& mimg = "menu.png") {
   return R"(<games>
-  <common mimg=")" + mimg + R"(" linkto="https://common.example/" MgLink="https://more.example/"
+  <common mimg=")" +
+         mimg + R"(" linkto="https://common.example/" MgLink="https://more.example/"
           exitLink="https://exit.example/" pushIds="common_1"/>
-  )" + own_attributes + "\n</games>";
+  )" + own_attributes +
+         "\n</games>";
 }
 
 TEST_F(ReaderTest, TheAppsOwnElementWinsAndOnlyItCarriesPushIdentifiers) {
@@ -26,10 +28,12 @@ TEST_F(ReaderTest, TheAppsOwnElementWinsAndOnlyItCarriesPushIdentifiers) {
   } cases[] = {
       {"own element",
        R"(<org.throttlestorm.game mimg="menu.png" linkto="https://own.example/" MgLink="m" exitLink="e" pushIds="abc_42"/>)",
-       "https://own.example/", {{"abc", "42"}}},
+       "https://own.example/",
+       {{"abc", "42"}}},
       {"someone else's element only",
        R"(<org.other.game mimg="x.png" linkto="https://other.example/" pushIds="zzz_1"/>)",
-       "https://common.example/", {}},
+       "https://common.example/",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -147,7 +147,11 @@ class SpawnOpener : public LinkOpener {
 
 }  // namespace
 
-std::unique_ptr<WebBackend> MakeCurlBackend() { return std::make_unique<CurlBackend>(); }
-std::unique_ptr<LinkOpener> MakeSpawnOpener() { return std::make_unique<SpawnOpener>(); }
+std::unique_ptr<WebBackend> MakeCurlBackend() {
+  return std::make_unique<CurlBackend>();
+}
+std::unique_ptr<LinkOpener> MakeSpawnOpener() {
+  return std::make_unique<SpawnOpener>();
+}
 
 }  // namespace ts::engine

@@ -43,13 +43,16 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool IsWebScheme(const std::string& s) { return s == "http" || s == "https"; }
+bool IsWebScheme(const std::string& s) {
+  return s == "http" || s == "https";
+}
 
 // PNG signature and IHDR: width and height are the big-endian words at bytes 16 and 20.
 std::string CheckPictureHeader(const std::string& body, int max_side) {
   static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (body.size() < 24 || !std::equal(kSig, kSig + 8, body.begin(),
-                                      [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }) ||
+  if (body.size() < 24 ||
+      !std::equal(kSig, kSig + 8, body.begin(),
+                  [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }) ||
       body.compare(12, 4, "IHDR") != 0)
     return "not a PNG picture";
   auto word = [&](std::size_t at) {
@@ -84,8 +87,7 @@ std::string ResolveLink(std::string_view base, std::string_view link) {
   const std::string b(base), l(link);
   if (!u.h || curl_url_set(u.h, CURLUPART_URL, b.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
     return {};
-  if (curl_url_set(u.h, CURLUPART_URL, l.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-    return {};
+  if (curl_url_set(u.h, CURLUPART_URL, l.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return {};
   return u.Part(CURLUPART_URL);
 }
 
@@ -117,9 +119,12 @@ void WebSystem::SetLocalRoot(std::filesystem::path dir) {
 
 bool WebSystem::Reachable() const {
   switch (mode_) {
-    case NetworkMode::On: return true;
-    case NetworkMode::Off: return false;
-    case NetworkMode::Auto: break;
+    case NetworkMode::On:
+      return true;
+    case NetworkMode::Off:
+      return false;
+    case NetworkMode::Auto:
+      break;
   }
   return AnyNetworkInterfaceUp();
 }
@@ -136,8 +141,7 @@ WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
     return r;
   }
   if (!IsWebScheme(link->scheme) || link->host.empty()) {
-    Complete(*r, fmt::format("only http and https links are fetched, not {}", link->scheme), 0,
-             {});
+    Complete(*r, fmt::format("only http and https links are fetched, not {}", link->scheme), 0, {});
     return r;
   }
   if (!Reachable()) {
@@ -157,8 +161,7 @@ WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
   return r;
 }
 
-std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap,
-                                 std::string& body) const {
+std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap, std::string& body) const {
   namespace fs = std::filesystem;
   if (!local_root_ || !link.host.empty()) return "file links are read only from the bundled folder";
   std::error_code ec;

@@ -20,12 +20,12 @@ namespace ts::engine {
 
 // Limits of every fetch. Tests shorten the timeouts; the game keeps these.
 struct WebSettings {
-  double connect_timeout = 5;            // seconds to reach the server
-  double total_timeout = 10;             // seconds for the whole request, redirects included
-  int max_redirects = 3;                 // a fourth redirect fails the request
-  std::size_t text_cap = 256 * 1024;     // bytes of a document; more aborts the request
-  std::size_t picture_cap = 2u << 20;    // bytes of a picture; more aborts the request
-  int max_picture_side = 2048;           // pixels; a larger picture header fails the picture
+  double connect_timeout = 5;          // seconds to reach the server
+  double total_timeout = 10;           // seconds for the whole request, redirects included
+  int max_redirects = 3;               // a fourth redirect fails the request
+  std::size_t text_cap = 256 * 1024;   // bytes of a document; more aborts the request
+  std::size_t picture_cap = 2u << 20;  // bytes of a picture; more aborts the request
+  int max_picture_side = 2048;         // pixels; a larger picture header fails the picture
 };
 
 enum class NetworkMode { Auto, On, Off };
@@ -79,7 +79,7 @@ class RecordingOpener : public LinkOpener {
 struct ParsedLink {
   std::string scheme;  // lower case
   std::string host;
-  std::string path;    // decoded
+  std::string path;  // decoded
 };
 std::optional<ParsedLink> ParseLink(std::string_view url);
 // `link` resolved against `base` (a relative link takes base's scheme, host and folder); empty
