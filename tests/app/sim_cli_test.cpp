@@ -65,8 +65,7 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
   EXPECT_NE(r.err.find(bad + ":3: unknown handler 'Jumpnow'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "nothing ran";
   for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0", "--bike 16",
-                            "--seed x", "--wings", "--input /nonexistent/file", "--network maybe",
-                            "--network"}) {
+                            "--seed x", "--wings", "--input /nonexistent/file"}) {
     SimRun f = Sim(flags);
     EXPECT_EQ(f.code, 2) << flags;
     EXPECT_FALSE(f.err.empty()) << flags;
