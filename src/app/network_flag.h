@@ -8,7 +8,8 @@
 namespace ts::app {
 
 // File links are confined to the bundled publisher documents; a window run opens links in the
-// browser, a headless one records them. Without `--network`, `fallback` holds.
+// browser and decodes pictures in the background, a headless one records links and decodes in
+// the frame. Without `--network`, `fallback` holds.
 inline engine::WebSystem& AddGameWebSystem(engine::Engine& game, bool open_links,
                                            const RaceFlags& flags, engine::NetworkMode fallback) {
   const engine::NetworkMode mode = flags.network == "on"    ? engine::NetworkMode::On
@@ -16,6 +17,8 @@ inline engine::WebSystem& AddGameWebSystem(engine::Engine& game, bool open_links
                                                             : fallback;
   engine::WebSystem& web = engine::AddWebSystem(game, open_links, mode);
   web.SetLocalRoot(content::BundledPublisherDir());
+  // Headless, a picture ends on the frame its body arrives, so runs repeat.
+  web.settings().background_decode = open_links;
   return web;
 }
 

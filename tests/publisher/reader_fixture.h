@@ -49,6 +49,7 @@ class ReaderTest : public LoggedTest {
                                                    std::make_unique<engine::RecordingOpener>());
     web_ = sys.get();
     web_->SetNetworkMode(engine::NetworkMode::On);
+    web_->settings().background_decode = false;  // every answer ends on a known frame
     ctx_.engine().AddSystem(std::move(sys));
     ads_.SetLocations(kBase, GameCategory::Racing);
   }

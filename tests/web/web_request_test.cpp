@@ -131,12 +131,13 @@ TEST_F(WebRequestTest, ThreeRedirectsAreFollowedAndAFourthIsNot) {
   EXPECT_NE(four->error().find("edirect"), std::string::npos) << four->error();
 }
 
-TEST_F(WebRequestTest, ADamagedPictureLeavesNoTexture) {
-  ExpectError("bad.png");
+TEST_F(WebRequestTest, ADamagedPictureLeavesNoTextureAndAWarning) {
   WebRequestPtr r = Web::GetTexture(server_.Url("/bad.png"));
   Finish(r);
   EXPECT_FALSE(r->ok());
+  EXPECT_NE(r->error().find("picture cannot be decoded"), std::string::npos) << r->error();
   EXPECT_EQ(r->texture(), nullptr);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "/bad.png: not a readable PNG picture"));
 }
 
 TEST_F(WebRequestTest, OnlyWebLinksAreFetchedAndFileLinksOnlyFromTheBundledFolder) {

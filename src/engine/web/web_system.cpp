@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/gfx/png_codec.h"
 #include "platform/log.h"
 
 namespace ts {
@@ -133,7 +134,7 @@ WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
   auto r = std::make_shared<WebRequest>(kind, std::string(url));
   const auto link = ParseLink(url);
   if (!link) {
-    Complete(*r, "not a link", 0, {});
+    Complete(r, "not a link", 0, {});
     return r;
   }
   if (link->scheme == "file") {
@@ -141,15 +142,15 @@ WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
     return r;
   }
   if (!IsWebScheme(link->scheme) || link->host.empty()) {
-    Complete(*r, fmt::format("only http and https links are fetched, not {}", link->scheme), 0, {});
+    Complete(r, fmt::format("only http and https links are fetched, not {}", link->scheme), 0, {});
     return r;
   }
   if (!Reachable()) {
-    Complete(*r, "the network is not reachable", 0, {});
+    Complete(r, "the network is not reachable", 0, {});
     return r;
   }
   if (!backend_) {
-    Complete(*r, "no web backend", 0, {});
+    Complete(r, "no web backend", 0, {});
     return r;
   }
   WebFetch f;
@@ -181,19 +182,61 @@ std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap, std::s
   return {};
 }
 
-void WebSystem::Complete(WebRequest& r, std::string error, long status, std::string body) {
-  TexturePtr picture;
-  if (error.empty() && r.kind() == WebRequestKind::Picture) {
-    error = CheckPictureHeader(body, settings_.max_picture_side);
-    if (error.empty()) {
-      picture = Texture::DecodePNG(body.data(), body.size(), r.url());
-      if (!picture) {
-        error = "picture cannot be decoded";
-      }
-    }
-    body.clear();
+void WebSystem::Complete(const WebRequestPtr& r, std::string error, long status, std::string body) {
+  if (!error.empty() || r->kind() != WebRequestKind::Picture) {
+    if (!error.empty()) body.clear();
+    r->Finish(std::move(error), status, std::move(body), nullptr);
+    return;
   }
-  r.Finish(std::move(error), status, std::move(body), std::move(picture));
+  error = CheckPictureHeader(body, settings_.max_picture_side);
+  if (!error.empty()) {
+    r->Finish(std::move(error), status, {}, nullptr);
+    return;
+  }
+  if (!settings_.background_decode) {
+    FinishPicture(*r, status, DecodePicture(body));
+    return;
+  }
+  // A picture as large as allowed takes tens of milliseconds to decode: more than a frame.
+  Decoding d;
+  d.request = r;
+  d.status = status;
+  d.result =
+      std::async(std::launch::async, [body = std::move(body)] { return DecodePicture(body); });
+  decoding_.push_back(std::move(d));
+}
+
+WebSystem::Decoded WebSystem::DecodePicture(const std::string& body) {
+  Decoded out;
+  if (auto img = DecodePngMemory(body.data(), body.size(), out.error, /*bottom_first=*/true)) {
+    out.width = img->width;
+    out.height = img->height;
+    out.pixels = std::move(img->pixels);
+  }
+  return out;
+}
+
+void WebSystem::FinishPicture(WebRequest& r, long status, Decoded d) {
+  TexturePtr picture;
+  if (d.error.empty()) {
+    picture = std::make_shared<Texture>(1, 1);
+    picture->SetPixels(d.width, d.height, std::move(d.pixels));
+  } else {
+    Log::Warning("{}: {}", r.url(), d.error);
+  }
+  r.Finish(d.error.empty() ? std::string() : "picture cannot be decoded: " + d.error, status, {},
+           std::move(picture));
+}
+
+void WebSystem::FinishDecoded() {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    FinishPicture(*it->request, it->status, it->result.get());
+    it = decoding_.erase(it);
+  }
 }
 
 void WebSystem::BeginFrame() {
@@ -203,7 +246,7 @@ void WebSystem::BeginFrame() {
         req->kind() == WebRequestKind::Text ? settings_.text_cap : settings_.picture_cap;
     std::string error = ReadLocal(link, cap, body);
     if (!error.empty()) body.clear();
-    Complete(*req, std::move(error), 0, std::move(body));
+    Complete(req, std::move(error), 0, std::move(body));
   }
   if (backend_ && !running_.empty()) {
     finished_.clear();
@@ -213,10 +256,10 @@ void WebSystem::BeginFrame() {
       if (it == running_.end()) continue;
       WebRequestPtr r = std::move(it->second);
       running_.erase(it);
-      if (!o.error.empty()) o.body.clear();
-      Complete(*r, std::move(o.error), o.status, std::move(o.body));
+      Complete(r, std::move(o.error), o.status, std::move(o.body));
     }
   }
+  FinishDecoded();
   opener_->Poll();
 }
 

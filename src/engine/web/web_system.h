@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct WebSettings {
   std::size_t text_cap = 256 * 1024;   // bytes of a document; more aborts the request
   std::size_t picture_cap = 2u << 20;  // bytes of a picture; more aborts the request
   int max_picture_side = 2048;         // pixels; a larger picture header fails the picture
+  // Pictures decode on a worker thread (a window run: a large one takes more than a frame).
+  // Off, they decode in the frame their body arrives, so a headless run repeats exactly.
+  bool background_decode = true;
 };
 
 enum class NetworkMode { Auto, On, Off };
@@ -106,11 +110,26 @@ class WebSystem : public System {
   const WebSettings& settings() const { return settings_; }
   WebSettings& settings() { return settings_; }
   LinkOpener& opener() { return *opener_; }
-  std::size_t pending() const { return running_.size() + local_.size(); }
+  std::size_t pending() const { return running_.size() + local_.size() + decoding_.size(); }
   std::size_t bufferedBytes() const { return backend_ ? backend_->bufferedBytes() : 0; }
 
  private:
-  void Complete(WebRequest& r, std::string error, long status, std::string body);
+  // Ends a request; a picture that passed its header check is decoded on a worker thread
+  // and ends on a later frame.
+  void Complete(const WebRequestPtr& r, std::string error, long status, std::string body);
+  struct Decoded {
+    std::vector<std::uint8_t> pixels;  // bottom row first
+    int width = 0, height = 0;
+    std::string error;
+  };
+  struct Decoding {
+    WebRequestPtr request;
+    long status = 0;
+    std::future<Decoded> result;
+  };
+  void FinishDecoded();
+  static Decoded DecodePicture(const std::string& body);
+  static void FinishPicture(WebRequest& r, long status, Decoded d);
   std::string ReadLocal(const ParsedLink& link, std::size_t cap, std::string& body) const;
 
   std::unique_ptr<WebBackend> backend_;
@@ -122,6 +141,7 @@ class WebSystem : public System {
   std::unordered_map<std::uint64_t, WebRequestPtr> running_;
   std::vector<std::pair<WebRequestPtr, ParsedLink>> local_;  // file: reads, done next frame
   std::vector<WebOutcome> finished_;
+  std::vector<Decoding> decoding_;
 };
 
 // True when a network interface other than loopback is up and running.
