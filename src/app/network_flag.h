@@ -1,6 +1,11 @@
-// The web service `play` and `sim` plug in, as `--network on|off` asks.
+// The web service `play` and `sim` plug in, as `--network on|off` asks, and where the remote
+// configuration is read from (`--publisher-base URL`).
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "app/cli.h"
 #include "app/race_flags.h"
 #include "content/publisher_data.h"
 #include "engine/web/web_system.h"
@@ -20,6 +25,18 @@ inline engine::WebSystem& AddGameWebSystem(engine::Engine& game, bool open_links
   // Headless, a picture ends on the frame its body arrives, so runs repeat.
   web.settings().background_decode = open_links;
   return web;
+}
+
+// Checks and takes `--publisher-base` once the data folder is known (it bounds file locations);
+// without the flag the bundled folder holds. False after a one-line usage error.
+inline bool UsePublisherBaseFlag(std::string_view command, const std::optional<std::string>& base) {
+  std::string error;
+  if (base && !content::CheckPublisherBase(*base, error)) {
+    UsageError(command, "--publisher-base: " + error);
+    return false;
+  }
+  content::SetPublisherBase(base.value_or(""));
+  return true;
 }
 
 }  // namespace ts::app

@@ -164,6 +164,7 @@ int RunPlay(const std::vector<std::string>& args) {
       return InputError("play", error);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
+  if (!UsePublisherBaseFlag("play", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
   SimOptions race;
   flags.ApplyTo(race);

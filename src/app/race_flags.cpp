@@ -24,6 +24,9 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mo
   --network on|off                whether web requests may reach the network (sim: default
                                   off, so runs repeat; play: whether an interface other than
                                   loopback is up)
+  --publisher-base URL            where the remote configuration is read from: an http or
+                                  https link, or a folder inside data/publisher/ (default:
+                                  the bundled documents there)
 )";
 
 const std::vector<std::string_view>& PlaceTags() {
@@ -105,6 +108,9 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
   } else if (a == "--network") {
     if (!value(v) || (v != "on" && v != "off")) return bad("--network needs on or off");
     flags.network = v;
+  } else if (a == "--publisher-base") {
+    if (!value(v) || v.empty()) return bad("--publisher-base needs a link");
+    flags.publisher_base = v;
   } else if (a == "--place") {
     SimOptions::Placed p;
     const auto c1 = value(v) ? v.find(':') : std::string::npos;

@@ -132,6 +132,7 @@ int RunSim(const std::vector<std::string>& args) {
                                          "--seconds or a longer --frame-dt",
                                          kMaxFrames));
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
+  if (!UsePublisherBaseFlag("sim", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
   auto wall_start = std::chrono::steady_clock::now();

@@ -5,6 +5,20 @@
 
 namespace ts::content {
 
+namespace {
+std::string& GivenBase() {
+  static std::string base;
+  return base;
+}
+}  // namespace
+
+std::string PublisherBase() {
+  return GivenBase().empty() ? BundledPublisherBase() : GivenBase();
+}
+void SetPublisherBase(std::string base) {
+  GivenBase() = std::move(base);
+}
+
 std::filesystem::path BundledPublisherDir() {
   return FindDataDir() / "publisher";
 }

@@ -16,4 +16,9 @@ std::string BundledPublisherBase();
 // link inside the bundled folder. False, with the reason in `error`, for anything else.
 bool CheckPublisherBase(std::string_view base, std::string& error);
 
+// The base location the loader reads the remote configuration from: the bundled folder unless
+// `--publisher-base` gave another (checked with CheckPublisherBase first).
+std::string PublisherBase();
+void SetPublisherBase(std::string base);  // empty: the bundled folder again
+
 }  // namespace ts::content

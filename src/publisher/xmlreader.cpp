@@ -250,17 +250,19 @@ void XMLReader::ReadAllCommonXmlData() {
     a.AdInPages[k] = v;
   }
 
-  if (XmlElement n = MainNode.Child("Notification")) {
-    if (auto ids = n.Attribute(kPushAttribute)) {
-      const std::size_t at = ids->find('_');
-      if (at == std::string::npos)
-        Log::Warning("------- common XML: Notification {} has no '_'", kPushAttribute);
-      else if (Host)
-        Host->SetPushIdentifiers(ids->substr(0, at), ids->substr(at + 1));
-    }
-  }
+  if (XmlElement n = MainNode.Child("Notification")) ReadPushIdentifiers(n);
   MoreGamesNode = MainNode.Child("moregames");
   if (MoreGamesNode) ReadCrossPromotion();
+}
+
+void XMLReader::ReadPushIdentifiers(const XmlElement& e) {
+  const auto ids = e.Attribute(kPushAttribute);
+  if (!ids) return;
+  const std::size_t at = ids->find('_');
+  if (at == std::string::npos)
+    Log::Warning("------- {} {} has no '_' between its two ids", e.name(), kPushAttribute);
+  else if (Host)
+    Host->SetPushIdentifiers(ids->substr(0, at), ids->substr(at + 1));
 }
 
 void XMLReader::ReadCrossPromotion() {
@@ -340,15 +342,7 @@ void XMLReader::ReadMenuAdXmlData() {
     if (Host) Host->initPushServiceLocally();
     return;
   }
-  if (own) {
-    if (auto ids = own.Attribute(kPushAttribute)) {
-      const std::size_t at = ids->find('_');
-      if (at == std::string::npos)
-        Log::Warning("------- menu-advert XML: {} has no '_'", kPushAttribute);
-      else if (Host)
-        Host->SetPushIdentifiers(ids->substr(0, at), ids->substr(at + 1));
-    }
-  }
+  if (own) ReadPushIdentifiers(own);
   a.MenuAdImgLink = Follow(menu_ad_from_, e.Attribute("mimg").value_or(""));
   a.MenuAdLinkTo = e.Attribute("linkto").value_or("");
   a.MgLink = e.Attribute("MgLink").value_or("");

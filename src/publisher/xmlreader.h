@@ -75,6 +75,8 @@ class XMLReader : public Component {
   // A link from a document at `from`, resolved against it; empty when it may not be followed.
   std::string Follow(const std::string& from, const std::string& link) const;
   void ReadCrossPromotion();
+  // The push-service attribute, application id and sender id joined by "_", if `e` has it.
+  void ReadPushIdentifiers(const XmlElement& e);
 
   std::shared_ptr<XmlDocument> common_doc_, menu_ad_doc_;
   std::string common_from_, menu_ad_from_;  // where each document was read from

@@ -65,6 +65,15 @@ TEST_F(BundledTest, APublisherBaseIsAWebLinkOrInsideTheBundledFolder) {
   }
 }
 
+TEST_F(BundledTest, TheBaseIsTheBundledFolderUnlessOneIsGiven) {
+  EXPECT_EQ(content::PublisherBase(), content::BundledPublisherBase());
+  EXPECT_EQ(content::PublisherBase().rfind("file:///", 0), 0u);
+  content::SetPublisherBase("https://publisher.example/");
+  EXPECT_EQ(content::PublisherBase(), "https://publisher.example/");
+  content::SetPublisherBase("");
+  EXPECT_EQ(content::PublisherBase(), content::BundledPublisherBase());
+}
+
 class LoopbackReaderTest : public WebTest {};
 
 TEST_F(LoopbackReaderTest, TheReaderTakesBothDocumentsAndThePictureFromAServer) {
