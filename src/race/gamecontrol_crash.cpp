@@ -66,8 +66,10 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
     PlayCarlandsound();
   }
   if (other.CompareTag(Tags::barricade)) {
-    if (other.transform().childCount() > 0)
-      other.transform().GetChild(0)->gameObject().SetActive(false);
+    // The barricade is the body the collider belongs to, when it has one.
+    GameObject& barricade = c.rigidbody ? c.rigidbody->gameObject() : other;
+    if (barricade.transform().childCount() > 0)
+      barricade.transform().GetChild(0)->gameObject().SetActive(false);
     DecreasePlayerHealth(100);
   }
   if (other.CompareTag(Tags::barrel)) {
