@@ -101,8 +101,8 @@ TEST_F(WebRequestTest, EveryLimitEndsTheRequestWithAnError) {
       {"/big", WebRequestKind::Text, "larger than 262144 bytes"},
       {"/endless", WebRequestKind::Picture, "larger than 2097152 bytes"},
       {"/missing", WebRequestKind::Text, "HTTP status 404"},
-      {"/to-file", WebRequestKind::Text, ""},
-      {"/to-ftp", WebRequestKind::Text, ""},
+      {"/to-file", WebRequestKind::Text, "nsupported protocol"},
+      {"/to-ftp", WebRequestKind::Text, "nsupported protocol"},
       {"/huge.png", WebRequestKind::Picture, "larger than 2048x2048"},
       {"/text.png", WebRequestKind::Picture, "not a PNG picture"},
   };
