@@ -14,6 +14,24 @@
 
 namespace ts {
 
+namespace {
+// One parsed link of curl's URL API.
+struct UrlHandle {
+  CURLU* h = curl_url();
+  ~UrlHandle() { curl_url_cleanup(h); }
+  UrlHandle() = default;
+  UrlHandle(const UrlHandle&) = delete;
+  UrlHandle& operator=(const UrlHandle&) = delete;
+  std::string Part(CURLUPart part, unsigned flags = 0) const {
+    char* out = nullptr;
+    std::string s;
+    if (curl_url_get(h, part, &out, flags) == CURLUE_OK && out) s = out;
+    curl_free(out);
+    return s;
+  }
+};
+}  // namespace
+
 void WebRequest::Finish(std::string error, long response_code, std::string body,
                         TexturePtr picture) {
   done_ = true;
@@ -24,18 +42,6 @@ void WebRequest::Finish(std::string error, long response_code, std::string body,
 }
 
 namespace engine {
-
-struct UrlHandle {
-  CURLU* h = curl_url();
-  ~UrlHandle() { curl_url_cleanup(h); }
-  std::string Part(CURLUPart part, unsigned flags = 0) const {
-    char* out = nullptr;
-    std::string s;
-    if (curl_url_get(h, part, &out, flags) == CURLUE_OK && out) s = out;
-    curl_free(out);
-    return s;
-  }
-};
 
 namespace {
 
@@ -174,7 +180,7 @@ std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap, std::s
   if (root_end != local_root_->end() || file_it == file.end())
     return "file links are read only from the bundled folder";
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "file cannot be read";
+  if (!fs::is_regular_file(file, ec) || !in) return "file cannot be read";
   body.assign(cap + 1, '\0');
   in.read(body.data(), static_cast<std::streamsize>(cap + 1));
   body.resize(static_cast<std::size_t>(in.gcount()));
@@ -312,7 +318,7 @@ std::string Web::ResolveLink(std::string_view base, std::string_view link) {
   return engine::ResolveLink(base, link);
 }
 std::string Web::FileLink(std::string_view absolute_path) {
-  engine::UrlHandle u;
+  UrlHandle u;
   const std::string path(absolute_path);
   if (!u.h || curl_url_set(u.h, CURLUPART_SCHEME, "file", 0) != CURLUE_OK ||
       curl_url_set(u.h, CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) != CURLUE_OK)
