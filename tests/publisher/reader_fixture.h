@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/web/scripted_web.h"
+#include "engine/headless/scripted_web.h"
 #include "platform/object.h"
 #include "publisher/xmlreader.h"
 #include "web/web_fixture.h"

@@ -112,9 +112,7 @@ bool AnyNetworkInterfaceUp() {
 
 WebSystem::WebSystem(std::unique_ptr<WebBackend> backend, std::unique_ptr<LinkOpener> opener,
                      WebSettings settings)
-    : backend_(std::move(backend)),
-      opener_(opener ? std::move(opener) : std::make_unique<RecordingOpener>()),
-      settings_(settings) {}
+    : backend_(std::move(backend)), opener_(std::move(opener)), settings_(settings) {}
 
 WebSystem::~WebSystem() = default;
 
@@ -153,10 +151,6 @@ WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
   }
   if (!Reachable()) {
     Complete(r, "the network is not reachable", 0, {});
-    return r;
-  }
-  if (!backend_) {
-    Complete(r, "no web backend", 0, {});
     return r;
   }
   WebFetch f;
@@ -254,7 +248,7 @@ void WebSystem::BeginFrame() {
     if (!error.empty()) body.clear();
     Complete(req, std::move(error), 0, std::move(body));
   }
-  if (backend_ && !running_.empty()) {
+  if (!running_.empty()) {
     finished_.clear();
     backend_->Poll(finished_);
     for (WebOutcome& o : finished_) {
@@ -269,6 +263,17 @@ void WebSystem::BeginFrame() {
   opener_->Poll();
 }
 
+std::unique_ptr<WebBackend> WebSystem::PlugBackend(std::unique_ptr<WebBackend> backend) {
+  // The old backend takes its transfers with it.
+  for (auto& [id, r] : std::exchange(running_, {}))
+    r->Finish("web backend replaced", 0, {}, nullptr);
+  return backend_.Plug(std::move(backend));
+}
+
+std::unique_ptr<LinkOpener> WebSystem::PlugOpener(std::unique_ptr<LinkOpener> opener) {
+  return opener_.Plug(std::move(opener));
+}
+
 bool WebSystem::OpenLink(std::string_view url) {
   const auto link = ParseLink(url);
   if (!link || !IsWebScheme(link->scheme) || link->host.empty()) {
@@ -279,9 +284,8 @@ bool WebSystem::OpenLink(std::string_view url) {
 }
 
 WebSystem& AddWebSystem(Engine& engine, bool open_links, NetworkMode mode) {
-  auto sys = std::make_unique<WebSystem>(
-      MakeCurlBackend(),
-      open_links ? MakeSpawnOpener() : std::unique_ptr<LinkOpener>(new RecordingOpener));
+  auto sys =
+      std::make_unique<WebSystem>(MakeCurlBackend(), open_links ? MakeSpawnOpener() : nullptr);
   sys->SetNetworkMode(mode);
   WebSystem& ref = *sys;
   engine.AddSystem(std::move(sys));

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend_slot.h"
 #include "engine/engine.h"
 #include "platform/web.h"
 
@@ -68,7 +69,22 @@ class LinkOpener {
   virtual void Poll() {}
 };
 
-// Records the links it is asked to open (headless runs and tests).
+// Stands in while no backend is plugged: no network, so every fetch ends with an error.
+class NullWebBackend : public WebBackend {
+ public:
+  void Start(const WebFetch& fetch, const WebSettings&) override { ids_.push_back(fetch.id); }
+  void Poll(std::vector<WebOutcome>& finished) override {
+    for (std::uint64_t id : ids_) finished.push_back({id, "no web backend", 0, {}});
+    ids_.clear();
+  }
+  std::size_t bufferedBytes() const override { return 0; }
+
+ private:
+  std::vector<std::uint64_t> ids_;
+};
+
+// Records the links it is asked to open: headless runs, tests, and the stand-in while no
+// opener is plugged.
 class RecordingOpener : public LinkOpener {
  public:
   bool Open(const std::string& url) override {
@@ -92,6 +108,7 @@ std::string ResolveLink(std::string_view base, std::string_view link);
 
 class WebSystem : public System {
  public:
+  // nullptr for either: its stand-in (no network; links recorded).
   WebSystem(std::unique_ptr<WebBackend> backend, std::unique_ptr<LinkOpener> opener,
             WebSettings settings = {});
   ~WebSystem() override;
@@ -110,8 +127,12 @@ class WebSystem : public System {
   const WebSettings& settings() const { return settings_; }
   WebSettings& settings() { return settings_; }
   LinkOpener& opener() { return *opener_; }
+  // Swaps the backend while the game runs (nullptr: the stand-in) and hands back the one it
+  // replaces; requests it was running end with an error.
+  std::unique_ptr<WebBackend> PlugBackend(std::unique_ptr<WebBackend> backend);
+  std::unique_ptr<LinkOpener> PlugOpener(std::unique_ptr<LinkOpener> opener);
   std::size_t pending() const { return running_.size() + local_.size() + decoding_.size(); }
-  std::size_t bufferedBytes() const { return backend_ ? backend_->bufferedBytes() : 0; }
+  std::size_t bufferedBytes() const { return backend_->bufferedBytes(); }
 
  private:
   // Ends a request; a picture that passed its header check is decoded on a worker thread
@@ -132,8 +153,8 @@ class WebSystem : public System {
   static void FinishPicture(WebRequest& r, long status, Decoded d);
   std::string ReadLocal(const ParsedLink& link, std::size_t cap, std::string& body) const;
 
-  std::unique_ptr<WebBackend> backend_;
-  std::unique_ptr<LinkOpener> opener_;
+  BackendSlot<WebBackend, NullWebBackend> backend_;
+  BackendSlot<LinkOpener, RecordingOpener> opener_;
   WebSettings settings_;
   NetworkMode mode_ = NetworkMode::Auto;
   std::optional<std::filesystem::path> local_root_;

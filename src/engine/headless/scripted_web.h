@@ -1,6 +1,7 @@
-// A scripted web backend for tests: each link answers with the body, status or error a test
-// gives it, after a given number of polls (frames). Links nobody scripted answer "HTTP status
-// 404". Every fetch it was asked for is kept, in order.
+// A scripted web backend for tests (plugged with WebSystem::PlugBackend or given at its making):
+// each link answers with the body, status or error a test gives it, after a given number of polls
+// (frames). Links nobody scripted answer "HTTP status 404". Every fetch it was asked for is kept,
+// in order.
 #pragma once
 
 #include <map>
