@@ -11,6 +11,7 @@
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
@@ -73,6 +74,11 @@ class LazyStore : public engine::Store {
   bool Erase(std::string_view key) override { return Open().Erase(key); }
   std::map<std::string, engine::StoredValue> Entries() override { return Open().Entries(); }
   std::string Describe() const override { return store_ ? store_->Describe() : path_; }
+  int failedWrites() const override { return store_ ? store_->failedWrites() : 0; }
+  const std::string& problem() const override {
+    static const std::string none;
+    return store_ ? store_->problem() : none;
+  }
 
  private:
   engine::Store& Open() {
@@ -167,9 +173,10 @@ int RunPlay(const std::vector<std::string>& args) {
   SimOptions race;
   flags.ApplyTo(race);
 
-  engine::Engine game(
-      std::make_unique<LazyStore>(store_path ? *store_path : engine::DefaultStorePath()),
-      flags.seed);
+  const std::string progress = store_path ? *store_path : engine::DefaultStorePath();
+  if (std::string refused = engine::RefusedStorePath(progress); !refused.empty())
+    return UsageError("play", refused);
+  engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
   if (!renderer) {
@@ -208,6 +215,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (autopilot) autopilot->pilot().on_handler = note;
   }
   content::RegisterAll();
+  content::BuildSaveNotice();
   // Until the menu scene exists, play does what the menu would before a race: first-run
   // progress, the race's mode, look and bike, then the race itself.
   PrepareRace(race);

@@ -14,6 +14,7 @@
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -133,6 +134,9 @@ int RunSim(const std::vector<std::string>& args) {
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
+  if (store_path)
+    if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())
+      return UsageError("sim", refused);
   auto wall_start = std::chrono::steady_clock::now();
   std::unique_ptr<engine::Store> store;
   if (store_path) {
@@ -150,6 +154,7 @@ int RunSim(const std::vector<std::string>& args) {
   if (flags.autopilot || flags.unhurt)
     game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
   content::RegisterAll();
+  content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
   PlaceBodies(opt);
