@@ -7,10 +7,12 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/network_flag.h"
 #include "app/input_script.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
@@ -73,6 +75,11 @@ class LazyStore : public engine::Store {
   bool Erase(std::string_view key) override { return Open().Erase(key); }
   std::map<std::string, engine::StoredValue> Entries() override { return Open().Entries(); }
   std::string Describe() const override { return store_ ? store_->Describe() : path_; }
+  int failedWrites() const override { return store_ ? store_->failedWrites() : 0; }
+  const std::string& problem() const override {
+    static const std::string none;
+    return store_ ? store_->problem() : none;
+  }
 
  private:
   engine::Store& Open() {
@@ -163,13 +170,15 @@ int RunPlay(const std::vector<std::string>& args) {
       return InputError("play", error);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
+  if (!UsePublisherBaseFlag("play", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
   SimOptions race;
   flags.ApplyTo(race);
 
-  engine::Engine game(
-      std::make_unique<LazyStore>(store_path ? *store_path : engine::DefaultStorePath()),
-      flags.seed);
+  const std::string progress = store_path ? *store_path : engine::DefaultStorePath();
+  if (std::string refused = engine::RefusedStorePath(progress); !refused.empty())
+    return UsageError("play", refused);
+  engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
   if (!renderer) {
@@ -181,6 +190,7 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
+  AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {
@@ -208,6 +218,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (autopilot) autopilot->pilot().on_handler = note;
   }
   content::RegisterAll();
+  content::BuildSaveNotice();
   // Until the menu scene exists, play does what the menu would before a race: first-run
   // progress, the race's mode, look and bike, then the race itself.
   PrepareRace(race);

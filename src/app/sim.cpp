@@ -10,10 +10,12 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/network_flag.h"
 #include "app/input_script.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -131,8 +133,12 @@ int RunSim(const std::vector<std::string>& args) {
                                          "--seconds or a longer --frame-dt",
                                          kMaxFrames));
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
+  if (!UsePublisherBaseFlag("sim", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
+  if (store_path)
+    if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())
+      return UsageError("sim", refused);
   auto wall_start = std::chrono::steady_clock::now();
   std::unique_ptr<engine::Store> store;
   if (store_path) {
@@ -145,11 +151,13 @@ int RunSim(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
+  AddGameWebSystem(game, /*open_links=*/false, flags, engine::NetworkMode::Off);
   // The script plays where a window's input and interface would, then the autopilot.
   game.AddSystem(std::move(driver_owner));
   if (flags.autopilot || flags.unhurt)
     game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
   content::RegisterAll();
+  content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
   PlaceBodies(opt);

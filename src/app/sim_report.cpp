@@ -168,6 +168,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     else
       store[key] = std::get<std::string>(value);
   }
+  // Beside the stored keys (none of which has this name): writes the store could not keep.
+  store["failed_writes"] = game.store().failedWrites();
   r["store"] = store;
   return r;
 }

@@ -13,6 +13,9 @@
 #ifndef TS_INSTALL_DATADIR
 #define TS_INSTALL_DATADIR ""
 #endif
+#ifndef TS_DATADIR_FROM_BINDIR
+#define TS_DATADIR_FROM_BINDIR ""
+#endif
 
 namespace ts::content {
 
@@ -112,11 +115,18 @@ void SetDataDir(fs::path dir) {
 
 fs::path FindDataDir(std::vector<std::string>* searched) {
   std::vector<fs::path> places;
-  if (GivenDir())
+  if (GivenDir()) {
     places.push_back(*GivenDir());
-  else
-    for (const char* p : {TS_SOURCE_DATADIR, TS_INSTALL_DATADIR})
-      if (*p) places.emplace_back(p);
+  } else {
+    if (*TS_SOURCE_DATADIR) places.emplace_back(TS_SOURCE_DATADIR);
+    // An installed game moved, or installed with another --prefix than it was configured
+    // with, still finds its tables where they sit beside it.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && *TS_DATADIR_FROM_BINDIR)
+      places.push_back((exe.parent_path() / TS_DATADIR_FROM_BINDIR).lexically_normal());
+    if (*TS_INSTALL_DATADIR) places.emplace_back(TS_INSTALL_DATADIR);
+  }
   for (const fs::path& p : places) {
     std::error_code ec;
     if (fs::is_directory(p, ec)) return p;
