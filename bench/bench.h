@@ -40,5 +40,7 @@ void RegisterRaceScenarios();
 void RegisterTrafficScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();
+// Web requests against a loopback server.
+void RegisterWebScenarios();
 
 }  // namespace ts::bench

@@ -52,6 +52,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterRaceScenarios();
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
+  bench::RegisterWebScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

@@ -27,6 +27,12 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mo
                                   SoloGun, Sniper, ShotGun, Seeker, RailGun, PlasmaGun,
                                   PlasmaBeam, PlasmaBeamHeavy, LightningGun, FlameRed,
                                   LaserImpulse, or 0..11
+  --network on|off                whether web requests may reach the network (sim: default
+                                  off, so runs repeat; play: whether an interface other than
+                                  loopback is up)
+  --publisher-base URL            where the remote configuration is read from: an http or
+                                  https link, or a folder inside data/publisher/ (default:
+                                  the bundled documents there)
 )";
 
 const std::vector<std::string_view>& PlaceTags() {
@@ -119,6 +125,12 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
                       "LightningGun, FlameRed, LaserImpulse) or 0..11, not {}",
                       Quote(v)));
     flags.weapon = static_cast<int>(*k);
+  } else if (a == "--network") {
+    if (!value(v) || (v != "on" && v != "off")) return bad("--network needs on or off");
+    flags.network = v;
+  } else if (a == "--publisher-base") {
+    if (!value(v) || v.empty()) return bad("--publisher-base needs a link");
+    flags.publisher_base = v;
   } else if (a == "--place") {
     SimOptions::Placed p;
     const auto c1 = value(v) ? v.find(':') : std::string::npos;

@@ -14,10 +14,10 @@ namespace {
 class ObstacleLanes : public TrafficTest {
  protected:
   void SetUp() override {
-    // The road the race lays, its top at y = 0, where the two low obstacle rays fly.
+    // The road the race lays, its top just under y = 0, where the two low obstacle rays fly.
     GameObject* ground = CreateObject("Ground");
     ground->SetTag("Base");
-    ground->transform().SetPosition({0, -0.5, 0});
+    ground->transform().SetPosition({0, -0.501, 0});
     ground->AddComponent<BoxCollider>()->SetSize({60, 1, 4000});
   }
 
