@@ -3,6 +3,7 @@
 #include "hud/uicontrol.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/state_hash.h"
 #include "race/gamecontrol.h"
 #include "weapons/shotpool.h"
 #include "weapons/shotsounds.h"
@@ -30,6 +31,12 @@ void FireController::OnEnable() {
       ps->emissionEnabled = false;
       ps->gameObject().SetActive(true);
     }
+}
+
+void FireController::HashState(StateHasher& h) const {
+  h.Add(static_cast<int>(DefaultFXType));
+  h.Add(curSocket);
+  h.Add(timerID != FxTimer::kNone);
 }
 
 const WeaponRow* FireController::Row(WeaponKind k) const {

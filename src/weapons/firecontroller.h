@@ -32,6 +32,7 @@ class FireController : public Component {
   FireController();
 
   void OnEnable() override;
+  void HashState(StateHasher& h) const override;
 
   void Fire();
   void Stop();

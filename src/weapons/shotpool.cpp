@@ -2,6 +2,7 @@
 
 #include "core/gamemanager.h"
 #include "platform/log.h"
+#include "weapons/shotdamage.h"
 #include "weapons/shots.h"
 
 namespace ts {
@@ -43,6 +44,8 @@ ShotPool::Copy ShotPool::MakeCopy(GameObject* o) {
 void ShotPool::Start() {
   instance = this;
   stats = WeaponStats{};
+  // A harness that spares the bike says so again every frame of its own race.
+  ShotDamage::SparePlayer = false;
   if (!poolItems.empty()) {
     for (std::size_t i = 0; i < poolItems.size(); ++i) {
       auto& copies = pool[poolItems[i]];

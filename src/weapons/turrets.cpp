@@ -5,6 +5,7 @@
 #include "core/gamemanager.h"
 #include "core/turrettarget.h"
 #include "platform/physics.h"
+#include "platform/state_hash.h"
 #include "platform/time.h"
 #include "race/gamecontrol.h"
 #include "weapons/firecontroller.h"
@@ -41,6 +42,12 @@ float TurretAim::SignedVectorAngle(const Vec3& referenceVector, const Vec3& othe
 }
 
 // Player ----------------------------------------------------------------------------------------
+
+void PlayerTurretController::HashState(StateHasher& h) const {
+  h.Add(isFiring);
+  h.Add(newHubRotation);
+  h.Add(newBarrelRotation);
+}
 
 void PlayerTurretController::FireDown() {
   Latch(isFiring, true);

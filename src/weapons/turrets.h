@@ -36,6 +36,7 @@ class PlayerTurretController : public Component, public TurretAim {
   Vec3 targetObj_BodyPos;
 
   void Update() override { TargetAim(); }
+  void HashState(StateHasher& h) const override;
 
   void FireDown();
   void FireUp();
