@@ -1,5 +1,6 @@
 // The weapon table: the shipped one loads and covers every kind; a kind without its templates,
 // a template the pool does not list and an unknown sound are rejected naming file and entry.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -94,6 +95,42 @@ TEST_F(BrokenTable, ASoundWithoutSourcesAndAnUnknownFieldAreRejected) {
   const auto errors = Load();
   EXPECT_TRUE(Has(errors, "kind 3 (\"Sniper\"): field \"shot_sound\": clip \"shot_missing\""));
   EXPECT_TRUE(Has(errors, "template 1 (\"vulcanProjectile\"): field \"speeed\": unknown field"));
+}
+
+}  // namespace
+}  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// Copies in use at once when the player's gun and twelve enemy guns all fire one kind at full
+// rate: shots a second (periods round up to whole frames at 60 frames per second) times the
+// seconds a copy stays out. The held kinds take two copies a gun.
+TEST(WeaponTables, ThePoolCoversThePlayersGunAndTwelveEnemyGunsAtFullRate) {
+  const auto& t = *content::Weapons();
+  auto row = [&](const std::string& res) -> const content::ShotTemplateRow& {
+    const content::ShotTemplateRow* r = content::TemplateRowFor(res.substr(res.find('/') + 1));
+    EXPECT_TRUE(r) << res;
+    return *r;
+  };
+  auto rate = [](double period) { return 60.0 / std::ceil(period * 60 - 1e-9); };
+  for (int i = 0; i < kWeaponKindCount; ++i) {
+    const WeaponRow& k = t.kinds[static_cast<std::size_t>(i)];
+    const content::ShotTemplateRow& shot = row(k.shot);
+    if (!IsTimedKind(static_cast<WeaponKind>(i))) {
+      EXPECT_GE(shot.count, 2 * 13) << k.shot;
+      continue;
+    }
+    const double per_s = rate(k.period) + 12 * rate(k.enemyPeriod);
+    const double out = shot.family == content::TemplateFamily::Projectile
+                           ? shot.lifeTime + (shot.DelayDespawn ? shot.despawnDelay : 0)
+                           : shot.despawn;
+    EXPECT_GE(shot.count, std::ceil(per_s * out - 1e-9)) << k.shot;
+    EXPECT_GE(row(k.muzzle).count, std::ceil(per_s * row(k.muzzle).despawn - 1e-9)) << k.muzzle;
+    if (!k.impact.empty()) {
+      EXPECT_GE(row(k.impact).count, std::ceil(per_s * row(k.impact).despawn - 1e-9)) << k.impact;
+    }
+  }
 }
 
 }  // namespace
