@@ -1,5 +1,6 @@
 #include "race/scene_behaviours.h"
 
+#include "platform/physics.h"
 #include "platform/time.h"
 
 namespace ts {
@@ -42,6 +43,13 @@ void Disableit::OnEnable() {
 
 void Disableit::Disableitnow() {
   gameObject().SetActive(false);
+}
+
+Routine ExplodeObstacleHandler::disableCollider() {
+  BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  if (box) box->SetEnabled(false);
+  co_await WaitSeconds(0.5);
+  if (box) box->SetEnabled(true);
 }
 
 }  // namespace ts

@@ -44,4 +44,11 @@ class Disableit : public Component {
   void Disableitnow();
 };
 
+// On a barricade's board: an enemy rider that hits it starts disableCollider, which switches the
+// board's box collider off for 0.5 s so the rider passes through.
+class ExplodeObstacleHandler : public Component {
+ public:
+  Routine disableCollider();
+};
+
 }  // namespace ts

@@ -27,7 +27,7 @@ nlohmann::json Sim(const std::string& args) {
 }
 
 TEST(TrafficSim, AutopilotRidesTenMinutesAndCollectsCoins) {
-  const nlohmann::json r = Sim("--autopilot --seconds 600 --two-way --seed 7");
+  const nlohmann::json r = Sim("--autopilot --seconds 600 --two-way --seed 7 --no-enemies");
   ASSERT_TRUE(r.is_object());
   const auto& t = r["traffic"];
   EXPECT_GT(t["vehicles_created"].get<int>(), 100);
@@ -45,7 +45,7 @@ TEST(TrafficSim, AutopilotRidesTenMinutesAndCollectsCoins) {
 TEST(TrafficSim, AutopilotSurvivesTenMinutesWithDamageOn) {
   for (const char* args : {"--seed 5", "--seed 8", "--two-way --seed 25"}) {
     SCOPED_TRACE(args);
-    const nlohmann::json r = Sim(std::string("--autopilot --seconds 600 ") + args);
+    const nlohmann::json r = Sim(std::string("--autopilot --seconds 600 --no-enemies ") + args);
     ASSERT_TRUE(r.is_object());
     EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
     EXPECT_GT(r["player"]["PlayerHealth"].get<double>(), 0);
@@ -79,8 +79,8 @@ TEST(TrafficSim, RidingStraightIntoTrafficCostsTwentyAHitAndTheVehicleFifty) {
   // twice. Each ram costs the bike 20 and the vehicle 50.
   for (StraightCase c : {StraightCase{5, 60}, StraightCase{8, 60}}) {
     SCOPED_TRACE(c.seed);
-    const nlohmann::json r =
-        Sim("--seconds 20 --seed " + std::to_string(c.seed) + " --input " + HelpScript());
+    const nlohmann::json r = Sim("--seconds 20 --no-enemies --seed " + std::to_string(c.seed) +
+                                 " --input " + HelpScript());
     ASSERT_TRUE(r.is_object());
     EXPECT_DOUBLE_EQ(r["player"]["PlayerHealth"].get<double>(), c.health);
     EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());

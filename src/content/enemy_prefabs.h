@@ -1,0 +1,8 @@
+// The enemy templates that are not garage bikes: "NewCars/PoliceHelicopter".
+#pragma once
+
+namespace ts::content {
+
+void RegisterEnemyPrefabs();
+
+}  // namespace ts::content
