@@ -175,7 +175,7 @@ void Popups(UIcontrol& ui, Transform* root) {
     t->gameObject().SetActive(false);
     ui.Scoretexts.emplace_back(t);
   }
-  Text* weapon = Label("Weaponname", root, {0, -150}, {500, 40}, "", 30, UI::kCenter, kGold);
+  Text* weapon = Label("Weaponname", root, {0, 235}, {500, 40}, "", 30, UI::kCenter, kGold);
   weapon->bold = true;
   weapon->gameObject().SetActive(false);
   ui.Weaponnametext = weapon;

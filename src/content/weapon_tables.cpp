@@ -170,7 +170,6 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
     if (e.Text("kind") != WeaponKindName(kind))
       errors.push_back(where + ": field \"kind\": entries must follow the kinds' order");
     WeaponRow& row = t.kinds[i];
-    row.displayName = e.Text("name");
     const bool timed = IsTimedKind(kind);
     row.period = timed ? e.Number("period", 0.01, 5) : 0;
     row.enemyPeriod = timed ? e.Number("enemy_period", 0.01, 5) : 0;

@@ -24,6 +24,16 @@ float OwnOffset(const GameObject& o) {
   return static_cast<float>(static_cast<double>(h % 10000) / 10000.0 * 5.0);
 }
 
+// Returns a shot's loop sound with the shot, if the shot still holds it: a sound hanging on a
+// switched-off shot would never hear the pointer's release and would stay taken for good. One
+// taken since by another shot hangs elsewhere and is left alone.
+void EndLoop(Handle<AudioSource>& loop, const Transform* holder) {
+  AudioSource* s = loop.Get();
+  loop.Reset();
+  if (!s || !s->gameObject().activeSelf() || s->transform().parent() != holder) return;
+  if (ShotPool* pool = ShotPool::instance.Get()) pool->Despawn(&s->gameObject());
+}
+
 void ReturnToPool(GameObject& o) {
   if (ShotPool* pool = ShotPool::instance.Get())
     pool->Despawn(&o);
@@ -176,7 +186,7 @@ void ShotBeam::OnSpawned() {
   }
   if (fxType == WeaponKind::PlasmaBeamHeavy || fxType == WeaponKind::PlasmaBeam)
     if (ShotSounds* s = ShotSounds::instance.Get())
-      s->LoopSound(fxType, transform().position(), transform().parent());
+      loopSource = s->LoopSound(fxType, transform().position(), transform().parent());
 }
 
 void ShotBeam::Update() {
@@ -194,6 +204,7 @@ void ShotBeam::Trace() {
 }
 
 void ShotBeam::OnDespawned() {
+  EndLoop(loopSource, transform().parent());
   frameNo = 0;
   FxTimer::Stop(FrameTimerID);
   FrameTimerID = FxTimer::kNone;
@@ -218,7 +229,7 @@ void ShotLightning::OnSpawned() {
   if (Oscillate && Points > 0)
     OscillateTimerID = FxTimer::Start(*this, OscillateTime, [this] { Rejag(); });
   if (ShotSounds* s = ShotSounds::instance.Get())
-    s->LoopSound(WeaponKind::LightningGun, transform().position(), &transform());
+    loopSource = s->LoopSound(WeaponKind::LightningGun, transform().position(), &transform());
 }
 
 void ShotLightning::FrameTick() {
@@ -263,6 +274,7 @@ void ShotLightning::Update() {
 }
 
 void ShotLightning::OnDespawned() {
+  EndLoop(loopSource, &transform());
   frameNo = 0;
   FxTimer::Stop(FrameTimerID);
   FxTimer::Stop(OscillateTimerID);
@@ -303,7 +315,7 @@ void ShotFlameThrower::OnSpawned() {
   if (!ps) ps = gameObject().GetComponent<ParticleSystem>();
   despawn = false;
   if (ShotSounds* s = ShotSounds::instance.Get())
-    s->LoopSound(WeaponKind::FlameRed, transform().position(), &transform());
+    loopSource = s->LoopSound(WeaponKind::FlameRed, transform().position(), &transform());
   lightState = 1;
   if (Light* l = pLight.Get()) l->intensity = 0;
   if (ParticleSystem* p = ps.Get()) p->Play();
@@ -340,6 +352,7 @@ void ShotFlameThrower::Update() {
 }
 
 void ShotFlameThrower::OnDespawned() {
+  EndLoop(loopSource, &transform());
   FxTimer::Stop(ReturnTimerID);
   ReturnTimerID = FxTimer::kNone;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/fxtimer.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -15,8 +16,6 @@
 #include "weapons/weaponkind.h"
 
 namespace ts {
-
-class AudioSource;
 
 // A projectile (Vulcan, SoloGun, Seeker, PlasmaGun, LaserImpulse): a masked ray a few frame
 // steps long ahead of it every frame; one hit of the receiver's fixed size.
@@ -72,6 +71,7 @@ class ShotBeam : public Component, public PoolNotified {
   float beamLength = 0;
   float initialBeamOffset = 0;
   Handle<GameObject> HitObject;
+  Handle<AudioSource> loopSource;  // the held beams' hum
 
   void Awake() override;
   void OnSpawned() override;
@@ -112,6 +112,7 @@ class ShotLightning : public Component, public PoolNotified {
   float beamLength = 0;
   float initialBeamOffset = 0;
   Handle<GameObject> HitObject;
+  Handle<AudioSource> loopSource;
 
   void Awake() override;
   void OnSpawned() override;
@@ -145,6 +146,7 @@ class ShotFlameThrower : public Component, public PoolNotified {
   bool despawn = false;
   Handle<ParticleSystem> ps;
   int ReturnTimerID = FxTimer::kNone;
+  Handle<AudioSource> loopSource;
 
   void Start() override;
   void OnSpawned() override;

@@ -41,7 +41,6 @@ bool IsTimedKind(WeaponKind k);
 
 // One kind's settings, read from data/weapons.json.
 struct WeaponRow {
-  std::string displayName;            // the fxTypeName line shown when cycling
   double period = 0.2;                // seconds between the player's shots (timed kinds)
   double enemyPeriod = 0.2;           // seconds between enemy and garage shots
   double soundInterval = 0;           // seconds: a shot or hit sound closer than this is skipped

@@ -15,15 +15,41 @@ __attribute__((noinline)) void CountedAllocation() {
   g_allocations.fetch_add(1);
 }
 
-void* operator new(std::size_t n) {
+// Every form of new and delete goes through malloc and free here, so a sanitizer build that
+// brings its own allocator sees matching pairs. The compiler cannot tell that this file's news
+// are malloc's, so it would warn at every free below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+void* Allocate(std::size_t n) {
   if (g_counting.load(std::memory_order_relaxed)) CountedAllocation();
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Allocate(n)) return p;
   throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  return Allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  return Allocate(n);
 }
 void operator delete(void* p) noexcept {
   std::free(p);
 }
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
 

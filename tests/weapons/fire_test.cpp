@@ -268,3 +268,34 @@ TEST_F(FireTest, ShotSoundsShareOneClockHitsAnotherAndEachKindKeepsItsInterval) 
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// A loop sound hangs on its bolt; returned with the bolt it cannot be left taken, switched off
+// under a free copy where no release reaches it, until the sources run out.
+TEST_F(FireTest, HeldKindsGiveTheirLoopSoundsBackEveryTime) {
+  for (WeaponKind k : {WeaponKind::LightningGun, WeaponKind::PlasmaBeam, WeaponKind::FlameRed}) {
+    Turret(k);
+    Step();
+    const std::string loop = Row(k).loopSound;
+    auto taken = [&] {
+      int n = 0;
+      for (AudioSource* s : FindObjectsOfType<AudioSource>())
+        n += s->gameObject().activeSelf() && s->clip() && s->clip()->name() == loop;
+      return n;
+    };
+    for (int round = 0; round < 20; ++round) {
+      const int played = ShotPool::stats.sounds_played;
+      fire_->Fire();
+      EXPECT_EQ(ShotPool::stats.sounds_played, played + 2) << WeaponKindName(k) << round;
+      Step(5);
+      ctx_.engine().input().pointer_up = true;
+      Step(70);  // the flame burns down for a second
+      EXPECT_EQ(taken(), 0) << WeaponKindName(k) << " round " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ts::testing

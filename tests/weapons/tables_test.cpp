@@ -21,7 +21,6 @@ TEST(WeaponTables, TheShippedTableCoversEveryKindAndTheBikesGuns) {
   for (int i = 0; i < kWeaponKindCount; ++i) {
     const WeaponRow& r = t.kinds[static_cast<std::size_t>(i)];
     EXPECT_FALSE(r.shot.empty()) << i;
-    EXPECT_FALSE(r.displayName.empty()) << i;
   }
   EXPECT_DOUBLE_EQ(t.kinds[0].period, 0.05);
   EXPECT_DOUBLE_EQ(t.kinds[0].enemyPeriod, 0.15);
