@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/damagereceiver.h"
+#include "core/turrettarget.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -18,7 +19,7 @@ class Light;
 class PlayerHealthHandler;
 enum class Controltype;
 
-class AIcontrol : public Component, public DamageReceiver {
+class AIcontrol : public Component, public DamageReceiver, public TurretTarget {
  public:
   // Shared by every rider together (one set for all, not one per rider).
   static bool Leftlean;
@@ -81,6 +82,9 @@ class AIcontrol : public Component, public DamageReceiver {
   void OnCollisionEnter(const Collision& c) override;
   void OnTriggerEnter(Collider& other) override;
   void HashState(StateHasher& h) const override;
+
+  GameObject* AimMarker() const override { return TargetAimObj.Get(); }
+  bool IsHelicopter() const override { return false; }
 
   void SetEnemyMark();
   void Startnow();

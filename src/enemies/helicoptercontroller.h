@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/damagereceiver.h"
+#include "core/turrettarget.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -16,7 +17,7 @@ class Animator;
 class PlayerHealthHandler;
 class Rigidbody;
 
-class HelicopterController : public Component, public DamageReceiver {
+class HelicopterController : public Component, public DamageReceiver, public TurretTarget {
  public:
   // Scene settings, set by the helicopter's builder ------------------------------------------
   float xOffSet = 10;                         // absolute x it hovers at, world units
@@ -51,6 +52,9 @@ class HelicopterController : public Component, public DamageReceiver {
   void Start() override;
   void Update() override;
   void HashState(StateHasher& h) const override;
+
+  GameObject* AimMarker() const override { return TargetAimObj.Get(); }
+  bool IsHelicopter() const override { return true; }
 
   void SetPlayer();
   void SetPosition() { firstTime = false; }
