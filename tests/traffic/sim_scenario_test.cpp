@@ -58,8 +58,21 @@ TEST(TrafficSim, UnhurtAutopilotRidesTheWholeTenMinutes) {
   const nlohmann::json r = Sim("--autopilot --unhurt --seconds 600 --two-way --seed 6");
   ASSERT_TRUE(r.is_object());
   EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
-  EXPECT_GT(r["player"]["z"].get<double>(), 20000);  // about 40 a second after the countdown
+  // About 40 a second of game time after the countdown; every enemy shot down slows the game
+  // to 0.3 for 1.5 s of it, so the ten minutes hold less game time than that.
+  const double game = r["game_seconds"].get<double>();
+  EXPECT_LT(game, 600);
+  EXPECT_GT(r["player"]["z"].get<double>(), 38 * (game - 5));
   EXPECT_GT(r["traffic"]["sleeping"].get<int>(), 100);
+  // The enemies kept coming and were shot down; the live ones stay within the cap.
+  const auto& e = r["enemies"];
+  EXPECT_GT(e["crashed"].get<int>(), 20);
+  EXPECT_EQ(e["crashed"].get<int>() + e["alive"].get<int>() + e["retired_behind"].get<int>(),
+            e["created"].get<int>());
+  EXPECT_LE(e["alive"].get<int>(), 12);
+  EXPECT_EQ(r["ui"]["TotalBasicEnemiesKilled"].get<int>() +
+                r["ui"]["TotalMainEnemiesKilled"].get<int>(),
+            e["crashed"].get<int>());
 }
 
 std::string HelpScript() {
