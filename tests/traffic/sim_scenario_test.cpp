@@ -70,9 +70,9 @@ TEST(TrafficSim, UnhurtAutopilotRidesTheWholeTenMinutes) {
   EXPECT_EQ(e["crashed"].get<int>() + e["alive"].get<int>() + e["retired_behind"].get<int>(),
             e["created"].get<int>());
   EXPECT_LE(e["alive"].get<int>(), 12);
-  EXPECT_EQ(r["ui"]["TotalBasicEnemiesKilled"].get<int>() +
-                r["ui"]["TotalMainEnemiesKilled"].get<int>(),
-            e["crashed"].get<int>());
+  EXPECT_EQ(
+      r["ui"]["TotalBasicEnemiesKilled"].get<int>() + r["ui"]["TotalMainEnemiesKilled"].get<int>(),
+      e["crashed"].get<int>());
 }
 
 std::string HelpScript() {

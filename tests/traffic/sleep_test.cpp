@@ -180,3 +180,28 @@ TEST_F(SleepTest, ObstacleGroupWaitsUntilNoVehicleIsInsideIt) {
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// A live enemy far ahead of the player wakes the sleepers near it as the player would, and
+// keeps the traffic around it awake, so its rays and contacts meet real vehicles.
+TEST_F(SleepTest, ALiveEnemyAheadWakesTheSleepersNearIt) {
+  Vehicle(2, {-2, 0, 1500});
+  Seconds(1.5);
+  ASSERT_EQ(Sleeping(), 1);
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm) gm = CreateObject("GameManager")->AddComponent<GameManager>();
+  GameObject* enemy = CreateObject("AIPlayer");
+  enemy->transform().SetPosition({0, 0, 1000});
+  gm->AIList.emplace_back(enemy);
+  Step();
+  EXPECT_EQ(Sleeping(), 0);
+  // Gone from the list (shot down), it no longer holds the road awake.
+  gm->AIList.clear();
+  Seconds(1.5);
+  EXPECT_EQ(Sleeping(), 1);
+}
+
+}  // namespace
+}  // namespace ts::testing
