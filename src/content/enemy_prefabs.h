@@ -1,4 +1,5 @@
-// The enemy templates that are not garage bikes: "NewCars/PoliceHelicopter".
+// The enemy templates that are not garage bikes: "NewCars/PoliceCar" and "NewCars/PetrolTanker"
+// (the rider's controller on a car body) and "NewCars/PoliceHelicopter".
 #pragma once
 
 namespace ts::content {

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 constexpr std::array<std::string_view, 6> kEnemyKinds{"Vulcan", "SoloGun",   "Sniper",
                                                       "Seeker", "PlasmaGun", "LaserImpulse"};
 // The enemy templates that are not garage bikes (content/enemy_prefabs.cpp builds them).
-constexpr std::array<std::string_view, 1> kEnemyCars{"PoliceHelicopter"};
+constexpr std::array<std::string_view, 3> kEnemyCars{"PoliceCar", "PetrolTanker",
+                                                     "PoliceHelicopter"};
 
 struct Loaded {
   bool tried = false;

@@ -197,5 +197,28 @@ TEST_F(Spawner, EnemiesCarryTheirPartsRankAndHealthAndLoseThePlayersOnes) {
       kinds.end());
 }
 
+TEST_F(Spawner, AMissionListBringsPoliceCarsTankersAndTheHelicopterWithMainRank) {
+  ExpectError(kNoMissionSetup);
+  Menupage::Missionmode = true;
+  UIcontrol::Missionnumber = 2;  // police car, petrol tanker, helicopter at 2, 4 and 6 s
+  Ride();
+  Seconds(6.1);
+  ASSERT_EQ(live().size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    AIcontrol* car = live()[static_cast<std::size_t>(i)]->GetComponent<AIcontrol>();
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->IsBasicEnemy);
+    EXPECT_TRUE(car->AIFireControlRef);
+    EXPECT_TRUE(car->PlayerHealthRef);
+    EXPECT_TRUE(car->EnemyIdentifyObj->activeSelf());
+  }
+  auto* heli = live()[2]->GetComponent<HelicopterController>();
+  ASSERT_TRUE(heli);
+  EXPECT_FALSE(heli->IsBasicEnemy);
+  EXPECT_FLOAT_EQ(heli->PlayerHealth, 100);
+  EXPECT_EQ(spawner().by_name["PoliceCar"], 1);
+  EXPECT_EQ(spawner().by_name["PetrolTanker"], 1);
+}
+
 }  // namespace
 }  // namespace ts::testing
