@@ -69,6 +69,8 @@ struct FrameView {
 
 }  // namespace gfx
 
+void FitToScreen(int display, bool fullscreen, int& w, int& h);
+
 struct RenderSystem::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
@@ -77,6 +79,8 @@ struct RenderSystem::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool owns_video = false;
+  bool on_screen = false;             // a real display (not SDL's offscreen driver)
+  int windowed_w = 0, windowed_h = 0;  // the size to give back when full screen ends
   int fb_w = 1, fb_h = 1;
   bool present = true;
   bool capture_next = false;

@@ -82,6 +82,10 @@ class RenderSystem : public System {
 RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options,
                               std::string* error = nullptr);
 
+// Shrinks a window of `w` x `h`, keeping its shape, until it fits `max_w` x `max_h` (a screen's
+// usable area); a window that fits already is left alone.
+void FitWindow(int& w, int& h, int max_w, int max_h);
+
 struct LoopOptions {
   long long frames = -1;      // stop after this many frames; -1 runs until the window closes
   std::string screenshot;     // after the last frame, write it here as PNG
