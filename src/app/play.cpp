@@ -22,6 +22,7 @@
 #include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scenes.h"
@@ -165,6 +166,8 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
 
+  // The clips are made on worker threads while the window opens and the race builds.
+  AudioClips::StartPreload();
   engine::Engine game(engine::OpenStore(store_path ? *store_path : engine::DefaultStorePath()),
                       /*seed=*/1);
   std::string error;
