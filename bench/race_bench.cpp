@@ -1,13 +1,23 @@
-// Race scenarios: the race scene headless with the bike riding and no traffic.
+// Race scenarios: the race scene headless with the bike riding and no traffic, and the whole
+// race with traffic drawn offscreen as a window shows it.
+#include <sys/resource.h>
+
 #include <chrono>
 
+#include "app/autopilot.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
+#include "engine/gfx/render_system.h"
+#include "engine/log_capture.h"
+#include "engine/store.h"
+#include "engine/ui/ui_system.h"
+#include "menu/menupage.h"
 #include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
 #include "hud/uicontrol.h"
 #include "menu/upgradepage.h"
+#include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
@@ -52,9 +62,110 @@ Result RaceRide() {
   return r;
 }
 
+// Processor time of the whole process (every thread: the game and the rasteriser's), ms.
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The real race, two-way traffic, ridden by the autopilot (unhurt) for 60 s headless; then the
+// window's renderer and interface draw it offscreen at 1280x720. Frames are timed end to end
+// (the game frame, the GL calls and the software rasteriser finishing), then split into phases.
+void RaceRenderLook(bool night, Result& r) {
+  constexpr double kFrame = 1.0 / 60.0;
+  engine::SetMinimumLogLevel(LogLevel::Warning);
+  engine::Engine game(std::make_unique<engine::MemoryStore>(), 7);
+  engine::AddAudioSystem(game, false);
+  engine::AddPhysicsSystem(game);
+  engine::AddUiSystem(game);
+  content::RegisterAll();
+  AudioClips::Preload();
+  Upgradepage::Initializedata();
+  PlayerPrefs::SetInt("IsHelpShown", 1);
+  Menupage::Checkistwoway = true;
+  Menupage::Nightmode = night;
+  SceneManager::LoadScene(content::kRaceSceneName);
+  app::Autopilot pilot;
+  auto frame = [&] {
+    if (Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
+    pilot.Drive(game.input());
+    game.Frame(kFrame);
+  };
+  for (int i = 0; i < 60 * 60; ++i) frame();
+
+  engine::WindowOptions opt;
+  opt.offscreen = true;
+  opt.vsync = false;
+  std::string error;
+  engine::RenderSystem* gfx = engine::AddRenderSystem(game, opt, &error);
+  if (!gfx) {
+    r.extra["error"] = error;
+    return;
+  }
+  gfx->SetPresent(false);
+  for (int i = 0; i < 30; ++i) frame();  // uploads and shader builds
+  std::vector<double> ends;
+  const double cpu0 = CpuMs();
+  for (int i = 0; i < 300; ++i) {
+    const auto t0 = Clock::now();
+    frame();
+    gfx->Finish();
+    ends.push_back(Ms(t0, Clock::now()));
+  }
+  const double cpu_per_frame = (CpuMs() - cpu0) / 300;
+  gfx->SetPhaseTiming(true);
+  std::vector<double> game_ms, scene, overlay;
+  for (int i = 0; i < 120; ++i) {
+    const auto t0 = Clock::now();
+    frame();
+    const double all = Ms(t0, Clock::now());
+    const engine::RenderStats& s = gfx->stats();
+    scene.push_back(s.scene_ms);
+    overlay.push_back(s.overlay_ms);
+    game_ms.push_back(all - s.scene_ms - s.overlay_ms);
+  }
+  const engine::RenderStats& s = gfx->stats();
+  nlohmann::ordered_json& look = r.extra[night ? "night" : "day"];
+  look["median_ms"] = Median(ends);
+  // All threads' processor time per frame: the work, whatever else the machine is doing.
+  look["cpu_ms_per_frame"] = cpu_per_frame;
+  look["game_median_ms"] = Median(game_ms);
+  look["scene_median_ms"] = Median(scene);
+  look["overlay_median_ms"] = Median(overlay);
+  look["drawn"] = s.instances;
+  look["culled"] = s.culled;
+  look["batches"] = s.batches;
+  look["triangles"] = s.triangles;
+  look["lights"] = s.lights;
+  look["particles"] = s.particles;
+  look["size"] = std::to_string(gfx->drawableWidth()) + "x" + std::to_string(gfx->drawableHeight());
+  r.samples.insert(r.samples.end(), ends.begin(), ends.end());
+  if (Gamecontrol::Obj) look["player_z"] = Gamecontrol::Obj->transform().position().z;
+}
+
+Result RaceRender() {
+  Result r;
+  RaceRenderLook(false, r);
+  RaceRenderLook(true, r);
+  Menupage::Nightmode = Menupage::Checkistwoway = false;
+  Gamecontrol::Gamestopnow = false;
+  return r;
+}
+
 }  // namespace
 
 void RegisterRaceScenarios() {
+  Register({"race-render", "ms",
+            "the race (two-way traffic, autopilot, 60 s in) drawn offscreen at 1280x720 with "
+            "its interface, day and night: a frame end to end, and its game, 3D and overlay "
+            "phases",
+            RaceRender});
   Register({"race-ride", "ms",
             "one 60 fps frame of the race scene with the bike riding (and weaving), no traffic",
             RaceRide});

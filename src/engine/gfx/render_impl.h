@@ -83,6 +83,7 @@ struct RenderSystem::Impl {
   int windowed_w = 0, windowed_h = 0;  // the size to give back when full screen ends
   int fb_w = 1, fb_h = 1;
   bool present = true;
+  bool phase_timing = false;
   bool capture_next = false;
   std::shared_ptr<Texture> capture;
   RenderStats stats;

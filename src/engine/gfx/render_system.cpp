@@ -229,6 +229,9 @@ void RenderSystem::SetPresent(bool on) {
 void RenderSystem::Finish() {
   glFinish();
 }
+void RenderSystem::SetPhaseTiming(bool on) {
+  impl_->phase_timing = on;
+}
 unsigned int RenderSystem::TextureName(const Texture& texture) {
   return impl_->gl->cache.Texture(texture);
 }

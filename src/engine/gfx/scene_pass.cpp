@@ -1,6 +1,7 @@
 // The 3D picture of one frame: opaque meshes in instanced batches, the sky behind them,
 // see-through meshes far to near, lines and particles, then the systems' overlays.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/gfx/render_impl.h"
@@ -255,6 +256,8 @@ void RenderSystem::Impl::DrawSky(const FrameView& v) {
 }
 
 void RenderSystem::Impl::Draw() {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   stats = RenderStats{};
   poses.clear();
   GfxScene& scene = engine.service<GfxScene>();
@@ -333,7 +336,14 @@ void RenderSystem::Impl::Draw() {
     DrawLines(v);
     DrawParticles(v);
   }
+  if (phase_timing) glFinish();
+  const auto t1 = Clock::now();
   DrawOverlays();
+  if (phase_timing) {
+    glFinish();
+    stats.scene_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    stats.overlay_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+  }
   gfx::CheckGl("frame");
 }
 
