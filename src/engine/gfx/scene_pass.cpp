@@ -153,7 +153,9 @@ void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
   glUniform4f(su.tex_st, static_cast<float>(m.mainTextureScale.x),
               static_cast<float>(m.mainTextureScale.y), static_cast<float>(m.mainTextureOffset.x),
               static_cast<float>(m.mainTextureOffset.y));
-  glUniform1i(su.lit, allow_lit && m.lit ? 1 : 0);
+  const bool lit = allow_lit && m.lit;
+  glUniform1i(su.lit, lit ? 1 : 0);
+  if (!lit) glUniform1i(su.light_count, 0);  // the shader lights whatever has a light count
   glActiveTexture(GL_TEXTURE0);
   gl->cache.Texture(m.mainTexture() ? *m.mainTexture() : *gl->white);
   ApplyBlend(m.blend);
@@ -310,7 +312,7 @@ void RenderSystem::Impl::Draw() {
           mesh = lod.mesh.get();
         }
       std::uint32_t lights = 0;
-      for (std::size_t k = 0; k < frame_lights.size(); ++k) {
+      for (std::size_t k = 0; k < frame_lights.size() && mat->lit; ++k) {
         const double reach = frame_lights[k].light->range + radius;
         if ((frame_lights[k].rel - centre).SqrLength() < reach * reach) lights |= 1u << k;
       }
