@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/autopilot.h"
+#include "app/sim_report.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -16,7 +17,6 @@
 #include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
 #include "hud/uicontrol.h"
-#include "menu/upgradepage.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -34,7 +34,9 @@ Result RaceRide() {
   engine::AddAudioSystem(ctx.engine(), false);
   engine::AddPhysicsSystem(ctx.engine());
   content::RegisterAll();
-  Upgradepage::Initializedata();
+  app::SimOptions opt;
+  opt.traffic = false;
+  app::PrepareRace(opt);
   PlayerPrefs::SetInt("IsHelpShown", 1);
   SceneManager::LoadScene(content::kRaceSceneName);
   ctx.StepSeconds(6);  // past the countdown
@@ -58,7 +60,6 @@ Result RaceRide() {
   }
   r.extra["physics_steps"] = ctx.clock().physics_steps - steps0;
   r.extra["distance"] = Gamecontrol::Travelleddistance;
-  Gamecontrol::Gamestopnow = false;
   return r;
 }
 
@@ -86,10 +87,11 @@ void RaceRenderLook(bool night, Result& r) {
   engine::AddUiSystem(game);
   content::RegisterAll();
   AudioClips::Preload();
-  Upgradepage::Initializedata();
+  app::SimOptions race;
+  race.two_way = true;
+  race.night = night;
+  app::PrepareRace(race);
   PlayerPrefs::SetInt("IsHelpShown", 1);
-  Menupage::Checkistwoway = true;
-  Menupage::Nightmode = night;
   SceneManager::LoadScene(content::kRaceSceneName);
   app::Autopilot pilot;
   auto frame = [&] {

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/autopilot.h"
+#include "app/sim_report.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -12,8 +13,6 @@
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
-#include "menu/menupage.h"
-#include "menu/upgradepage.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -38,10 +37,11 @@ struct Race {
     engine::AddPhysicsSystem(game);
     content::RegisterAll();
     AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
-    Upgradepage::Initializedata();
+    // As the sim sets a race up: every choice stated, none left from the scenario before.
+    app::SimOptions opt;
+    opt.two_way = two_way;
+    app::PrepareRace(opt);
     PlayerPrefs::SetInt("IsHelpShown", 1);
-    Menupage::Checkistwoway = two_way;
-    Menupage::Nightmode = false;
     SceneManager::LoadScene(content::kRaceSceneName);
     game.Frame(kFrame);
     unhurt_ = unhurt;

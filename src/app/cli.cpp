@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+#include <system_error>
+
 #include <fmt/format.h>
+
+#include "content/design_tables.h"
 
 namespace ts::app {
 
@@ -47,6 +52,23 @@ int UsageError(std::string_view command, std::string_view message) {
   fmt::print(stderr, "throttlestorm {}: {} (see 'throttlestorm {} --help')\n", command, message,
              command);
   return kUsageError;
+}
+
+bool UseDataFlag(std::string_view command, std::string_view dir) {
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) {
+    UsageError(command, fmt::format("--data needs a directory, and '{}' is not one", dir));
+    return false;
+  }
+  content::SetDataDir(std::filesystem::path(dir));
+  return true;
+}
+
+bool LoadDesignTablesOrExplain(std::string_view command) {
+  std::vector<std::string> errors;
+  if (content::UseDesignTables(errors)) return true;
+  for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
+  return false;
 }
 
 }  // namespace ts::app

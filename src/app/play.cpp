@@ -39,6 +39,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --windowed          in a window (the default)
   --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
   --store PATH        stored settings file (default: the player's progress file)
+  --data DIR          the designer tables (default: the source tree's data/, else the
+                      installed copy)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
@@ -112,6 +114,9 @@ int RunPlay(const std::vector<std::string>& args) {
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       store_path = v;
+    } else if (a == "--data") {
+      if (!value(v)) return UsageError("play", "--data needs a directory");
+      if (!UseDataFlag("play", v)) return kUsageError;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return UsageError("play", "--screenshot needs a file");
       loop.screenshot = v;
@@ -165,6 +170,7 @@ int RunPlay(const std::vector<std::string>& args) {
     }
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
+  if (!LoadDesignTablesOrExplain("play")) return kDataError;
 
   // The clips are made on worker threads while the window opens and the race builds.
   AudioClips::StartPreload();

@@ -43,6 +43,8 @@ Runs a race headless (no window, GL context or sound device) and prints a JSON r
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME'; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store)
+  --data DIR                      the designer tables (default: the source tree's data/,
+                                  else the installed copy)
   --frame-dt DT                   frame time in seconds (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
   --place TAG:X:Z                 a body tagged TAG on the road at (X, Z) before the start
@@ -93,7 +95,7 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--unhurt") {
       unhurt = true;
     } else if (a == "--no-traffic") {
-      content::SetRaceTraffic(false);
+      opt.traffic = false;
     } else if (a == "--mode") {
       if (!value(v)) return UsageError("sim", "--mode needs a value");
       if (v != "endless" && v != "mission" && v != "versus")
@@ -125,6 +127,9 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("sim", "--store needs a path");
       store_path = v;
+    } else if (a == "--data") {
+      if (!value(v)) return UsageError("sim", "--data needs a directory");
+      if (!UseDataFlag("sim", v)) return kUsageError;
     } else if (a == "--place") {
       SimOptions::Placed p;
       const auto c1 = value(v) ? v.find(':') : std::string::npos;
@@ -155,6 +160,7 @@ int RunSim(const std::vector<std::string>& args) {
     }
   }
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
+  if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
   auto wall_start = std::chrono::steady_clock::now();
   std::unique_ptr<engine::Store> store =

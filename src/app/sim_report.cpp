@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "enemies/aicontrol.h"
+#include "content/race_statics.h"
+#include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
@@ -20,8 +21,12 @@
 namespace ts::app {
 
 void PrepareRace(const SimOptions& opt) {
-  // What the menu would have done before a first race: first-run progress, then the mode.
+  // What the menu would have done before a first race: first-run progress, then the mode. The
+  // steering choice is the first menu start's, and the road gets its traffic unless asked
+  // otherwise: a race run after another in one process must not inherit either from it.
   Upgradepage::Initializedata();
+  UIcontrol::IsTilt = true;
+  content::SetRaceTraffic(opt.traffic);
   Menupage::Missionmode = opt.mode == "mission";
   Menupage::IsMultiplayer = opt.mode == "versus";
   Menupage::Nightmode = opt.night;
@@ -52,39 +57,8 @@ void PlaceBodies(const SimOptions& opt) {
 namespace {
 nlohmann::ordered_json Statics() {
   nlohmann::ordered_json s;
-  s["Gamecontrol"] = {{"Steerinput", Gamecontrol::Steerinput},
-                      {"Leftlean", Gamecontrol::Leftlean},
-                      {"Rightlean", Gamecontrol::Rightlean},
-                      {"Accel", Gamecontrol::Accel},
-                      {"Deaccel", Gamecontrol::Deaccel},
-                      {"Boosterclicked", Gamecontrol::Boosterclicked},
-                      {"Magnetpower", Gamecontrol::Magnetpower},
-                      {"Gamestopnow", Gamecontrol::Gamestopnow},
-                      {"Intronow", Gamecontrol::Intronow},
-                      {"Collectedcoins", Gamecontrol::Collectedcoins},
-                      {"Travelleddistance", Gamecontrol::Travelleddistance}};
-  s["UIcontrol"] = {{"Missionnumber", UIcontrol::Missionnumber},
-                    {"IsTilt", UIcontrol::IsTilt},
-                    {"Nooftimesintogame", UIcontrol::Nooftimesintogame}};
-  s["Menupage"] = {{"Isstarted", Menupage::Isstarted},
-                   {"Missionmode", Menupage::Missionmode},
-                   {"Nightmode", Menupage::Nightmode},
-                   {"Checkistwoway", Menupage::Checkistwoway},
-                   {"IsMultiplayer", Menupage::IsMultiplayer},
-                   {"IsFromChallengespage", Menupage::IsFromChallengespage},
-                   {"IsFromDayNightmodepage", Menupage::IsFromDayNightmodepage},
-                   {"IsFromModeSelectionPage", Menupage::IsFromModeSelectionPage}};
-  s["AIcontrol"] = {{"Leftlean", AIcontrol::Leftlean},
-                    {"Rightlean", AIcontrol::Rightlean},
-                    {"Accel", AIcontrol::Accel},
-                    {"Deaccel", AIcontrol::Deaccel},
-                    {"Boosterclicked", AIcontrol::Boosterclicked},
-                    {"Intronow", AIcontrol::Intronow},
-                    {"Collectedcoins", AIcontrol::Collectedcoins},
-                    {"Travelleddistance", AIcontrol::Travelleddistance}};
-  s["Upgradepage"] = {{"Bikeindexvalue", Upgradepage::Bikeindexvalue}};
-  s["AIvehilcecontrol"] = {{"Istwoway", AIvehilcecontrol::Istwoway}};
-  s["Settingspage"] = {{"IsMute", Settingspage::IsMute}};
+  for (const content::RaceStatic& v : content::RaceStatics())
+    if (v.reported) std::visit([&](auto* p) { s[v.owner][v.name] = *p; }, v.field);
   return s;
 }
 bool Shown(const Handle<GameObject>& o) {

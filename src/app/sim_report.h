@@ -19,6 +19,7 @@ struct SimOptions {
   int bike = 1;  // 1-based bike number
   bool night = false;
   bool two_way = false;
+  bool traffic = true;  // false: an empty road (no traffic, pickups or obstacles)
   std::uint64_t seed = 1;
   double seconds = 60;
   double frame_dt = 1.0 / 60.0;

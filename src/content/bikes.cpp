@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/build_util.h"
-#include "content/race_tables.h"
+#include "content/design_tables.h"
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
 #include "platform/animator.h"
@@ -42,28 +42,33 @@ ParticleSystem* Effect(GameObject* o, Color start, Color end, double rate, doubl
 }  // namespace
 
 GameObject* BuildBike(int number) {
-  const BikeLook& look = BikeTable()[static_cast<std::size_t>(number - 1)];
+  const BikeRow* row = BikeRowFor(number);
+  if (!row) return nullptr;
+  const BikeRow& look = *row;
   GameObject* bike = CreateObject(fmt::format("NewCar{}", number));
   Transform* t = &bike->transform();
   auto* rb = bike->AddComponent<Rigidbody>();
   rb->SetMass(180);
   rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
   auto* gc = bike->AddComponent<Gamecontrol>();
-  gc->Maxspeed = look.Maxspeed;
+  gc->Maxspeed = static_cast<float>(look.Maxspeed);
   // The enemy riders share these templates; the player bike creator removes this.
   bike->AddComponent<AIcontrol>();
 
   // The hit box, standing on the bike's origin (the road surface).
   GameObject* hit = Holder("Hitbox", t);
   auto* box = hit->AddComponent<BoxCollider>();
-  box->SetSize({0.9, 1.7, look.length + 0.8});
+  box->SetSize({0.9, 1.7, look.wheelbase + 0.8});
   box->SetCenter({0, 0.85, 0});
+  // The bike sets its own speed every step; road friction would take 0.6 x g x dt (0.12) off
+  // it each time, and the distance would run short.
+  box->SetMaterial({.friction = 0, .bounciness = 0});
 
   const auto paint = Flat(look.paint), trim = Flat(look.trim);
   const auto rubber = Flat(Color(0.08f, 0.08f, 0.09f));
   const auto suit = Flat(Color(0.12f, 0.13f, 0.16f));
   const auto box_mesh = Mesh::Box();
-  const double half = look.length / 2;
+  const double half = look.wheelbase / 2;
 
   GameObject* chassis = Holder("Chasis", t);
   gc->Chasisobj = chassis;
@@ -73,7 +78,7 @@ GameObject* BuildBike(int number) {
   // The drift clips rock this holder, so they add to the steering lean instead of fighting it.
   GameObject* drift = Holder("Drift", &body->transform());
   Transform* dt = &drift->transform();
-  Part("Frame", dt, Mesh::Capsule(0.14, look.length + 0.1), paint, {0, 0.66, 0}, {90, 0, 0});
+  Part("Frame", dt, Mesh::Capsule(0.14, look.wheelbase + 0.1), paint, {0, 0.66, 0}, {90, 0, 0});
   Part("Tank", dt, box_mesh, paint, {0, 0.88, 0.2}, {-8, 0, 0}, {0.38, 0.3, 0.7});
   Part("Fairing", dt, Mesh::Wedge({0.5, 0.45, 0.6}), trim, {0, 0.95, half - 0.1});
   Part("Seat", dt, box_mesh, suit, {0, 0.9, -0.35}, {}, {0.32, 0.12, 0.6});

@@ -4,13 +4,16 @@
 
 #include "content/build_util.h"
 #include "content/race_hud.h"
+#include "content/race_statics.h"
 #include "content/race_tables.h"
 #include "content/road.h"
 #include "core/gamemanager.h"
+#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "race/camfollow.h"
@@ -47,8 +50,8 @@ void Registry(Transform*) {
   for (int i = 0; i < 4; ++i)
     gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform(), 1));
   gm->Blasteffect = Blast("Blast", &o->transform(), 0.7);
-  gm->PlayerLayerMask = 1u << 0;
-  gm->AILayerMask = 1u << 12;
+  gm->PlayerLayerMask = Layers::Mask(Layers::Default);
+  gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);
 }
 
 // The rig flies down from high on the right to behind the start line (view 1's place).
@@ -123,6 +126,10 @@ Light* Look() {
 }  // namespace
 
 void BuildRaceScene() {
+  // A race starts from its own values, whatever the last race of the process left in them, and
+  // never paused.
+  ResetRaceStartStatics();
+  Time::SetTimeScale(1);
   Registry(nullptr);
   Light* sun = Look();
   // Containers the traffic and enemy spawners fill; the bike rides inside the first.

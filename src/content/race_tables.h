@@ -1,23 +1,9 @@
-// Numbers a designer tunes for the race: the bike line-up and the day and night looks. They are
-// a C++ table rather than a data file: fifteen rows of a few values each, read at start-up.
+// The race's day and night looks. The bike line-up is a data table (content/design_tables.h).
 #pragma once
-
-#include <array>
 
 #include "platform/color.h"
 
 namespace ts::content {
-
-struct BikeLook {
-  const char* name;
-  float Maxspeed;  // base of the booster speed, world units per second
-  Color paint;     // tank and frame
-  Color trim;      // fairing and wheel rims
-  double length;   // wheelbase, world units
-};
-
-inline constexpr int kBikeCount = 15;
-const std::array<BikeLook, kBikeCount>& BikeTable();
 
 struct RaceLook {
   Color ambient, fog, sun;

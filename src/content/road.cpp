@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/build_util.h"
+#include "core/tags.h"
 #include "platform/physics.h"
 #include "race/loopcontrol.h"
 
@@ -60,7 +61,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
 
   // The ground the bike rides on.
   GameObject* ground = Holder("Ground", r, {0, -0.5, mid});
-  ground->SetTag("Base");
+  ground->SetTag(Tags::Base);
   ground->AddComponent<BoxCollider>()->SetSize({60, 1, len});
 
   auto asphalt = std::make_shared<Material>();
@@ -134,7 +135,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
 
   // The marker the chase camera's ray meets: a tall, wide trigger across the road.
   GameObject* marker = Holder("Attachtrack", r, {0, 6, kMarkerZ});
-  marker->SetTag("Attachtrack");
+  marker->SetTag(Tags::Attachtrack);
   auto* trigger = marker->AddComponent<BoxCollider>();
   trigger->SetIsTrigger(true);
   trigger->SetSize({14, 14, 1});

@@ -16,8 +16,15 @@ namespace {
 bool race_traffic = true;
 }  // namespace
 
-void SetRaceTraffic(bool on) { race_traffic = on; }
-bool RaceTraffic() { return race_traffic; }
+void SetRaceTraffic(bool on) {
+  race_traffic = on;
+}
+bool RaceTraffic() {
+  return race_traffic;
+}
+bool& RaceTrafficSwitch() {
+  return race_traffic;
+}
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);

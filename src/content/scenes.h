@@ -16,5 +16,6 @@ void RegisterAll();
 // asks for an empty road).
 void SetRaceTraffic(bool on);
 bool RaceTraffic();
+bool& RaceTrafficSwitch();  // for the table of class-level values (race_statics.h)
 
 }  // namespace ts::content

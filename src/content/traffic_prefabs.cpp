@@ -3,9 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "content/traffic_tables.h"
+#include "content/design_tables.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -21,8 +22,8 @@ namespace ts::content {
 
 namespace {
 
-constexpr int kBodyLayer = 12;
-constexpr int kWheelLayer = 14;
+constexpr int kCoinsPerRow = 5;
+constexpr double kCoinSpacing = 4;  // world units between the coins of a row
 
 GameObject* Part(GameObject* parent, const char* name, const Vec3& local) {
   GameObject* o = CreateObject(name, parent ? &parent->transform() : nullptr);
@@ -48,7 +49,7 @@ MeshPart Piece(const Vec3& size, const Vec3& at, Color tint = Color::White()) {
   return p;
 }
 
-MeshPtr VehicleMesh(const VehicleModel& v) {
+MeshPtr VehicleMesh(const VehicleRow& v) {
   const double l = v.length, w = v.width, h = v.height;
   std::vector<MeshPart> parts;
   if (v.heavy && !v.ramp) {
@@ -67,7 +68,9 @@ MeshPtr VehicleMesh(const VehicleModel& v) {
 }
 
 GameObject* BuildVehicle(int n) {
-  const VehicleModel& v = VehicleModels()[static_cast<std::size_t>(n - 1)];
+  const VehicleRow* row = VehicleRowFor(n);
+  if (!row) return nullptr;
+  const VehicleRow& v = *row;
   const double l = v.length, w = v.width, h = v.height;
   GameObject* root = CreateObject("Vehicle" + std::to_string(n));
   GameObject* car_obj = Part(root, "Vehicle", Vec3::Zero());
@@ -78,8 +81,8 @@ GameObject* BuildVehicle(int n) {
   car->vehicleCenterOfMass = static_cast<float>(h * 0.35);
 
   GameObject* body = Part(car_obj, "Body", Vec3::Zero());
-  body->SetLayer(kBodyLayer);
-  body->SetTag("AI");
+  body->SetLayer(Layers::Vehiclebody);
+  body->SetTag(Tags::AI);
   auto* box = body->AddComponent<BoxCollider>();
   box->SetSize({w, h - 0.3, l});
   box->SetCenter({0, (h - 0.3) / 2 + 0.3, 0});
@@ -108,7 +111,7 @@ GameObject* BuildVehicle(int n) {
                       W{"RearLeft", -wx, -wz, &car->RearLeftWheel, &car->RearwheelL},
                       W{"RearRight", wx, -wz, &car->RearRightWheel, &car->RearwheelR}}) {
     GameObject* wc = Part(car_obj, wd.name, {wd.x, 0.6, wd.z});
-    wc->SetLayer(kWheelLayer);
+    wc->SetLayer(Layers::Vehiclewheel);
     *wd.collider = wc->AddComponent<WheelCollider>();
     GameObject* wm = Part(car_obj, "Wheelmesh", {wd.x, 0.38, wd.z});
     GameObject* tyre_obj = Part(wm, "Tyre", Vec3::Zero());
@@ -121,7 +124,7 @@ GameObject* BuildVehicle(int n) {
 
   // Clear of the road, so it overlaps nothing while the lane beside the vehicle is empty.
   GameObject* trigger = Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, 1.2, 0});
-  trigger->SetTag("Scoretrigger");
+  trigger->SetTag(Tags::Scoretrigger);
   auto* tb = trigger->AddComponent<BoxCollider>();
   tb->SetIsTrigger(true);
   tb->SetSize({7, 1.8, 0.5});  // thinner than the body, so probes behind meet the body first
@@ -224,7 +227,7 @@ GameObject* BuildCoinset() {
   row->_Coinsetrigidbody = rb;
   for (int i = 0; i < kCoinsPerRow; ++i) {
     GameObject* coin = Part(root, "Coin", {0, 1, i * kCoinSpacing});
-    coin->SetTag("Coin");
+    coin->SetTag(Tags::Coin);
     auto* c = coin->AddComponent<SphereCollider>();
     c->SetIsTrigger(true);
     c->SetRadius(0.6);
@@ -237,7 +240,7 @@ GameObject* BuildCoinset() {
 
 GameObject* BuildCoinobj() {
   GameObject* coin = CreateObject("Coinobj");
-  coin->SetTag("Dummycoin");
+  coin->SetTag(Tags::Dummycoin);
   auto* c = coin->AddComponent<SphereCollider>();
   c->SetIsTrigger(true);
   c->SetRadius(0.5);
@@ -267,16 +270,18 @@ GameObject* BuildBooster() {
 }
 
 GameObject* BuildObstacle(int kind) {
+  const ObstacleGroupRow* group = ObstacleGroupRowFor(kind);
+  if (!group) return nullptr;
   GameObject* root = CreateObject("ObstacleType" + std::to_string(kind));
   MeshPtr board = Mesh::Box({1.9, 0.5, 0.15});
   MaterialPtr stripes = Paint(Color::White());
   stripes->SetMainTexture(Texture::Checker(16, 4, Color::Bytes(230, 40, 30), Color::White()));
   MaterialPtr metal = Paint(Color::Bytes(60, 60, 65));
   MaterialPtr drum = Paint(Color::Bytes(230, 110, 20));
-  for (const ObstaclePiece& p : ObstacleLayouts()[static_cast<std::size_t>(kind - 1)]) {
+  for (const ObstaclePiece& p : group->pieces) {
     if (p.kind == PieceKind::Barricade) {
       GameObject* b = Part(root, "Barricade", {p.x, 0, p.z});
-      b->SetTag("barricade");
+      b->SetTag(Tags::barricade);
       auto* c = b->AddComponent<BoxCollider>();
       c->SetSize({1.9, 1.2, 0.4});
       c->SetCenter({0, 0.6, 0});
@@ -286,7 +291,7 @@ GameObject* BuildObstacle(int kind) {
       Draw(legs, Mesh::Box({1.7, 0.8, 0.3}), metal);
     } else {
       GameObject* b = Part(root, "Barrel", {p.x, 0.6, p.z});
-      b->SetTag("barrel");
+      b->SetTag(Tags::barrel);
       auto* rb = b->AddComponent<Rigidbody>();
       rb->SetMass(30);
       rb->SetUseGravity(false);  // stands until something hits it
@@ -297,7 +302,7 @@ GameObject* BuildObstacle(int kind) {
     }
     // A tall marker over every piece for the traffic's obstacle rays, which fly 2 above the road.
     GameObject* hint = Part(root, "ObstacleHint", {p.x, 2, p.z});
-    hint->SetTag("ObstacleHint");
+    hint->SetTag(Tags::ObstacleHint);
     auto* h = hint->AddComponent<BoxCollider>();
     h->SetIsTrigger(true);
     h->SetSize({1.9, 4, 1.0});
@@ -308,13 +313,13 @@ GameObject* BuildObstacle(int kind) {
 }  // namespace
 
 void RegisterTrafficResources() {
-  for (int n = 1; n <= 10; ++n)
+  for (int n = 1; n <= kVehicleModelCount; ++n)
     Resources::Register("Prefabs/Vehicle" + std::to_string(n), [n] { return BuildVehicle(n); });
   Resources::Register("PlayerHealth", BuildHealthBar);
   Resources::Register("Coinset", BuildCoinset);
   Resources::Register("Booster", BuildBooster);
   Resources::Register("Coinobj", BuildCoinobj);
-  for (int k = 1; k <= 8; ++k)
+  for (int k = 1; k <= kObstacleGroupCount; ++k)
     Resources::Register("ObstacleType" + std::to_string(k), [k] { return BuildObstacle(k); });
 }
 

@@ -1,6 +1,7 @@
 // Traffic, obstacle and pickup content: the named resources "Prefabs/Vehicle1".."10",
-// "PlayerHealth", "Coinset", "Booster", "Coinobj" and "ObstacleType1".."8", built from the tables
-// in traffic_tables.h, and the race scene's traffic objects (spawner, coin pool, blast effects).
+// "PlayerHealth", "Coinset", "Booster", "Coinobj" and "ObstacleType1".."8", built from the
+// vehicle and obstacle tables in data/ (content/design_tables.h), and the race scene's traffic
+// objects (spawner, coin pool, blast effects).
 #pragma once
 
 namespace ts {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/math.h"
 #include "platform/object.h"
 
 namespace ts {
@@ -26,6 +27,16 @@ class GameManager : public Component {
   void Awake() override;
   // Advances CarBlastIndex, wrapping at the array's length, and returns it (-1 when empty).
   int NextBlastIndex();
+
+  // A crash borrows the next blast effect: it hangs under `holder` (so it rides with the wreck),
+  // stands at `at` and plays from its start. Returns the index lent, -1 when there is none. With
+  // more crashes at once than effects, the newest crash takes over the oldest one's.
+  int LendBlastEffect(Transform& holder, const Vec3& at);
+  // Gives back effect `index` at the end of a crash: un-parented and hidden, but only while
+  // `holder` still holds it, so a crash ending never puts out a newer crash's blast.
+  void ReturnBlastEffect(int index, const Transform& holder);
+  // Moves the secondary explosion to `at` and plays it from its start.
+  void RestartBlasteffect(const Vec3& at);
 };
 
 }  // namespace ts

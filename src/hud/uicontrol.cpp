@@ -70,7 +70,7 @@ void UIcontrol::Start() {
   Show(Missiontimerobj, false);
   Show(MissionBasicEnemyObj, false);
   Show(MissionMainEnemyObj, false);
-  StartCoroutine(Countdown());
+  countdown_ = StartCoroutine(Countdown());
   if (Gamecontrol::Obj) _playerref = Gamecontrol::Obj;
   if (Menupage::Nightmode) {
     RenderSettings::SetAmbientLight(Nightcolor);
@@ -271,7 +271,7 @@ void UIcontrol::watchvideobuttonclicked() {
 }
 
 void UIcontrol::OnResumeVideo(bool rewarded) {
-  if (!rewarded) return;
+  if (!rewarded || ended_) return;
   Resumegamenow();
   if (Menupage::Missionmode && Missiontype == 3) {
     Missiontimervalue = 20;
@@ -281,9 +281,10 @@ void UIcontrol::OnResumeVideo(bool rewarded) {
 }
 
 void UIcontrol::Resumegamenow() {
+  if (ended_) return;
   Show(Resumpageset, false);
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Invoke("Resumegamenow", 5);
-  StartCoroutine(Countdown());
+  countdown_ = StartCoroutine(Countdown());
   if (Text* t = Introtext.Get()) {
     t->text.assign(1, ' ');  // a blank line keeps the message row in place
     t->gameObject().SetActive(true);

@@ -155,10 +155,14 @@ class UIcontrol : public Component {
  private:
   void Show(const Handle<GameObject>& o, bool on);
   void StartPlayer();
+  void EndStartAndResume();
   void ReadDesktopKeys();
 
-  bool paid_ = false;       // the race's coins went into the balance already
+  // The results page has shown: the race's coins went into the balance, and nothing starts or
+  // resumes the race any more.
+  bool ended_ = false;
   bool fire_held_ = false;  // the fire key as last seen
+  RoutineId countdown_;     // the countdown running, if any
 };
 
 }  // namespace ts

@@ -38,10 +38,11 @@ void UIcontrol::Showresultspage() {
     t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
   // Two ways to the page can meet (a mission end while the resume offer runs out); the coins of
   // one race are paid once.
-  if (!paid_) {
+  if (!ended_) {
     Upgradepage::Addcash(Gamecontrol::Collectedcoins);
-    paid_ = true;
+    ended_ = true;
   }
+  EndStartAndResume();
   if (Text* t = Totalcoins.Get()) t->text = std::to_string(Upgradepage::CheckCash());
   if (AudioSource* music = Playbgaudiosource.Get()) {
     if (Allclips.size() > 1) music->SetClip(Allclips[1]);
@@ -55,6 +56,19 @@ void UIcontrol::Showresultspage() {
   // The advert coordinator is told (LC) once it exists.
 }
 
+// Whatever would start or resume the race ends with it: a countdown still running (its end shows
+// the controls and calls Startnow, which restarts the engine sound), a help card still to come, a
+// resume offer still to come and a resume by video still waiting out its five seconds.
+void UIcontrol::EndStartAndResume() {
+  StopCoroutine(countdown_);
+  countdown_ = {};
+  CancelInvoke("ShowHelp");
+  Show(HelpObj, false);
+  CancelInvoke("Showresumepage");
+  Show(Resumpageset, false);
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->CancelInvoke("Resumegamenow");
+}
+
 void UIcontrol::Homeclicked() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Stopgamenow();
   Hidepauseset();
@@ -63,7 +77,9 @@ void UIcontrol::Homeclicked() {
 }
 
 void UIcontrol::Nextbuttonclicked() {
-  Gamecontrol::Gamestopnow = false;
+  // The race stays stopped until its scene goes at the end of this frame: a click is handled at
+  // the frame's start, and a race let go here would ride this frame's physics steps and write
+  // its distance again. The next race's start clears Gamestopnow with the other race values.
   Gamecontrol::Collectedcoins = 0;
   Gamecontrol::Travelleddistance = 0;
   Hidepauseset();

@@ -10,6 +10,8 @@
 // plain holder of its values: nothing moves, nothing touches and rays hit nothing.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -197,6 +199,26 @@ class Rigidbody : public Component {
   engine::BodyRec* rec_ = nullptr;
 };
 
+// How a collider's surface meets another one in a contact. Two touching surfaces combine as
+// friction sqrt(f1 x f2) (equal surfaces keep their own value; a frictionless one slides on
+// anything) and bounce max(b1, b2) (the livelier surface decides). Triggers ignore it, and
+// wheels grip through their own friction curves instead.
+struct PhysicsMaterial {
+  // Coulomb coefficient: the sideways push at a contact is at most friction x the push along the
+  // normal, so a body sliding on a flat floor loses friction x g (9.81) world units / s every
+  // second. 0 or more.
+  double friction = 0.6;
+  // Share of the approach speed along the normal that an impact gives back, 0 (dead stop) to 1
+  // (as fast as it came). Impacts slower than 0.2 world units / s never bounce.
+  double bounciness = 0;
+
+  // The surface a contact between `a` and `b` has.
+  static PhysicsMaterial Combine(const PhysicsMaterial& a, const PhysicsMaterial& b) {
+    return {a.friction == b.friction ? a.friction : std::sqrt(a.friction * b.friction),
+            std::max(a.bounciness, b.bounciness)};
+  }
+};
+
 // Base of every collision shape. A collider belongs to the nearest body on its object or its
 // parents; without one it is static. A trigger collider does not push anything: it reports the
 // colliders entering and leaving it. Enabling, disabling, moving, scaling or reshaping a collider
@@ -212,6 +234,12 @@ class Collider : public Component {
   void SetCenter(const Vec3& c);
 
   Rigidbody* attachedRigidbody() const;
+
+  // The surface, each collider its own (a body's colliders may differ). Takes effect from the
+  // next physics step. A negative or non-finite friction, or a bounciness outside 0..1, is
+  // refused with a warning.
+  const PhysicsMaterial& material() const { return material_; }
+  void SetMaterial(const PhysicsMaterial& m);
 
   enum class Kind { Box, Sphere, Capsule, Wheel };
   Kind kind() const { return kind_; }
@@ -229,6 +257,7 @@ class Collider : public Component {
   Kind kind_;
   bool trigger_ = false;
   Vec3 center_;
+  PhysicsMaterial material_;
   engine::ColliderRec* rec_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "race/camfollow.h"
 
+#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -116,7 +117,7 @@ void Camfollow::Lookcarnow() {
 }
 
 void Camfollow::AssignAITOPlayer() {
-  if (auto riders = FindObjectsWithTag("AI"); !riders.empty()) Player = riders.front();
+  if (auto riders = FindObjectsWithTag(Tags::AI); !riders.empty()) Player = riders.front();
 }
 
 void Camfollow::LateUpdate() {
@@ -145,7 +146,7 @@ void Camfollow::LateUpdate() {
       Camviewvalue != 3 ? Vec3{0, stepped.y + Height, stepped.z - Distance} : transform().position();
   RaycastHit hit;
   if (Physics::Raycast(ray_from, Vec3::Forward(), 50, hit, kAllLayers))
-    if (GameObject* marker = hit.gameObject(); marker && marker->CompareTag("Attachtrack")) {
+    if (GameObject* marker = hit.gameObject(); marker && marker->CompareTag(Tags::Attachtrack)) {
       if (Loopcontrol* loop = Loopcontrol::Obj.Get()) loop->Addtracknow();
       marker->SetActive(false);
     }

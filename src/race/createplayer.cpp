@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "enemies/aicontrol.h"
 #include "menu/upgradepage.h"
 #include "platform/log.h"
@@ -23,7 +24,7 @@ void Createplayer::Awake() {
   bike->SetName("Player");
   if (auto* box = bike->GetComponentInChildren<BoxCollider>(true)) {
     box->gameObject().SetName("PlayerCollider");
-    box->gameObject().SetTag("Player");
+    box->gameObject().SetTag(Tags::Player);
   }
   Gamecontrol* gc = bike->GetComponent<Gamecontrol>();
   if (gc)

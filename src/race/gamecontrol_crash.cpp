@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/damagereceiver.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -13,7 +15,6 @@
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
-#include "traffic/movingaicar.h"
 
 namespace ts {
 
@@ -30,7 +31,8 @@ std::vector<Rigidbody*> TrafficBodies() {
   std::vector<Rigidbody*> out;
   if (GameObject* traffic = FindObject("Traffic"))
     for (Rigidbody* rb : traffic->GetComponentsInChildren<Rigidbody>(true))
-      if (!rb->gameObject().CompareTag("Player") && !rb->gameObject().GetComponent<Gamecontrol>() &&
+      if (!rb->gameObject().CompareTag(Tags::Player) &&
+          !rb->gameObject().GetComponent<Gamecontrol>() &&
           !rb->gameObject().GetComponentInParent<Gamecontrol>())
         out.push_back(rb);
   return out;
@@ -41,31 +43,34 @@ std::vector<Rigidbody*> TrafficBodies() {
 void Gamecontrol::OnCollisionEnter(const Collision& c) {
   if (Dontcrashnow) return;
   GameObject& other = c.gameObject();
-  if (other.CompareTag("AI")) {
+  if (other.CompareTag(Tags::AI)) {
     if (AudioSource* s = Crashsound.Get(); s && !Crashsounds.empty()) {
       s->SetClip(Crashsounds[static_cast<std::size_t>(
           Random::Range(0, static_cast<int>(Crashsounds.size())))]);
       s->Play();
     }
     Shake(_camfollowobj, "Shakeslight");
-    if (auto* car = other.GetComponentInParent<MovingAICar>()) car->DecreasePlayerHealth(50, false);
+    // A ram hurts traffic only, and credits the player with no kill.
+    if (auto* hit = other.GetComponentInParent<DamageReceiver>();
+        hit && hit->Kind() == Receiverkind::Traffic)
+      hit->DecreasePlayerHealth(50, false);
     if (Rigidbody* rb = _Bikerigidbody.Get())
       rb->AddForce(Vec3::Forward() * (-30 * rb->mass()), ForceMode::Impulse);
     DecreasePlayerHealth(20);
     return;
   }
-  if (!other.CompareTag("Base") && !IsBooster) Shake(_camfollowobj, "Shakeslight");
-  if (other.CompareTag("Base") && IsInAir) {
+  if (!other.CompareTag(Tags::Base) && !IsBooster) Shake(_camfollowobj, "Shakeslight");
+  if (other.CompareTag(Tags::Base) && IsInAir) {
     IsInAir = false;
     Shake(_camfollowobj, "Shakenow");
     PlayCarlandsound();
   }
-  if (other.CompareTag("barricade")) {
+  if (other.CompareTag(Tags::barricade)) {
     if (other.transform().childCount() > 0)
       other.transform().GetChild(0)->gameObject().SetActive(false);
     DecreasePlayerHealth(100);
   }
-  if (other.CompareTag("barrel")) {
+  if (other.CompareTag(Tags::barrel)) {
     if (Rigidbody* barrel = c.rigidbody) {
       barrel->SetUseGravity(true);
       const Vec3 p = c.contactCount() > 0 ? c.GetContact(0).point : other.transform().position();
@@ -78,7 +83,7 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
 
 void Gamecontrol::OnTriggerEnter(Collider& other) {
   GameObject& obj = other.gameObject();
-  if (obj.CompareTag("Scoretrigger")) {
+  if (obj.CompareTag(Tags::Scoretrigger)) {
     obj.SetActive(false);
     value = Random::Range(3, 10);
     if (UIcontrol* ui = UIcontrol::Obj.Get()) ui->ShowScoretext(value);
@@ -88,18 +93,18 @@ void Gamecontrol::OnTriggerEnter(Collider& other) {
       if (count % 10 == 0) PlayplayerSolovoicenow(5);
       ++count;
     }
-  } else if (obj.CompareTag("Coin")) {
+  } else if (obj.CompareTag(Tags::Coin)) {
     obj.transform().SetLocalScale(Vec3::Zero());
     Checkcoineffect();
     CheckCoincollectfunc();
-  } else if (obj.CompareTag("Booster")) {
+  } else if (obj.CompareTag(Tags::Booster)) {
     AddBooster(30);
     obj.SetActive(false);
     PlayplayerSolovoicenow(6);
-  } else if (obj.CompareTag("Dummycoin")) {
+  } else if (obj.CompareTag(Tags::Dummycoin)) {
     obj.SetActive(false);
     Checkcoineffect();
-  } else if (obj.CompareTag("Multiplayercheckpoint")) {
+  } else if (obj.CompareTag(Tags::Multiplayercheckpoint)) {
     if (UIcontrol* ui = UIcontrol::Obj.Get()) {
       ++ui->Playerpostion;
       if (ui->Playerpostion <= 1) ui->Challengefailed = false;
@@ -108,7 +113,7 @@ void Gamecontrol::OnTriggerEnter(Collider& other) {
         Missionfinished = true;
       }
     }
-  } else if (obj.CompareTag("Magnet")) {
+  } else if (obj.CompareTag(Tags::Magnet)) {
     obj.SetActive(false);
     EnableMagnet();
   }
@@ -139,26 +144,11 @@ void Gamecontrol::CrashVehicle() {
 }
 
 Routine Gamecontrol::foreceapply(Vec3 /*Direction*/, int Dirnew) {
-  GameManager* gm = GameManager::Instance.Get();
-  if (gm) {
-    const int i = gm->NextBlastIndex();
-    if (i >= 0) {
-      CarBlastEffectIndex = i;
-      if (GameObject* fx = gm->CarBlastEffect[static_cast<std::size_t>(i)].Get()) {
-        fx->transform().SetParent(&transform(), true);
-        fx->transform().SetPosition(transform().position() + Vec3{0, 2, 0});
-        fx->SetActive(false);
-        fx->SetActive(true);
-      }
-    }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    CarBlastEffectIndex = gm->LendBlastEffect(transform(), transform().position() + Vec3{0, 2, 0});
   co_await WaitSeconds(0.3);
-  if ((gm = GameManager::Instance.Get()))
-    if (GameObject* fx = gm->Blasteffect.Get()) {
-      fx->transform().SetPosition(transform().position() + Vec3{0, 1.1, 0});
-      fx->SetActive(false);
-      fx->SetActive(true);
-    }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->RestartBlasteffect(transform().position() + Vec3{0, 1.1, 0});
   co_await WaitSeconds(0.1);
   if (Rigidbody* rb = _Bikerigidbody.Get()) {
     rb->SetConstraints(RigidbodyConstraints::None);
@@ -172,15 +162,8 @@ Routine Gamecontrol::foreceapply(Vec3 /*Direction*/, int Dirnew) {
 }
 
 void Gamecontrol::Makecrashfalse() {
-  if (GameManager* gm = GameManager::Instance.Get()) {
-    if (CarBlastEffectIndex >= 0 &&
-        CarBlastEffectIndex < static_cast<int>(gm->CarBlastEffect.size()))
-      if (GameObject* fx =
-              gm->CarBlastEffect[static_cast<std::size_t>(CarBlastEffectIndex)].Get()) {
-        fx->transform().SetParent(nullptr, true);
-        fx->SetActive(false);
-      }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->ReturnBlastEffect(CarBlastEffectIndex, transform());
   if (PlayerHealth <= 0 && !Gamestopnow) StopGameNShowResume();
 }
 

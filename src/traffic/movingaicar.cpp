@@ -4,6 +4,7 @@
 
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "enemies/aicontrol.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
@@ -25,11 +26,10 @@ constexpr double kProbeLength = 5;
 constexpr double kObstacleRayLength = 50;
 constexpr double kSwervePerStep = 0.15;
 constexpr double kDragPerBlockedStep = 15;
-constexpr int kWheelLayer = 14;
-constexpr int kBodyLayer = 12;
 
 bool IsObstacleTag(const GameObject& o) {
-  return o.CompareTag("ObstacleHint") || o.CompareTag("barricade") || o.CompareTag("barrel");
+  return o.CompareTag(Tags::ObstacleHint) || o.CompareTag(Tags::barricade) ||
+         o.CompareTag(Tags::barrel);
 }
 }  // namespace
 
@@ -62,8 +62,8 @@ void MovingAICar::OnEnable() {
   }
   transform().SetLocalRotation(Quat::Identity());
   if (Bodyobj) {
-    Bodyobj->SetLayer(kBodyLayer);
-    Bodyobj->SetTag("AI");
+    Bodyobj->SetLayer(Layers::Vehiclebody);
+    Bodyobj->SetTag(Tags::AI);
   }
   IsCrashed = false;
   if (Istwoway) transform().SetLocalEulerAngles({0, 180, 0});
@@ -83,7 +83,7 @@ void MovingAICar::Start() {
   _AIvehicleref = AIvehilcecontrol::Obj;
   Ismoving = true;
   if (Istwoway) transform().SetLocalEulerAngles({0, 180, 0});
-  _Layermaskval = kAllLayers & ~(1u << kWheelLayer);
+  _Layermaskval = Layers::kAllButWheels;
 }
 
 void MovingAICar::Paint() {
@@ -123,7 +123,7 @@ void MovingAICar::CheckRedSignal() {
     GameObject* o = h.gameObject();
     if (IsShowLogs && o && o->parentObject())
       Log::Info("Hit transform 111{}", o->parentObject()->name());
-    blocked = o && (o->CompareTag("AI") || o->CompareTag("Player"));
+    blocked = o && (o->CompareTag(Tags::AI) || o->CompareTag(Tags::Player));
   } else if (IsShowLogs) {
     Log::Info("Hit transform222 ");
   }
@@ -214,7 +214,7 @@ void MovingAICar::Setwheelstatus(bool Enablestatus) {
     if (!*w) continue;
     (*w)->SetEnabled(Enablestatus);
     (*w)->SetRadius(Enablestatus ? 0.75 : 0);
-    (*w)->gameObject().SetLayer(kWheelLayer);
+    (*w)->gameObject().SetLayer(Layers::Vehiclewheel);
   }
   Isgrounded = true;
 }
@@ -228,8 +228,9 @@ void MovingAICar::DecreasePlayerHealth(bool IsFromPlayerBullet) {
   DecreasePlayerHealth(20, IsFromPlayerBullet);
 }
 
-void MovingAICar::DecreasePlayerHealth(int value, bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth = std::max(PlayerHealth - value, 0);
+void MovingAICar::DecreasePlayerHealth(float value, bool IsFromPlayerBullet) {
+  // Health is whole points, so the fraction of a hit is dropped.
+  if (PlayerHealth > 0) PlayerHealth = std::max(PlayerHealth - static_cast<int>(value), 0);
   if (PlayerHealth == 0 && !IsCrashed) {
     if (IsFromPlayerBullet && UIcontrol::Obj) {
       ++UIcontrol::Obj->TotalTrafficKilledCount;
@@ -255,25 +256,12 @@ void MovingAICar::CrashVehicle() {
 }
 
 Routine MovingAICar::foreceapply(float /*Direction*/, float Dirnew) {
-  GameManager* gm = GameManager::Instance.Get();
-  if (gm && !gm->CarBlastEffect.empty()) {
-    gm->CarBlastIndex = gm->CarBlastIndex + 1;
-    if (gm->CarBlastIndex >= static_cast<int>(gm->CarBlastEffect.size())) gm->CarBlastIndex = 0;
-    CarBlastEffectIndex = gm->CarBlastIndex;
-    if (GameObject* fx = gm->CarBlastEffect[static_cast<std::size_t>(CarBlastEffectIndex)].Get()) {
-      if (Bodyobj) fx->transform().SetParent(&Bodyobj->transform());
-      fx->transform().SetPosition(transform().position() + Vec3{0, 2, 0});
-      fx->SetActive(false);
-      fx->SetActive(true);
-    }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    CarBlastEffectIndex =
+        gm->LendBlastEffect(BlastHolder(), transform().position() + Vec3{0, 2, 0});
   co_await WaitSeconds(0.3);
-  gm = GameManager::Instance.Get();
-  if (gm && gm->Blasteffect) {
-    gm->Blasteffect->transform().SetPosition(transform().position() + Vec3{0, 1.1, 0});
-    gm->Blasteffect->SetActive(false);
-    gm->Blasteffect->SetActive(true);
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->RestartBlasteffect(transform().position() + Vec3{0, 1.1, 0});
   co_await WaitSeconds(0.1);
   if (Myrigidbody) {
     Rigidbody& rb = *Myrigidbody;
@@ -290,31 +278,28 @@ void MovingAICar::Makecrashfalse() {
   CancelInvoke("checkPlayerDistance");
   if (_AIvehicleref) _AIvehicleref->AddToPool(gameObject());
   if (Myrigidbody) Myrigidbody->SetIsKinematic(false);
-  if (GameManager* gm = GameManager::Instance.Get()) {
-    const auto i = static_cast<std::size_t>(CarBlastEffectIndex);
-    if (i < gm->CarBlastEffect.size())
-      if (GameObject* fx = gm->CarBlastEffect[i].Get();
-          fx && Bodyobj && fx->transform().IsChildOf(Bodyobj->transform())) {
-        fx->transform().SetParent(nullptr);
-        fx->SetActive(false);
-      }
-  }
+  if (GameManager* gm = GameManager::Instance.Get())
+    gm->ReturnBlastEffect(CarBlastEffectIndex, BlastHolder());
   PlayerHealth = 100;
   SetPlayerHealth();
   gameObject().SetActive(false);
   Istwoway = false;
 }
 
+Transform& MovingAICar::BlastHolder() {
+  return Bodyobj ? Bodyobj->transform() : transform();
+}
+
 void MovingAICar::OnCollisionEnter(const Collision& c) {
   if (!c.collider) return;
   GameObject& other = c.gameObject();
-  if (other.CompareTag("AI")) {
+  if (other.CompareTag(Tags::AI)) {
     if (other.GetComponentInParent<AIcontrol>()) PlayerHealth = 0;
     DecreasePlayerHealth(false);
-  } else if (other.CompareTag("barricade")) {
+  } else if (other.CompareTag(Tags::barricade)) {
     PlayerHealth = 0;
     DecreasePlayerHealth(false);
-  } else if (other.CompareTag("barrel")) {
+  } else if (other.CompareTag(Tags::barrel)) {
     Log::Info("---- Player Collided with Explode obstacle");
     if (Rigidbody* barrel = other.GetComponent<Rigidbody>()) {
       barrel->SetUseGravity(true);

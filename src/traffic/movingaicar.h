@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "core/damagereceiver.h"
 #include "platform/handle.h"
 #include "platform/material.h"
 #include "platform/object.h"
@@ -20,7 +21,7 @@ class Light;
 class MeshRenderer;
 class PlayerHealthHandler;
 
-class MovingAICar : public Component {
+class MovingAICar : public Component, public DamageReceiver {
  public:
   // Scene settings, set by the vehicle's builder ---------------------------------------------
   Handle<WheelCollider> FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel;
@@ -77,8 +78,10 @@ class MovingAICar : public Component {
   void checkPlayerDistance();
   void Setwheelstatus(bool Enablestatus);
   void Muteallsounds();
-  void DecreasePlayerHealth(bool IsFromPlayerBullet);
-  void DecreasePlayerHealth(int value, bool IsFromPlayerBullet);
+  // Damage: a projectile costs 20; a valued hit costs its whole points (a ram by the bike 50).
+  Receiverkind Kind() const override { return Receiverkind::Traffic; }
+  void DecreasePlayerHealth(bool IsFromPlayerBullet) override;
+  void DecreasePlayerHealth(float value, bool IsFromPlayerBullet) override;
   void SetPlayerHealth();
   void CrashVehicle();
   Routine foreceapply(float Direction, float Dirnew);
@@ -95,6 +98,7 @@ class MovingAICar : public Component {
   bool IsHitObstacle();
   void Checkwheelrotation();
   void BackToPool();
+  Transform& BlastHolder();  // what a borrowed blast effect hangs under during the crash
 };
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 // Coin rows, the flying-coin pool and booster pickups.
 #include <algorithm>
 
+#include "core/tags.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "race/gamecontrol.h"
@@ -166,7 +167,7 @@ void Checkbooster::OnEnable() {
   const bool magnet = Random::Range(1, 10) > 4;
   if (Magnetobj) Magnetobj->SetActive(magnet);
   if (Boosterobj) Boosterobj->SetActive(!magnet);
-  gameObject().SetTag(magnet ? "Magnet" : "Booster");
+  gameObject().SetTag(magnet ? Tags::Magnet : Tags::Booster);
 }
 
 void Checkbooster::LateUpdate() {

@@ -73,6 +73,31 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
   }
 }
 
+TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
+  SimRun good = Sim("--seconds 1 --quiet --data " + std::string(TS_DATA_DIR));
+  EXPECT_EQ(good.code, 0) << good.err;
+  SimRun none = Sim("--seconds 1 --data /nonexistent/dir");
+  EXPECT_EQ(none.code, 2);
+  EXPECT_NE(none.err.find("--data needs a directory"), std::string::npos) << none.err;
+
+  fs::path dir = fs::temp_directory_path() / ("ts-sim-data-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& f : fs::directory_iterator(TS_DATA_DIR))
+    fs::copy_file(f.path(), dir / f.path().filename());
+  nlohmann::json bikes = nlohmann::json::parse(std::ifstream(dir / "bikes.json"));
+  bikes["bikes"][1].erase("trim");
+  std::ofstream(dir / "bikes.json") << bikes.dump();
+  SimRun bad = Sim("--seconds 1 --data " + dir.string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_TRUE(bad.out.empty()) << "nothing ran";
+  EXPECT_NE(bad.err.find((dir / "bikes.json").string() +
+                         ": bike 2 (\"Cobalt\"): field \"trim\": missing"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+}
+
 TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
   fs::path store =
       fs::temp_directory_path() / ("ts-sim-store-" + std::to_string(::getpid()) + ".db");

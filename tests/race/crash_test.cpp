@@ -3,7 +3,11 @@
 
 #include <fmt/format.h>
 
+#include "core/damagereceiver.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
+#include "platform/resources.h"
+#include "traffic/movingaicar.h"
 
 namespace ts::testing {
 namespace {
@@ -29,6 +33,51 @@ TEST_F(Crash, AVehicleHitCostsTwentyAndPushesBack) {
   EXPECT_NEAR(BarScale(), 0.8, 1e-9);
   EXPECT_EQ(cam().Cameranim->triggerCount("Shakeslight"), 1);
   EXPECT_TRUE(bike().Crashsound->isPlaying());
+}
+
+// A receiver of another kind under an "AI" body, counting what reaches it.
+class Stranger : public Component, public DamageReceiver {
+ public:
+  Receiverkind Kind() const override { return Receiverkind::Rider; }
+  void DecreasePlayerHealth(bool) override { ++hits; }
+  void DecreasePlayerHealth(float, bool) override { ++hits; }
+  int hits = 0;
+};
+
+TEST_F(Crash, RammingTrafficCostsTheVehicleFiftyWithoutAKill) {
+  GameObject* root = Instantiate("Prefabs/Vehicle1", BikePos() + Vec3{0, 0, 8}, Quat::Identity());
+  ASSERT_TRUE(root);
+  auto* car = root->GetComponentInChildren<MovingAICar>();
+  ASSERT_TRUE(car);
+  RideUntilHit();
+  EXPECT_FLOAT_EQ(bike().PlayerHealth, 80);
+  EXPECT_EQ(car->PlayerHealth, 50);
+  EXPECT_EQ(ui().TotalTrafficKilledCount, 0);
+}
+
+TEST_F(Crash, RammingAnythingButTrafficHurtsOnlyTheBike) {
+  GameObject* rider = Obstacle("AI", 4);
+  auto* receiver = rider->AddComponent<Stranger>();
+  RideUntilHit();
+  EXPECT_FLOAT_EQ(bike().PlayerHealth, 80);
+  EXPECT_EQ(receiver->hits, 0);
+}
+
+TEST_F(Crash, ShotMasksReachTheLayersEachSideIsBuiltOn) {
+  GameObject* root = Instantiate("Prefabs/Vehicle1", BikePos() + Vec3{0, 0, 80}, Quat::Identity());
+  auto* car = root->GetComponentInChildren<MovingAICar>();
+  Step();
+  const auto on = [](LayerMask mask, const GameObject& o) {
+    return (mask & Layers::Mask(o.layer())) != 0;
+  };
+  const GameObject& bike_box = bike().ColliderObj->gameObject();
+  EXPECT_TRUE(on(registry().AILayerMask, *car->Bodyobj));
+  EXPECT_FALSE(on(registry().AILayerMask, bike_box));
+  EXPECT_TRUE(on(registry().PlayerLayerMask, bike_box));
+  EXPECT_FALSE(on(registry().PlayerLayerMask, *car->Bodyobj));
+  // The forward probe sees bodies, never its own wheels.
+  EXPECT_TRUE(on(car->_Layermaskval, *car->Bodyobj));
+  EXPECT_FALSE(on(car->_Layermaskval, car->FrontLeftWheel->gameObject()));
 }
 
 TEST_F(Crash, AVehicleHitAtTwentyStartsTheCrash) {
@@ -94,6 +143,9 @@ TEST_F(Crash, TheCrashTimeline) {
   const Vec3 at = BikePos();
   EXPECT_EQ(registry().CarBlastIndex, 0);
   EXPECT_TRUE(Shown(registry().CarBlastEffect[0]));
+  EXPECT_EQ(registry().CarBlastEffect[0]->transform().parent(), &bike().transform());
+  EXPECT_NEAR(Distance(registry().CarBlastEffect[0]->transform().position(), at + Vec3{0, 2, 0}), 0,
+              1e-9);
   EXPECT_FALSE(Shown(registry().Blasteffect));
   Seconds(0.32);
   EXPECT_TRUE(Shown(registry().Blasteffect));
@@ -143,6 +195,23 @@ TEST_F(Crash, BlastEffectsAreLentInTurn) {
   EXPECT_EQ(gm.CarBlastIndex, -1);
   for (int i = 0; i < n; ++i) EXPECT_EQ(gm.NextBlastIndex(), i);
   EXPECT_EQ(gm.NextBlastIndex(), 0);
+}
+
+TEST_F(Crash, TheCrashEndingLeavesANewerCrashsBlastAlight) {
+  bike().DecreasePlayerHealth(100);
+  GameManager& gm = registry();
+  const int mine = bike().CarBlastEffectIndex;
+  // Wrecks crashing after the bike take every effect in turn, the bike's last.
+  GameObject* wreck = CreateObject("Wreck");
+  int taken = -1;
+  for (std::size_t i = 0; i < gm.CarBlastEffect.size(); ++i)
+    taken = gm.LendBlastEffect(wreck->transform(), {0, 1, 0});
+  ASSERT_EQ(taken, mine);
+  Seconds(2.1);  // the bike's crash is over
+  EXPECT_TRUE(Gamecontrol::Gamestopnow);
+  EXPECT_TRUE(Shown(gm.CarBlastEffect[static_cast<std::size_t>(mine)]));
+  EXPECT_EQ(gm.CarBlastEffect[static_cast<std::size_t>(mine)]->transform().parent(),
+            &wreck->transform());
 }
 
 TEST_F(Crash, AWatchedVideoResumesWithFullHealthAndAThreeSecondShield) {
@@ -231,6 +300,8 @@ class Rules : public RaceTest {
 
 // The finish announcement itself comes with the head-to-head race; here the bike's part.
 TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
+  // The head-to-head end it schedules arrives with the missions; until then the call is refused.
+  ExpectError("no operation named 'ShowmultiplayerLevelfinished'");
   struct Case {
     int before;
     bool failed;
@@ -249,6 +320,8 @@ TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
 }
 
 TEST_F(Rules, AMetKillTargetShieldsTheBikeForTheRestOfTheRace) {
+  // The mission end it schedules arrives with the missions; until then the call is refused.
+  ExpectError("no operation named 'ShowmissionFinished'");
   ui().Missiontype = 0;
   ui().BasicEnemyKillTarget = 10;
   ui().TotalBasicEnemiesKilled = 3;

@@ -271,6 +271,8 @@ class MissingBike : public RaceTest {
 
 TEST_F(MissingBike, ARaceWithoutItsBikeTemplateRunsWithoutOne) {
   Upgradepage::Bikeindexvalue = 40;  // no "NewCars/NewCar41"
+  ExpectError("no resource named 'NewCars/NewCar41'");
+  ExpectError("no bike template NewCars/NewCar41");
   Load();
   EXPECT_FALSE(Gamecontrol::Obj.IsLive());
   Seconds(6);

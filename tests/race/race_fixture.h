@@ -1,5 +1,6 @@
 // A headless race: physics on, one physics step per frame, the race scene loaded with its
-// content, and the class-level race values put back as a fresh process would have them.
+// content, and the class-level race values put back as a fresh process would have them. An
+// error line the test does not expect fails it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "common/logged_test.h"
+#include "content/race_statics.h"
 #include "content/scenes.h"
 #include "core/gamemanager.h"
 #include "enemies/aicontrol.h"
@@ -16,6 +19,7 @@
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
+#include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -23,38 +27,17 @@
 #include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
-#include "platform/animator.h"
 #include "race/loopcontrol.h"
 
 namespace ts::testing {
 
-inline void ResetRaceStatics() {
-  Gamecontrol::Steerinput = 0;
-  Gamecontrol::Leftlean = Gamecontrol::Rightlean = Gamecontrol::Accel = false;
-  Gamecontrol::Deaccel = Gamecontrol::Boosterclicked = Gamecontrol::Magnetpower = false;
-  Gamecontrol::Gamestopnow = false;
-  Gamecontrol::Intronow = true;
-  Gamecontrol::Collectedcoins = 0;
-  Gamecontrol::Travelleddistance = 0;
-  UIcontrol::IsTilt = true;
-  UIcontrol::Missionnumber = 0;
-  UIcontrol::Nooftimesintogame = 0;
-  Menupage::Missionmode = Menupage::Nightmode = Menupage::IsMultiplayer = false;
-  Menupage::Checkistwoway = false;
-  Upgradepage::Bikeindexvalue = 0;
-}
-
-class RaceTest : public ::testing::Test {
+class RaceTest : public LoggedTest {
  protected:
   explicit RaceTest(double frame_dt = 0.02) : ctx_(1, nullptr, frame_dt) {
-    ResetRaceStatics();
+    content::ResetAllStatics();
     engine::AddPhysicsSystem(ctx_.engine());
     content::RegisterAll();
     content::SetRaceTraffic(false);  // the bike's own behaviour, on an empty road
-  }
-  ~RaceTest() override {
-    Time::SetTimeScale(1);
-    content::SetRaceTraffic(true);
   }
 
   // Loads the race. With `help_seen` the help card was shown in an earlier race, so the race

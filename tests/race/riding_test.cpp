@@ -103,8 +103,8 @@ TEST_F(Riding, BrakingFromCruiseTakesOneAndAHalfSecondsToTen) {
   EXPECT_EQ(VoiceClip(), "voice_whoa");
   Step(100);
   EXPECT_FLOAT_EQ(bike().speed, 10);
-  // The body's own speed is what the bike set, less a step of road friction.
-  EXPECT_NEAR(body().velocity().z, 10, 0.3);
+  // The body rides at the speed the bike set.
+  EXPECT_NEAR(body().velocity().z, 10, 0.01);
 }
 
 TEST_F(Riding, BrakingWithTheAccelerateFlagLosesTenPerSecond) {
@@ -148,7 +148,8 @@ TEST_F(Riding, BoosterSpeedFromCruiseAndFromTheBrake) {
     EXPECT_FLOAT_EQ(bike().Boostermaxspeed, c.expect) << "from " << c.start;
     EXPECT_TRUE(bike().IsBooster);
     Step(2);
-    EXPECT_NEAR(body().velocity().z, c.expect, 0.3) << "from " << c.start;
+    // Without accelerate the boosted speed has faded by a step's 5 x 0.02 when it is ridden.
+    EXPECT_NEAR(body().velocity().z, c.expect - 0.1, 0.01) << "from " << c.start;
   }
 }
 
@@ -159,7 +160,7 @@ TEST_F(Riding, TheBoosterStillSpeedsTheBikeWhileAccelerateIsSet) {
   bike().AddBooster(100);
   ui().BoosterClicked();
   Step(10);
-  EXPECT_NEAR(body().velocity().z, 60, 0.3);
+  EXPECT_NEAR(body().velocity().z, 60, 0.01);
   EXPECT_FLOAT_EQ(cam().offsetzvalue, 5);
   ui().Disablebooster();
   Step(2);
@@ -169,7 +170,7 @@ TEST_F(Riding, TheBoosterStillSpeedsTheBikeWhileAccelerateIsSet) {
   // A second run works the same.
   ui().BoosterClicked();
   Step(10);
-  EXPECT_NEAR(body().velocity().z, 60, 0.3);
+  EXPECT_NEAR(body().velocity().z, 60, 0.01);
 }
 
 TEST_F(Riding, WithoutAccelerateABoostedSpeedFadesByFivePerSecond) {
@@ -218,6 +219,25 @@ TEST_F(Riding, ASecondMagnetRestartsTheSevenSeconds) {
   Seconds(1.1);
   EXPECT_FALSE(Gamecontrol::Magnetpower);
   EXPECT_FALSE(bike().Magneteffect->activeSelf());
+}
+
+// The road takes nothing off the speed the bike sets, so the distance is exactly the ride.
+TEST_F(Riding, CruisesAtItsSpeedAndTheDistanceKeepsUp) {
+  Step(25);
+  const double z0 = BikePos().z;
+  const float d0 = Gamecontrol::Travelleddistance;
+  double slowest = 40, fastest = 40;
+  for (int i = 0; i < 250; ++i) {
+    Step(1);
+    slowest = std::min(slowest, body().velocity().z);
+    fastest = std::max(fastest, body().velocity().z);
+  }
+  EXPECT_NEAR(slowest, 40, 0.01);
+  EXPECT_NEAR(fastest, 40, 0.01);
+  EXPECT_NEAR(BikePos().z - z0, 40 * 5.0, 0.05);
+  EXPECT_NEAR(Gamecontrol::Travelleddistance - d0, 40 * 5.0 / 4, 0.0125);
+  EXPECT_NEAR(Gamecontrol::Travelleddistance, (BikePos().z - 40 * 0.02 - bike().initialpos) / 4,
+              0.01);
 }
 
 TEST_F(Riding, TextsShowRealSpeedAndDistanceRoundedUp) {

@@ -27,6 +27,7 @@ struct Scenario {
   fs::path file;
   std::string flags, again;
   std::vector<Check> checks, checks2;
+  std::vector<std::string> errors;  // error lines the scenario causes on purpose (parts of them)
 };
 
 // Test names and failures name the scenario, not its bytes.
@@ -57,6 +58,8 @@ Scenario Read(const fs::path& file) {
       sc.flags = rest;
     } else if (take("# again:", rest)) {
       sc.again = rest;
+    } else if (take("# expect-error:", rest)) {
+      sc.errors.push_back(rest);
     } else if (take("# expect:", rest) || take("# expect2:", rest)) {
       std::istringstream ss(rest);
       Check c;
@@ -133,6 +136,22 @@ void Expect(const json& report, const Check& c, const std::string& name) {
   }
 }
 
+// Every error line a run logs must be one the scenario declares, and every declared one must
+// be logged.
+void ExpectErrors(const std::string& err, const Scenario& sc) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("[error] ", 0) != 0) continue;
+    const bool declared = std::any_of(sc.errors.begin(), sc.errors.end(), [&](auto& part) {
+      return line.find(part) != std::string::npos;
+    });
+    EXPECT_TRUE(declared) << sc.name << ".race: unexpected error line: " << line;
+  }
+  for (const std::string& part : sc.errors)
+    EXPECT_NE(err.find(part), std::string::npos)
+        << sc.name << ".race: the error it expects was not logged: " << part;
+}
+
 class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ScenarioTest, Runs) {
@@ -150,10 +169,12 @@ TEST_P(ScenarioTest, Runs) {
   json report;
   std::string err;
   ASSERT_TRUE(RunSim(expand(sc.flags), sc.file, report, err)) << err;
+  ExpectErrors(err, sc);
   for (const Check& c : sc.checks) Expect(report, c, sc.name);
   if (!sc.again.empty()) {
     json second;
     ASSERT_TRUE(RunSim(expand(sc.again), sc.file, second, err)) << err;
+    ExpectErrors(err, sc);
     for (const Check& c : sc.checks2) Expect(second, c, sc.name);
   }
   fs::remove_all(tmp);

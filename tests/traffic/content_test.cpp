@@ -1,7 +1,7 @@
 // The traffic content has the structure the spawner and the vehicles rely on.
 #include <algorithm>
 
-#include "content/traffic_tables.h"
+#include "content/design_tables.h"
 #include "core/playerhealthhandler.h"
 #include "traffic/checkbooster.h"
 #include "traffic/coinset.h"
@@ -15,7 +15,8 @@ class ContentTest : public TrafficTest {};
 TEST_F(ContentTest, EveryVehicleModelHasItsParts) {
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
-    const content::VehicleModel& m = content::VehicleModels()[static_cast<std::size_t>(n - 1)];
+    ASSERT_TRUE(content::VehicleRowFor(n));
+    const content::VehicleRow& m = *content::VehicleRowFor(n);
     GameObject* root =
         Instantiate("Prefabs/Vehicle" + std::to_string(n), {0, 0, 100.0 * n}, Quat::Identity());
     ASSERT_TRUE(root);
@@ -54,9 +55,9 @@ TEST_F(ContentTest, EveryVehicleModelHasItsParts) {
   }
   // Police cars carry sirens; two models carry ramps.
   int sirens = 0, ramps = 0;
-  for (const auto& m : content::VehicleModels()) {
-    sirens += m.siren;
-    ramps += m.ramp;
+  for (int n = 1; n <= content::kVehicleModelCount; ++n) {
+    sirens += content::VehicleRowFor(n)->siren;
+    ramps += content::VehicleRowFor(n)->ramp;
   }
   EXPECT_GE(sirens, 1);
   EXPECT_GE(ramps, 1);

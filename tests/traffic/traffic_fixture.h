@@ -1,11 +1,14 @@
 // A headless race for traffic tests: physics, the traffic content, a stand-in bike (a switched-off
 // Gamecontrol with a rigid body that rides along +z at a set speed) and, on request, the spawner.
+// The class-level values start as a fresh process has them; an unexpected error line fails.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/logged_test.h"
+#include "content/race_statics.h"
 #include "content/traffic_prefabs.h"
 #include "core/gamemanager.h"
 #include "engine/headless/test_context.h"
@@ -30,18 +33,14 @@ class TestRider : public Component {
   }
 };
 
-class TrafficTest : public ::testing::Test {
+class TrafficTest : public LoggedTest {
  protected:
   explicit TrafficTest(bool two_way = false) : ctx_(3, nullptr, 0.02) {
     engine::AddPhysicsSystem(ctx_.engine());
     content::RegisterTrafficResources();
-    Gamecontrol::Intronow = false;
-    Gamecontrol::Gamestopnow = false;
-    Gamecontrol::Magnetpower = false;
-    Gamecontrol::Collectedcoins = 0;
+    content::ResetAllStatics();
+    Gamecontrol::Intronow = false;  // the race is under way
     Menupage::Checkistwoway = two_way;
-    Menupage::Nightmode = false;
-    Time::SetTimeScale(1);
   }
 
   GameObject* Bike(const Vec3& at = Vec3::Zero(), double speed = 0) {

@@ -1,6 +1,8 @@
 // The traffic vehicle: probe and braking, the swerve rule, oncoming driving, damage, the crash
 // timeline and the way back to the pool.
+#include "core/damagereceiver.h"
 #include "core/playerhealthhandler.h"
+#include "core/tags.h"
 #include "enemies/aicontrol.h"
 #include "platform/audio.h"
 #include "platform/render.h"
@@ -108,7 +110,7 @@ TEST_F(VehicleTest, OncomingVehicleFacesBackAndDrivesAt20) {
 struct DamageCase {
   const char* what;
   int health;
-  std::vector<std::pair<int, bool>> hits;  // value (0 = a projectile, 20) and from the player
+  std::vector<std::pair<float, bool>> hits;  // value (0 = a projectile, 20) and from the player
   int health_after;
   bool crashed;
   int kills;
@@ -122,11 +124,16 @@ TEST_P(DamageTest, FormsAndKillCredit) {
   car->PlayerHealthRef = Instantiate("PlayerHealth")->GetComponent<PlayerHealthHandler>();
   Step();
   car->PlayerHealth = c.health;
+  // A shot meets the collision body and finds the vehicle above it as the receiver.
+  ASSERT_TRUE(car->Bodyobj->CompareTag(Tags::AI));
+  DamageReceiver* receiver = car->Bodyobj->GetComponentInParent<DamageReceiver>();
+  ASSERT_EQ(receiver, car);
+  EXPECT_EQ(receiver->Kind(), Receiverkind::Traffic);
   for (auto [value, player] : c.hits) {
     if (value == 0)
-      car->DecreasePlayerHealth(player);
+      receiver->DecreasePlayerHealth(player);
     else
-      car->DecreasePlayerHealth(value, player);
+      receiver->DecreasePlayerHealth(value, player);
   }
   EXPECT_EQ(car->PlayerHealth, c.health_after);
   EXPECT_EQ(car->IsCrashed, c.crashed);
@@ -159,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0},
         DamageCase{"beam", 100, {{7, true}}, 93, false, 0},
+        DamageCase{
+            "beams count whole points", 100, {{1, true}, {1.9f, true}, {0.5f, true}}, 98, false, 0},
         DamageCase{"hits after the crash", 20, {{0, true}, {0, true}, {30, true}}, 0, true, 1}),
     [](const auto& info) {
       std::string n = info.param.what;
@@ -302,7 +311,8 @@ TEST_F(VehicleTest, MutingPausesEveryVehicleIncludingThePooled) {
 TEST_F(VehicleTest, TheResultsPageMutesTraffic) {
   ai_->CreatePlayernow();
   Step();
-  auto* car = ai_->Allvehilces[0]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+  auto* car =
+      ai_->Allvehilces[0]->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
   ASSERT_TRUE(car->Thisaudio->isPlaying());
   UIcontrol::Obj->Showresultspage();
   EXPECT_FALSE(car->Thisaudio->isPlaying());

@@ -10,7 +10,6 @@ namespace ts::engine {
 
 namespace {
 
-constexpr double kFriction = 0.6;
 constexpr double kSleepLinear = 0.05;   // world units / s
 constexpr double kSleepAngular = 0.05;  // radians / s
 
@@ -96,7 +95,6 @@ void PhysicsSystem::BuildCollider(ColliderRec& c) {
     c.own = std::make_unique<btCollisionObject>();
     c.own->setUserPointer(&c);
     c.own->setUserIndex(kColliderObject);
-    c.own->setFriction(kFriction);
   }
   c.own->setCollisionShape(c.shape.get());
   int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -186,14 +184,16 @@ void PhysicsSystem::BuildBody(BodyRec& b) {
 
   if (!b.rb) {
     btRigidBody::btRigidBodyConstructionInfo info(r.mass_, nullptr, shape);
-    info.m_friction = kFriction;
-    info.m_restitution = 0;
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserPointer(&b);
     b.rb->setUserIndex(kBodyObject);
     b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Every solid contact has a body on one side, so this sends each one through the colliders'
+    // materials (PhysicsSystem::ContactAdded).
+    b.rb->setCollisionFlags(b.rb->getCollisionFlags() |
+                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.cur_pos = b.prev_pos = pos;
     b.cur_rot = b.prev_rot = rot;
   } else {

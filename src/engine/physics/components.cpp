@@ -246,6 +246,17 @@ void Collider::SetCenter(const Vec3& c) {
   ShapeChanged();
 }
 
+void Collider::SetMaterial(const PhysicsMaterial& m) {
+  if (!(m.friction >= 0) || !Finite(m.friction) || !(m.bounciness >= 0 && m.bounciness <= 1)) {
+    Log::Warning(
+        "'{}': surface with friction {} and bounciness {} refused (friction 0 or more, "
+        "bounciness 0..1)",
+        gameObject().name(), m.friction, m.bounciness);
+    return;
+  }
+  material_ = m;
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (rec_) {
     rec_->sys->Flush();  // a body or parent just added counts at once

@@ -49,11 +49,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-// Average friction, as two equal surfaces should keep their own value.
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
-}
-
 template <class T>
 void InsertBySeq(std::vector<T*>& v, T* item) {
   auto it = std::lower_bound(v.begin(), v.end(), item,
@@ -123,7 +118,7 @@ PhysicsSystem::PhysicsSystem() {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   gCompoundChildShapePairCallback = &PhysicsSystem::ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &PhysicsSystem::ChildPairAllowed;
-  gCalculateCombinedFrictionCallback = &AverageFriction;
+  gContactAddedCallback = &PhysicsSystem::ContactAdded;
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -226,6 +221,25 @@ bool PhysicsSystem::PairAllowed(const btCollisionObject* a, const btCollisionObj
     return false;
   }
   if (x.layer >= 0 && y.layer >= 0 && !LayersCollide(x.layer, y.layer)) return false;
+  return true;
+}
+
+// Surfaces --------------------------------------------------------------------------------------
+
+namespace {
+// The surface of one side of a contact: its leaf shape (a compound's child, when the body has
+// several colliders) carries the collider's record.
+PhysicsMaterial MaterialOf(const btCollisionObjectWrapper* w) {
+  const auto* c = static_cast<const ColliderRec*>(w->getCollisionShape()->getUserPointer());
+  return c && c->live() ? c->comp->material() : PhysicsMaterial{};
+}
+}  // namespace
+
+bool PhysicsSystem::ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) {
+  const PhysicsMaterial m = PhysicsMaterial::Combine(MaterialOf(a), MaterialOf(b));
+  cp.m_combinedFriction = static_cast<btScalar>(m.friction);
+  cp.m_combinedRestitution = static_cast<btScalar>(m.bounciness);
   return true;
 }
 

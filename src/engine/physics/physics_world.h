@@ -193,6 +193,10 @@ class PhysicsSystem final : public System {
   // For Bullet's callbacks.
   bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
   static bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b);
+  // Every contact point Bullet finds takes its friction and bounce from the two colliders'
+  // materials (PhysicsMaterial::Combine), not from Bullet's per-object values.
+  static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int part_a,
+                           int index_a, const btCollisionObjectWrapper* b, int part_b, int index_b);
 
  private:
   // Structure.

@@ -1,0 +1,179 @@
+#include "content/design_tables.h"
+
+#include <optional>
+#include <system_error>
+
+#include "content/table_reader.h"
+#include "platform/log.h"
+
+#ifndef TS_SOURCE_DATADIR
+#define TS_SOURCE_DATADIR ""
+#endif
+#ifndef TS_INSTALL_DATADIR
+#define TS_INSTALL_DATADIR ""
+#endif
+
+namespace ts::content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path>& GivenDir() {
+  static std::optional<fs::path> dir;
+  return dir;
+}
+
+struct Loaded {
+  bool tried = false;
+  bool ok = false;
+  DesignTables tables;
+};
+
+Loaded& Current() {
+  static Loaded loaded;
+  return loaded;
+}
+
+void ReadBikes(const fs::path& dir, std::vector<BikeRow>& out, std::vector<std::string>& errors) {
+  TableFile file(dir, "bikes.json", "bikes", kBikeCount, "bike");
+  for (TableEntry& e : file.entries()) {
+    out.push_back(BikeRow{
+        .name = e.Text("name"),
+        .Maxspeed = e.Number("Maxspeed", 1, 200),
+        .paint = e.Colour("paint"),
+        .trim = e.Colour("trim"),
+        .wheelbase = e.Number("wheelbase", 0.8, 3),
+    });
+    e.RejectUnknownFields();
+  }
+  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+}
+
+void ReadVehicles(const fs::path& dir, std::vector<VehicleRow>& out,
+                  std::vector<std::string>& errors) {
+  TableFile file(dir, "traffic_vehicles.json", "vehicles", kVehicleModelCount, "vehicle");
+  for (TableEntry& e : file.entries()) {
+    out.push_back(VehicleRow{
+        .name = e.Text("name"),
+        .length = e.Number("length", 2, 20),
+        // Lanes lie two apart: a vehicle 2 wide would touch its neighbours.
+        .width = e.Number("width", 1, 1.99),
+        .height = e.Number("height", 1, 5),
+        .mass = e.Number("mass", 100, 100000),
+        .paints = e.Colours("paints"),
+        .siren = e.Flag("siren", false),
+        .ramp = e.Flag("ramp", false),
+        .heavy = e.Flag("heavy", false),
+        .engine = e.Text("engine", "engine_car"),
+    });
+    e.RejectUnknownFields();
+  }
+  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+}
+
+void ReadObstacleGroups(const fs::path& dir, std::vector<ObstacleGroupRow>& out,
+                        std::vector<std::string>& errors) {
+  TableFile file(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group");
+  for (TableEntry& e : file.entries()) {
+    ObstacleGroupRow group;
+    for (TableEntry& p : e.Items("pieces", "piece")) {
+      group.pieces.push_back(ObstaclePiece{
+          .kind = p.Choice("kind", {"barricade", "barrel"}) == 1 ? PieceKind::Barrel
+                                                                 : PieceKind::Barricade,
+          .x = p.Number("x", -5, 5),
+          .z = p.Number("z", 0, 100),
+      });
+      p.RejectUnknownFields();
+    }
+    e.RejectUnknownFields();
+    out.push_back(std::move(group));
+  }
+  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+}
+
+}  // namespace
+
+bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  DesignTables read;
+  ReadBikes(dir, read.bikes, errors);
+  ReadVehicles(dir, read.vehicles, errors);
+  ReadObstacleGroups(dir, read.obstacleGroups, errors);
+  if (errors.size() != before) return false;
+  out = std::move(read);
+  return true;
+}
+
+void SetDataDir(fs::path dir) {
+  GivenDir() = std::move(dir);
+}
+
+fs::path FindDataDir(std::vector<std::string>* searched) {
+  std::vector<fs::path> places;
+  if (GivenDir())
+    places.push_back(*GivenDir());
+  else
+    for (const char* p : {TS_SOURCE_DATADIR, TS_INSTALL_DATADIR})
+      if (*p) places.emplace_back(p);
+  for (const fs::path& p : places) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return p;
+    if (searched) searched->push_back(p.string());
+  }
+  return {};
+}
+
+bool UseDesignTables(std::vector<std::string>& errors) {
+  Loaded& now = Current();
+  now.tried = true;
+  std::vector<std::string> searched;
+  const fs::path dir = FindDataDir(&searched);
+  if (dir.empty()) {
+    std::string where;
+    for (const std::string& s : searched) where += (where.empty() ? "" : ", ") + s;
+    errors.push_back("no data directory (looked in: " + (where.empty() ? "nowhere" : where) +
+                     "); give one with --data DIR");
+    now.ok = false;
+    return false;
+  }
+  now.ok = LoadDesignTables(dir, now.tables, errors);
+  return now.ok;
+}
+
+namespace {
+
+const DesignTables* Tables() {
+  Loaded& now = Current();
+  if (!now.tried) {
+    std::vector<std::string> errors;
+    if (!UseDesignTables(errors))
+      for (const std::string& e : errors) Log::Error("{}", e);
+  }
+  return now.ok ? &now.tables : nullptr;
+}
+
+template <class Row>
+const Row* RowAt(const std::vector<Row>& rows, int number) {
+  if (number < 1 || static_cast<std::size_t>(number) > rows.size()) return nullptr;
+  return &rows[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace
+
+const BikeRow* BikeRowFor(int number) {
+  const DesignTables* t = Tables();
+  return t ? RowAt(t->bikes, number) : nullptr;
+}
+
+const VehicleRow* VehicleRowFor(int number) {
+  const DesignTables* t = Tables();
+  return t ? RowAt(t->vehicles, number) : nullptr;
+}
+
+const ObstacleGroupRow* ObstacleGroupRowFor(int number) {
+  const DesignTables* t = Tables();
+  return t ? RowAt(t->obstacleGroups, number) : nullptr;
+}
+
+}  // namespace ts::content

@@ -1,0 +1,82 @@
+// The numbers a designer tunes, loaded from the JSON tables in data/ (data/README.md lists
+// every field with its unit): the garage's bikes, the traffic vehicle models and the road
+// obstacle groups. Builders read a row through a `const Row*`; game logic never opens a file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace ts::content {
+
+// How many rows each table holds: the resource names and the game's draws are numbered so
+// ("NewCars/NewCar1..15", "Prefabs/Vehicle1..10", "ObstacleType1..8").
+inline constexpr int kBikeCount = 15;
+inline constexpr int kVehicleModelCount = 10;
+inline constexpr int kObstacleGroupCount = 8;
+
+// One garage bike, template "NewCars/NewCar<number>" (data/bikes.json).
+struct BikeRow {
+  std::string name;
+  double Maxspeed = 50;    // base of the booster speed, world units per second
+  Color paint;             // tank and frame
+  Color trim;              // fairing and wheel rims
+  double wheelbase = 1.4;  // world units
+};
+
+// One traffic vehicle model, "Prefabs/Vehicle<number>" (data/traffic_vehicles.json).
+struct VehicleRow {
+  std::string name;
+  double length = 4, width = 1.8, height = 1.5;  // world units; widths stay under 2 so lanes
+                                                 // two apart never touch
+  double mass = 1000;                            // mass units (the bike weighs 180)
+  std::vector<Color> paints;          // one paint job per colour, drawn on every activation
+  bool siren = false;                 // police: siren loop and a light bar
+  bool ramp = false;                  // carries a ramp the bike can ride up
+  bool heavy = false;                 // trucks and buses ("Heavy" in the score trigger's name)
+  std::string engine = "engine_car";  // engine loop clip
+};
+
+enum class PieceKind { Barricade, Barrel };
+
+struct ObstaclePiece {
+  PieceKind kind = PieceKind::Barricade;
+  double x = 0, z = 0;  // world units from the group's origin on the road's centre line
+};
+
+// One road obstacle group, "ObstacleType<number>" (data/obstacle_groups.json).
+struct ObstacleGroupRow {
+  std::vector<ObstaclePiece> pieces;
+};
+
+struct DesignTables {
+  std::vector<BikeRow> bikes;  // in garage order, bike 1 first
+  std::vector<VehicleRow> vehicles;
+  std::vector<ObstacleGroupRow> obstacleGroups;
+};
+
+// Reads every table in `dir`. On any problem returns false with one line per problem, each
+// naming the file, the entry and the field; `out` is then left as it was.
+bool LoadDesignTables(const std::filesystem::path& dir, DesignTables& out,
+                      std::vector<std::string>& errors);
+
+// The data directory: the one given (`--data DIR`), else the source tree's data/ (developer
+// builds and tests), else the installed one. Empty when none exists; `searched` then lists
+// the places looked at.
+void SetDataDir(std::filesystem::path dir);
+std::filesystem::path FindDataDir(std::vector<std::string>* searched = nullptr);
+
+// Loads the tables the builders read from the data directory. The game calls this before it
+// builds anything and refuses to start when it fails (the lines say why).
+bool UseDesignTables(std::vector<std::string>& errors);
+
+// Rows by their resource number, from 1. A run that never called UseDesignTables loads them on
+// first use; when they cannot be loaded (logged once) or the number is out of range these are
+// nullptr and the builder builds nothing. Rows stay valid until the tables are loaded again.
+const BikeRow* BikeRowFor(int number);
+const VehicleRow* VehicleRowFor(int number);
+const ObstacleGroupRow* ObstacleGroupRowFor(int number);
+
+}  // namespace ts::content

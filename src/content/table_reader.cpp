@@ -1,0 +1,236 @@
+#include "content/table_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace ts::content {
+
+namespace {
+
+using json = nlohmann::json;
+
+const char* KindName(const json& v) {
+  if (v.is_boolean()) return "true/false";
+  if (v.is_number()) return "a number";
+  if (v.is_string()) return "a text";
+  if (v.is_array()) return "a list";
+  if (v.is_object()) return "an object";
+  return "null";
+}
+
+bool ParseHex(std::string_view s, Color& out) {
+  if (s.size() != 7 || s[0] != '#') return false;
+  int c[3];
+  for (int i = 0; i < 3; ++i) {
+    int v = 0;
+    for (char ch : s.substr(1 + 2 * i, 2)) {
+      v *= 16;
+      if (ch >= '0' && ch <= '9')
+        v += ch - '0';
+      else if (ch >= 'a' && ch <= 'f')
+        v += ch - 'a' + 10;
+      else if (ch >= 'A' && ch <= 'F')
+        v += ch - 'A' + 10;
+      else
+        return false;
+    }
+    c[i] = v;
+  }
+  out = Color::Bytes(c[0], c[1], c[2]);
+  return true;
+}
+
+std::string Quoted(std::string_view s) {
+  return fmt::format("\"{}\"", s);
+}
+
+}  // namespace
+
+TableEntry::TableEntry(const json& value, std::string where, std::vector<std::string>& errors)
+    : value_(&value), where_(std::move(where)), errors_(&errors) {}
+
+void TableEntry::Fail(std::string_view field, std::string_view problem) {
+  errors_->push_back(fmt::format("{}: field {}: {}", where_, Quoted(field), problem));
+}
+
+const json* TableEntry::Field(std::string_view field, bool required) {
+  asked_.emplace_back(field);
+  const auto it = value_->find(field);
+  if (it == value_->end()) {
+    if (required) Fail(field, "missing");
+    return nullptr;
+  }
+  return &*it;
+}
+
+double TableEntry::Number(std::string_view field, double min, double max) {
+  return NumberAt(Field(field, true), field, min, max, min);
+}
+
+double TableEntry::Number(std::string_view field, double min, double max, double fallback) {
+  return NumberAt(Field(field, false), field, min, max, fallback);
+}
+
+double TableEntry::NumberAt(const json* v, std::string_view field, double min, double max,
+                            double fallback) {
+  if (!v) return fallback;
+  if (!v->is_number()) {
+    Fail(field, fmt::format("must be a number, not {}", KindName(*v)));
+    return fallback;
+  }
+  const double d = v->get<double>();
+  if (!std::isfinite(d) || d < min || d > max) {
+    Fail(field, fmt::format("must be from {} to {}, not {}", min, max, d));
+    return fallback;
+  }
+  return d;
+}
+
+bool TableEntry::Flag(std::string_view field, bool fallback) {
+  const json* v = Field(field, false);
+  if (!v) return fallback;
+  if (!v->is_boolean()) {
+    Fail(field, fmt::format("must be true or false, not {}", KindName(*v)));
+    return fallback;
+  }
+  return v->get<bool>();
+}
+
+std::string TableEntry::Text(std::string_view field) {
+  const json* v = Field(field, true);
+  if (!v) return {};
+  if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+    Fail(field, fmt::format("must be a non-empty text, not {}", KindName(*v)));
+    return {};
+  }
+  return v->get<std::string>();
+}
+
+std::string TableEntry::Text(std::string_view field, std::string_view fallback) {
+  if (!value_->contains(field)) {
+    asked_.emplace_back(field);
+    return std::string(fallback);
+  }
+  return Text(field);
+}
+
+std::size_t TableEntry::Choice(std::string_view field,
+                               std::initializer_list<std::string_view> options) {
+  const std::string given = Text(field);
+  if (given.empty()) return 0;
+  std::string names;
+  std::size_t i = 0;
+  for (std::string_view o : options) {
+    if (o == given) return i;
+    names += fmt::format("{}{}", i++ ? " or " : "", Quoted(o));
+  }
+  Fail(field, fmt::format("must be {}, not {}", names, Quoted(given)));
+  return 0;
+}
+
+Color TableEntry::Colour(std::string_view field) {
+  const json* v = Field(field, true);
+  Color c;
+  if (v && !(v->is_string() && ParseHex(v->get_ref<const std::string&>(), c)))
+    Fail(field, fmt::format("must be a colour written \"#rrggbb\", not {}",
+                            v->is_string() ? Quoted(v->get_ref<const std::string&>())
+                                           : std::string(KindName(*v))));
+  return c;
+}
+
+std::vector<Color> TableEntry::Colours(std::string_view field) {
+  std::vector<Color> out;
+  const json* v = Field(field, true);
+  if (!v) return out;
+  if (!v->is_array() || v->empty()) {
+    Fail(field, fmt::format("must be a non-empty list of \"#rrggbb\" colours, not {}",
+                            v->is_array() ? "an empty list" : KindName(*v)));
+    return out;
+  }
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    Color c;
+    const json& item = (*v)[i];
+    if (item.is_string() && ParseHex(item.get_ref<const std::string&>(), c))
+      out.push_back(c);
+    else
+      Fail(fmt::format("{}[{}]", field, i), "must be a colour written \"#rrggbb\"");
+  }
+  return out;
+}
+
+std::vector<TableEntry> TableEntry::Items(std::string_view field, std::string_view item) {
+  std::vector<TableEntry> out;
+  const json* v = Field(field, true);
+  if (!v) return out;
+  if (!v->is_array() || v->empty()) {
+    Fail(field, fmt::format("must be a non-empty list of objects, not {}",
+                            v->is_array() ? "an empty list" : KindName(*v)));
+    return out;
+  }
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const std::string where = fmt::format("{}, {} {}", where_, item, i + 1);
+    if (!(*v)[i].is_object()) {
+      errors_->push_back(fmt::format("{}: must be an object, not {}", where, KindName((*v)[i])));
+      continue;
+    }
+    out.emplace_back((*v)[i], where, *errors_);
+  }
+  return out;
+}
+
+void TableEntry::RejectUnknownFields() {
+  for (const auto& [key, value] : value_->items())
+    if (std::find(asked_.begin(), asked_.end(), key) == asked_.end())
+      Fail(key, "unknown field (misspelt?)");
+}
+
+TableFile::TableFile(const std::filesystem::path& dir, std::string_view file, std::string_view key,
+                     std::size_t count, std::string_view item) {
+  const std::string path = (dir / file).string();
+  std::ifstream in(dir / file, std::ios::binary);
+  if (!in) {
+    errors_.push_back(fmt::format("{}: cannot be read", path));
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    doc_ = std::make_unique<json>(json::parse(text.str()));
+  } catch (const json::parse_error& e) {
+    errors_.push_back(fmt::format("{}: not valid JSON (byte {})", path, e.byte));
+    return;
+  }
+  if (!doc_->is_object() || !doc_->contains(key) || !(*doc_)[std::string(key)].is_array()) {
+    errors_.push_back(fmt::format("{}: must hold a list {}", path, Quoted(key)));
+    return;
+  }
+  for (const auto& [k, v] : doc_->items())
+    if (k != key) errors_.push_back(fmt::format("{}: unknown key {}", path, Quoted(k)));
+  const json& list = (*doc_)[std::string(key)];
+  if (list.size() != count) {
+    errors_.push_back(
+        fmt::format("{}: {} needs {} entries, not {}", path, Quoted(key), count, list.size()));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const json& e = list[i];
+    std::string where = fmt::format("{}: {} {}", path, item, i + 1);
+    if (e.is_object() && e.contains("name") && e["name"].is_string())
+      where += fmt::format(" ({})", Quoted(e["name"].get<std::string>()));
+    if (!e.is_object()) {
+      errors_.push_back(fmt::format("{}: must be an object, not {}", where, KindName(e)));
+      continue;
+    }
+    entries_.emplace_back(e, std::move(where), errors_);
+  }
+}
+
+TableFile::~TableFile() = default;
+
+}  // namespace ts::content

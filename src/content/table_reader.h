@@ -1,0 +1,76 @@
+// Reads one designer table from data/: a JSON file whose top-level key holds a list of entries.
+// Every problem becomes one line naming the file, the entry and the field, so a designer finds
+// the slip without reading code; a reader never throws and never stops at the first bad value.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/color.h"
+
+namespace ts::content {
+
+// One entry (or a list item inside one): typed fields with their allowed range. A missing or
+// unusable field adds an error line and gives back the fallback, so reading carries on.
+class TableEntry {
+ public:
+  TableEntry(const nlohmann::json& value, std::string where, std::vector<std::string>& errors);
+
+  // A required number in [min, max].
+  double Number(std::string_view field, double min, double max);
+  // An optional number in [min, max]; `fallback` when absent.
+  double Number(std::string_view field, double min, double max, double fallback);
+  bool Flag(std::string_view field, bool fallback);
+  std::string Text(std::string_view field);
+  std::string Text(std::string_view field, std::string_view fallback);
+  // One of `options`, as a text; gives its index (0 when missing or unknown).
+  std::size_t Choice(std::string_view field, std::initializer_list<std::string_view> options);
+  // A colour written "#rrggbb".
+  Color Colour(std::string_view field);
+  // A non-empty list of "#rrggbb" colours.
+  std::vector<Color> Colours(std::string_view field);
+  // A non-empty list of objects, each named "<item> <number>" in error lines.
+  std::vector<TableEntry> Items(std::string_view field, std::string_view item);
+  // Reports every field no reader asked for: a misspelt name would otherwise be ignored.
+  void RejectUnknownFields();
+
+ private:
+  const nlohmann::json* Field(std::string_view field, bool required);
+  double NumberAt(const nlohmann::json* v, std::string_view field, double min, double max,
+                  double fallback);
+  void Fail(std::string_view field, std::string_view problem);
+
+  const nlohmann::json* value_;
+  std::string where_;
+  std::vector<std::string>* errors_;
+  std::vector<std::string> asked_;
+};
+
+// A whole table file: the list under `key` must hold exactly `count` entries, named
+// "<item> <number>" (from 1, as the resources they build are numbered) and their "name" if any.
+class TableFile {
+ public:
+  TableFile(const std::filesystem::path& dir, std::string_view file, std::string_view key,
+            std::size_t count, std::string_view item);
+  ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  // Empty when the file could not be read or its list is unusable.
+  std::vector<TableEntry>& entries() { return entries_; }
+  // Every error line so far, the entries' included, each starting with the file's path.
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  std::unique_ptr<nlohmann::json> doc_;
+  std::vector<TableEntry> entries_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace ts::content
