@@ -1,8 +1,10 @@
 // Race scenarios: the race scene headless with the bike riding and no traffic, and the whole
 // race with traffic drawn offscreen as a window shows it.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "app/autopilot.h"
 #include "app/sim_report.h"
@@ -10,13 +12,13 @@
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/gfx/render_system.h"
+#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
-#include "menu/menupage.h"
-#include "engine/headless/test_context.h"
-#include "engine/physics/physics_system.h"
 #include "hud/uicontrol.h"
+#include "menu/menupage.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -75,48 +77,62 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The real race, two-way traffic, ridden by the autopilot (unhurt) for 60 s headless; then the
-// window's renderer and interface draw it offscreen at 1280x720. Frames are timed end to end
-// (the game frame, the GL calls and the software rasteriser finishing), then split into phases.
-void RaceRenderLook(bool night, Result& r) {
-  constexpr double kFrame = 1.0 / 60.0;
-  engine::SetMinimumLogLevel(LogLevel::Warning);
-  engine::Engine game(std::make_unique<engine::MemoryStore>(), 7);
-  engine::AddAudioSystem(game, false);
-  engine::AddPhysicsSystem(game);
-  engine::AddUiSystem(game);
-  content::RegisterAll();
-  AudioClips::Preload();
-  app::SimOptions race;
-  race.two_way = true;
-  race.night = night;
-  app::PrepareRace(race);
-  PlayerPrefs::SetInt("IsHelpShown", 1);
-  SceneManager::LoadScene(content::kRaceSceneName);
+// The real race, two-way traffic, ridden by the autopilot (unhurt) at 60 frames a second, with
+// the window's interface; Draw() adds the window's renderer, drawing offscreen at 1280x720.
+struct DrawnRace {
+  static constexpr double kFrame = 1.0 / 60.0;
+  engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
   app::Autopilot pilot;
-  auto frame = [&] {
+  engine::RenderSystem* gfx = nullptr;
+
+  explicit DrawnRace(bool night) {
+    engine::SetMinimumLogLevel(LogLevel::Warning);
+    engine::AddAudioSystem(game, false);
+    engine::AddPhysicsSystem(game);
+    engine::AddUiSystem(game);
+    content::RegisterAll();
+    AudioClips::Preload();
+    app::SimOptions race;
+    race.two_way = true;
+    race.night = night;
+    app::PrepareRace(race);
+    PlayerPrefs::SetInt("IsHelpShown", 1);
+    SceneManager::LoadScene(content::kRaceSceneName);
+  }
+  ~DrawnRace() {
+    Menupage::Nightmode = Menupage::Checkistwoway = false;
+    Gamecontrol::Gamestopnow = false;
+  }
+  bool Draw(Result& r) {
+    engine::WindowOptions opt;
+    opt.offscreen = true;
+    opt.vsync = false;
+    std::string error;
+    gfx = engine::AddRenderSystem(game, opt, &error);
+    if (!gfx) r.extra["error"] = error;
+    if (gfx) gfx->SetPresent(false);
+    return gfx != nullptr;
+  }
+  void Frame() {
     if (Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
     pilot.Drive(game.input());
     game.Frame(kFrame);
-  };
-  for (int i = 0; i < 60 * 60; ++i) frame();
-
-  engine::WindowOptions opt;
-  opt.offscreen = true;
-  opt.vsync = false;
-  std::string error;
-  engine::RenderSystem* gfx = engine::AddRenderSystem(game, opt, &error);
-  if (!gfx) {
-    r.extra["error"] = error;
-    return;
   }
-  gfx->SetPresent(false);
-  for (int i = 0; i < 30; ++i) frame();  // uploads and shader builds
+};
+
+// 60 s headless, then drawn: frames timed end to end (the game frame, the GL calls and the
+// software rasteriser finishing), then split into phases.
+void RaceRenderLook(bool night, Result& r) {
+  DrawnRace race(night);
+  for (int i = 0; i < 60 * 60; ++i) race.Frame();
+  if (!race.Draw(r)) return;
+  engine::RenderSystem* gfx = race.gfx;
+  for (int i = 0; i < 30; ++i) race.Frame();  // uploads and shader builds
   std::vector<double> ends;
   const double cpu0 = CpuMs();
   for (int i = 0; i < 300; ++i) {
     const auto t0 = Clock::now();
-    frame();
+    race.Frame();
     gfx->Finish();
     ends.push_back(Ms(t0, Clock::now()));
   }
@@ -125,7 +141,7 @@ void RaceRenderLook(bool night, Result& r) {
   std::vector<double> game_ms, scene, overlay;
   for (int i = 0; i < 120; ++i) {
     const auto t0 = Clock::now();
-    frame();
+    race.Frame();
     const double all = Ms(t0, Clock::now());
     const engine::RenderStats& s = gfx->stats();
     scene.push_back(s.scene_ms);
@@ -155,8 +171,30 @@ Result RaceRender() {
   Result r;
   RaceRenderLook(false, r);
   RaceRenderLook(true, r);
-  Menupage::Nightmode = Menupage::Checkistwoway = false;
-  Gamecontrol::Gamestopnow = false;
+  return r;
+}
+
+// Resident memory of the process, MB.
+double RssMb() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Riding in a window for five minutes of game time, drawn from the first frame: the resident
+// memory then against after 30 s.
+Result WindowMemory() {
+  Result r;
+  DrawnRace race(false);
+  if (!race.Draw(r)) return r;
+  for (int i = 0; i < 30 * 60; ++i) race.Frame();
+  const double at30 = RssMb();
+  for (int i = 30 * 60; i < 300 * 60; ++i) race.Frame();
+  const double at300 = RssMb();
+  r.samples = {at300};
+  r.extra["rss_30s_mb"] = at30;
+  r.extra["ratio"] = at30 > 0 ? at300 / at30 : 0;
   return r;
 }
 
@@ -168,6 +206,10 @@ void RegisterRaceScenarios() {
             "its interface, day and night: a frame end to end, and its game, 3D and overlay "
             "phases",
             RaceRender});
+  Register({"window-memory", "MB",
+            "resident memory after riding the drawn race (as race-render, day) for 5 minutes of "
+            "game time, and its ratio to after 30 s",
+            WindowMemory});
   Register({"race-ride", "ms",
             "one 60 fps frame of the race scene with the bike riding (and weaving), no traffic",
             RaceRide});

@@ -142,8 +142,8 @@ void Camfollow::LateUpdate() {
 
   // The road is laid from the stepped bike, so the track does not hang on the frame rate.
   const Vec3 stepped = player->transform().position();
-  const Vec3 ray_from =
-      Camviewvalue != 3 ? Vec3{0, stepped.y + Height, stepped.z - Distance} : transform().position();
+  const Vec3 ray_from = Camviewvalue != 3 ? Vec3{0, stepped.y + Height, stepped.z - Distance}
+                                          : transform().position();
   RaycastHit hit;
   if (Physics::Raycast(ray_from, Vec3::Forward(), 50, hit, kAllLayers))
     if (GameObject* marker = hit.gameObject(); marker && marker->CompareTag(Tags::Attachtrack)) {

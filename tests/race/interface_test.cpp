@@ -73,8 +73,8 @@ TEST_F(Interface, TheHelpCardLeavesTheControlsGaugeAndHintInSight) {
       ui().Showarrowcontrol();
     else
       ui().ShowTitlcontrol();
-    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {800, 450}, {800, 600}, {1024, 768},
-                        {2560, 1080}}) {
+    for (auto [w, h] :
+         {std::pair{1280, 720}, {1920, 1080}, {800, 450}, {800, 600}, {1024, 768}, {2560, 1080}}) {
       const engine::ui::CanvasLayout l = engine::ui::LayoutCanvas(*canvas, w, h);
       auto box = [&](const GameObject* o) {
         const engine::ui::Node* n = l.Find(o);

@@ -79,7 +79,7 @@ struct RenderSystem::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool owns_video = false;
-  bool on_screen = false;             // a real display (not SDL's offscreen driver)
+  bool on_screen = false;              // a real display (not SDL's offscreen driver)
   int windowed_w = 0, windowed_h = 0;  // the size to give back when full screen ends
   int fb_w = 1, fb_h = 1;
   bool present = true;

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/gfx/render_impl.h"
 #include "engine/gfx/shaders.h"
 #include "platform/log.h"
@@ -102,11 +106,25 @@ void FitToScreen(int display, bool fullscreen, int& w, int& h) {
 
 void FitWindow(int& w, int& h, int max_w, int max_h) {
   if (max_w <= 0 || max_h <= 0 || w <= 0 || h <= 0) return;
-  const double k = std::min(
-      1.0, std::min(static_cast<double>(max_w) / w, static_cast<double>(max_h) / h));
+  const double k =
+      std::min(1.0, std::min(static_cast<double>(max_w) / w, static_cast<double>(max_h) / h));
   w = std::max(1, static_cast<int>(std::floor(w * k + 1e-9)));
   h = std::max(1, static_cast<int>(std::floor(h * k + 1e-9)));
 }
+
+namespace {
+
+// A software GL driver allocates and frees working buffers of every size on every draw; the C
+// library keeps the holes they leave between longer-lived blocks, so a window's memory would
+// grow by half a megabyte a second while nothing more is in use. Every few seconds the whole
+// free pages go back to the system.
+void ReleaseFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 RenderSystem::Impl::~Impl() {
   if (context) {
@@ -303,7 +321,10 @@ void RenderSystem::EndFrame(double alpha) {
     m.capture = std::move(pic);
   }
   if (m.present) SDL_GL_SwapWindow(m.window);
-  if (++m.frames % 300 == 0) m.gl->cache.Sweep();
+  if (++m.frames % 300 == 0) {
+    m.gl->cache.Sweep();
+    ReleaseFreeMemory();
+  }
 }
 
 RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options, std::string* error) {

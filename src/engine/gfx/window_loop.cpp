@@ -1,12 +1,12 @@
 // The window's main loop: events, the game frame, pacing, and the closing screenshot.
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/gfx/render_system.h"
 #include "platform/log.h"
