@@ -148,22 +148,24 @@ bool PresentedPose(const engine::Engine& e, double alpha, const Transform& t, Ve
   q = q * t.localRotation();
   return true;
 }
+
+// This frame's presented pose of `t` in the running game; false keeps the stepped pose.
+bool PresentedNow(const Transform& t, Vec3& p, Quat& q) {
+  const engine::Engine* e = engine::Engine::Current();
+  return e && PresentedPose(*e, e->presentAlpha(), t, p, q);
+}
 }  // namespace
 
 Vec3 Transform::presentedPosition() const {
-  const engine::Engine* e = engine::Engine::Current();
   Vec3 p;
   Quat q;
-  if (e && PresentedPose(*e, e->presentAlpha(), *this, p, q)) return p;
-  return position();
+  return PresentedNow(*this, p, q) ? p : position();
 }
 
 Quat Transform::presentedRotation() const {
-  const engine::Engine* e = engine::Engine::Current();
   Vec3 p;
   Quat q;
-  if (e && PresentedPose(*e, e->presentAlpha(), *this, p, q)) return q;
-  return rotation();
+  return PresentedNow(*this, p, q) ? q : rotation();
 }
 
 namespace Time {
