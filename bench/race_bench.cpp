@@ -103,14 +103,16 @@ struct DrawnRace {
     Menupage::Nightmode = Menupage::Checkistwoway = false;
     Gamecontrol::Gamestopnow = false;
   }
-  bool Draw(Result& r) {
+  // With `present` every frame is shown as a window shows it (SDL's offscreen driver swaps too);
+  // without, frames are only drawn, and the caller waits for them.
+  bool Draw(Result& r, bool present) {
     engine::WindowOptions opt;
     opt.offscreen = true;
     opt.vsync = false;
     std::string error;
     gfx = engine::AddRenderSystem(game, opt, &error);
     if (!gfx) r.extra["error"] = error;
-    if (gfx) gfx->SetPresent(false);
+    if (gfx) gfx->SetPresent(present);
     return gfx != nullptr;
   }
   void Frame() {
@@ -125,7 +127,7 @@ struct DrawnRace {
 void RaceRenderLook(bool night, Result& r) {
   DrawnRace race(night);
   for (int i = 0; i < 60 * 60; ++i) race.Frame();
-  if (!race.Draw(r)) return;
+  if (!race.Draw(r, false)) return;
   engine::RenderSystem* gfx = race.gfx;
   for (int i = 0; i < 30; ++i) race.Frame();  // uploads and shader builds
   std::vector<double> ends;
@@ -187,7 +189,7 @@ double RssMb() {
 Result WindowMemory() {
   Result r;
   DrawnRace race(false);
-  if (!race.Draw(r)) return r;
+  if (!race.Draw(r, true)) return r;
   for (int i = 0; i < 30 * 60; ++i) race.Frame();
   const double at30 = RssMb();
   for (int i = 30 * 60; i < 300 * 60; ++i) race.Frame();

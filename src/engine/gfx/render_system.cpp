@@ -321,6 +321,10 @@ void RenderSystem::EndFrame(double alpha) {
     m.capture = std::move(pic);
   }
   if (m.present) SDL_GL_SwapWindow(m.window);
+  // Swapping a window hands the frame to the driver; SDL's offscreen driver draws into a pixel
+  // buffer, whose swap does nothing, and a frame never handed over keeps every buffer it used
+  // alive (half a megabyte a frame): hand it over ourselves.
+  if (!m.on_screen || !m.present) glFinish();
   if (++m.frames % 300 == 0) {
     m.gl->cache.Sweep();
     ReleaseFreeMemory();
