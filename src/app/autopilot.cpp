@@ -31,10 +31,15 @@ double LaneX(int i) {
 }
 }  // namespace
 
+void Autopilot::Press(const char* handler) {
+  if (UIcontrol* ui = UIcontrol::Obj.Get(); ui && ui->CallOperation(handler) && on_handler)
+    on_handler(handler);
+}
+
 void Autopilot::Drive(engine::InputState& input) {
   // The help card waits for its button, as it would for a rider.
   if (UIcontrol* ui = UIcontrol::Obj.Get(); ui && ui->HelpObj && ui->HelpObj->activeInHierarchy())
-    ui->CallOperation("HelpOkClik");
+    Press("HelpOkClik");
   Gamecontrol* gc = Gamecontrol::Obj.Get();
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
@@ -112,10 +117,10 @@ void Autopilot::Drive(engine::InputState& input) {
   target_x_ = LaneX(best_i);
   // Boxed in: no lane it can reach is clear for long, so brake as a rider would and let the gap
   // open; let go once the way ahead is clear again.
-  if (UIcontrol* ui = UIcontrol::Obj.Get()) {
+  if (UIcontrol::Obj) {
     const bool boxed = clear[static_cast<std::size_t>(best_i)] < 18;
-    if (boxed && !braking_) ui->CallOperation("Deaccel");
-    if (!boxed && braking_) ui->CallOperation("Disablebooster");
+    if (boxed && !braking_) Press("Deaccel");
+    if (!boxed && braking_) Press("Disablebooster");
     braking_ = boxed;
   }
   if (std::getenv("TS_AUTOPILOT_DEBUG")) {

@@ -3,6 +3,9 @@
 // It never touches game state.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/engine.h"
 
 namespace ts::engine {
@@ -16,7 +19,11 @@ class Autopilot {
   // Reads the road ahead of the bike and sets the tilt for this frame.
   void Drive(engine::InputState& input);
 
+  // Hears every interface handler it presses (a recording writes them down).
+  std::function<void(const std::string&)> on_handler;
+
  private:
+  void Press(const char* handler);
   double target_x_ = 0;
   long long frame_ = 0;
   bool braking_ = false;
@@ -30,6 +37,7 @@ class AutopilotSystem : public engine::System {
   AutopilotSystem(engine::Engine& game, bool drive, bool unhurt, bool far_view = false)
       : game_(game), drive_(drive), unhurt_(unhurt), far_view_(far_view) {}
   void BeginFrame() override;
+  Autopilot& pilot() { return pilot_; }
 
  private:
   engine::Engine& game_;

@@ -62,11 +62,11 @@ int RunBench(const std::vector<std::string>& args) {
     if (a == "--json") {
       json = true;
     } else if (a.rfind("--", 0) == 0) {
-      return UsageError("bench", fmt::format("unknown flag '{}'", a));
+      return UsageError("bench", fmt::format("unknown flag {}", Quote(a)));
     } else {
       auto& all = bench::All();
       if (std::none_of(all.begin(), all.end(), [&](auto& s) { return s.name == a; }))
-        return UsageError("bench", fmt::format("unknown scenario '{}'", a));
+        return UsageError("bench", fmt::format("unknown scenario {}", Quote(a)));
       names.push_back(a);
     }
   }

@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "engine/engine.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 
 namespace ts::app {
 
@@ -51,14 +52,71 @@ std::vector<std::string_view> Split(std::string_view s) {
   return out;
 }
 
+bool PlainByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_.:+,=-").find(c) != std::string_view::npos;
+}
+
+bool DecodeWord(std::string_view word, std::string& out) {
+  out.clear();
+  if (word == "%") return true;  // the empty word
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      out += word[i];
+      continue;
+    }
+    unsigned v = 0;
+    if (i + 2 >= word.size()) return false;
+    for (std::size_t k = 1; k <= 2; ++k) {
+      const char c = word[i + k];
+      v <<= 4;
+      if (c >= '0' && c <= '9')
+        v |= static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        v |= static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        v |= static_cast<unsigned>(c - 'A' + 10);
+      else
+        return false;
+    }
+    out += static_cast<char>(v);
+    i += 2;
+  }
+  return true;
+}
+
+// The button path's segments, each decoded; false when one does not decode.
+bool DecodePath(std::string_view path, std::vector<std::string>& out) {
+  out.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    std::string seg;
+    if (!DecodeWord(path.substr(start, slash == path.npos ? path.npos : slash - start), seg))
+      return false;
+    out.push_back(std::move(seg));
+    if (slash == path.npos) return true;
+    start = slash + 1;
+  }
+}
+
 }  // namespace
 
-bool ParseInputScript(std::string_view file, std::string_view text, std::vector<ScriptEvent>& out,
+std::string EncodeScriptWord(std::string_view word) {
+  std::string out;
+  for (char c : word)
+    out += PlainByte(c) ? std::string(1, c) : fmt::format("%{:02X}", static_cast<unsigned char>(c));
+  return out.empty() ? "%" : out;
+}
+
+bool ParseInputScript(std::string_view file, std::string_view text, InputScript& out,
                       std::string& error) {
-  out.clear();
+  out = InputScript{};
   int line_no = 0;
   double last_time = 0;
+  bool ended = false;
   std::size_t pos = 0;
+  const std::string name = Escape(file);
   while (pos <= text.size()) {
     std::size_t nl = text.find('\n', pos);
     std::string_view line = text.substr(pos, nl == std::string_view::npos ? text.npos : nl - pos);
@@ -68,36 +126,122 @@ bool ParseInputScript(std::string_view file, std::string_view text, std::vector<
     auto tok = Split(line);
     if (tok.empty()) continue;
     auto fail = [&](const std::string& why) {
-      error = fmt::format("{}:{}: {}", file, line_no, why);
+      error = fmt::format("{}:{}: {}", name, line_no, why);
       return false;
     };
+    // The header: race flags and the stored values the run starts with.
+    if (tok[0] == "flags" || tok[0] == "store") {
+      if (!out.events.empty())
+        return fail(fmt::format("'{}' belongs before the first event", tok[0]));
+      if (tok[0] == "flags") {
+        if (out.flags.empty()) out.flags_line = line_no;
+        for (std::size_t i = 1; i < tok.size(); ++i) {
+          std::string word;
+          if (!DecodeWord(tok[i], word)) return fail("malformed flags line: a bad %XX escape");
+          out.flags.push_back(std::move(word));
+        }
+        continue;
+      }
+      std::string key, value;
+      long long n = 0;
+      if (tok.size() != 4 || (tok[2] != "int" && tok[2] != "text"))
+        return fail("malformed store line: expected 'store KEY int N' or 'store KEY text VALUE'");
+      if (!DecodeWord(tok[1], key) || !DecodeWord(tok[3], value))
+        return fail("malformed store line: a bad %XX escape");
+      if (tok[2] == "int") {
+        if (!ParseInt(tok[3], n) || n < INT32_MIN || n > INT32_MAX)
+          return fail(fmt::format("store {}: {} is not a whole number", Quote(key), Quote(tok[3])));
+        out.store.emplace_back(key, static_cast<int>(n));
+      } else {
+        out.store.emplace_back(key, value);
+      }
+      continue;
+    }
     if (tok.size() < 2)
       return fail("malformed line: expected '<run time in seconds> <handler> [argument]'");
+    if (ended) return fail("nothing may follow 'end'");
     ScriptEvent ev;
     ev.line = line_no;
-    if (!ParseDouble(tok[0], ev.time) || ev.time < 0)
-      return fail(fmt::format("bad time '{}': expected a number of seconds, 0 or more", tok[0]));
+    if (!ParseDouble(tok[0], ev.time) || ev.time < 0 || ev.time > kMaxRunSeconds)
+      return fail(
+          fmt::format("bad time {}: expected a number of seconds, 0 or more", Quote(tok[0])));
     if (ev.time < last_time)
-      return fail(fmt::format("time goes backwards ({} after {})", tok[0], last_time));
+      return fail(fmt::format("time goes backwards ({} after {})", ev.time, last_time));
     last_time = ev.time;
-    if (tok[1] == "tilt") {
+    const std::string_view what = tok[1];
+    if (what == "tilt") {
       ev.kind = ScriptEvent::Kind::Tilt;
       if (tok.size() != 3 || !ParseDouble(tok[2], ev.tilt))
         return fail("malformed tilt: expected 'tilt X' with X a number");
-    } else if (tok[1] == "key") {
+    } else if (what == "key") {
       ev.kind = ScriptEvent::Kind::Key;
-      if (tok.size() != 3) return fail("malformed key: expected 'key NAME'");
-      if (!ParseKeyName(tok[2], ev.key)) return fail(fmt::format("unknown key '{}'", tok[2]));
+      if (tok.size() != 3 && tok.size() != 4)
+        return fail("malformed key: expected 'key NAME' or 'key NAME down|up'");
+      if (!ParseKeyName(tok[2], ev.key)) return fail(fmt::format("unknown key {}", Quote(tok[2])));
+      if (tok.size() == 4) {
+        if (tok[3] == "down")
+          ev.key_action = ScriptEvent::KeyAction::Down;
+        else if (tok[3] == "up")
+          ev.key_action = ScriptEvent::KeyAction::Up;
+        else
+          return fail(fmt::format("malformed key: {} is neither 'down' nor 'up'", Quote(tok[3])));
+      }
+    } else if (what == "button") {
+      ev.kind = ScriptEvent::Kind::Button;
+      std::vector<std::string> segments;
+      if (tok.size() != 4 || !DecodePath(tok[2], segments))
+        return fail("malformed button: expected 'button PATH press|release|click'");
+      if (tok[3] == "press")
+        ev.button_action = ScriptEvent::ButtonAction::Press;
+      else if (tok[3] == "release")
+        ev.button_action = ScriptEvent::ButtonAction::Release;
+      else if (tok[3] == "click")
+        ev.button_action = ScriptEvent::ButtonAction::Click;
+      else
+        return fail(
+            fmt::format("malformed button: {} is not press, release or click", Quote(tok[3])));
+      for (const std::string& seg : segments) {
+        if (!ev.handler.empty()) ev.handler += '/';
+        ev.handler += EncodeScriptWord(seg);
+      }
+    } else if (what == "jump") {
+      ev.kind = ScriptEvent::Kind::Jump;
+      if (tok.size() != 3 || (tok[2] != "down" && tok[2] != "up"))
+        return fail("malformed jump: expected 'jump down' or 'jump up'");
+      ev.key_action = tok[2] == "down" ? ScriptEvent::KeyAction::Down : ScriptEvent::KeyAction::Up;
+    } else if (what == "back") {
+      ev.kind = ScriptEvent::Kind::Back;
+      if (tok.size() != 2) return fail("'back' takes no argument");
+    } else if (what == "frame") {
+      ev.kind = ScriptEvent::Kind::Frame;
+      // A window's frames are what its clock gave, so a recording may hold a hitch of seconds
+      // or a first frame of microseconds; the frame count is bounded before the run instead.
+      if (tok.size() != 3 || !ParseDouble(tok[2], ev.frame_dt) || ev.frame_dt < 0 ||
+          ev.frame_dt > kMaxRecordedFrameDt)
+        return fail(fmt::format("malformed frame: expected 'frame DT' with DT from 0 to {} seconds",
+                                kMaxRecordedFrameDt));
+    } else if (what == "end") {
+      ev.kind = ScriptEvent::Kind::End;
+      if (tok.size() != 2) return fail("'end' takes no argument");
+      ended = true;
     } else {
       const auto& names = ScriptHandlers();
-      if (std::find(names.begin(), names.end(), tok[1]) == names.end())
-        return fail(fmt::format("unknown handler '{}'", tok[1]));
+      if (std::find(names.begin(), names.end(), what) == names.end())
+        return fail(fmt::format("unknown handler {}", Quote(what)));
       if (tok.size() > 2)
-        return fail(fmt::format("handler '{}' takes no argument (got '{}')", tok[1], tok[2]));
-      ev.handler = std::string(tok[1]);
+        return fail(fmt::format("handler '{}' takes no argument (got {})", what, Quote(tok[2])));
+      ev.handler = std::string(what);
     }
-    out.push_back(std::move(ev));
+    out.events.push_back(std::move(ev));
   }
+  return true;
+}
+
+bool ParseInputScript(std::string_view file, std::string_view text, std::vector<ScriptEvent>& out,
+                      std::string& error) {
+  InputScript script;
+  if (!ParseInputScript(file, text, script, error)) return false;
+  out = std::move(script.events);
   return true;
 }
 
@@ -111,6 +255,31 @@ bool PressScriptHandler(const std::string& name) {
       }
   }
   return false;
+}
+
+std::string ButtonPath(const GameObject& button) {
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = &button; o;) {
+    chain.push_back(o);
+    const Transform* parent = o->transform().parent();
+    o = parent ? &parent->gameObject() : nullptr;
+  }
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += EncodeScriptWord((*it)->name());
+  }
+  return path;
+}
+
+Button* FindScriptButton(std::string_view path) {
+  for (GameObject* o : engine::Engine::Get().world().Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (Button* b = o->GetComponent<Button>();
+        b && b->isActiveAndEnabled() && ButtonPath(*o) == path)
+      return b;
+  }
+  return nullptr;
 }
 
 }  // namespace ts::app

@@ -1,24 +1,48 @@
-// The sim input script: one event per line, "<run time in seconds> <handler> [argument]".
-// A handler is a race-interface button handler by name, "tilt X" (the sideways acceleration,
-// held until the next tilt) or "key NAME" (a key-down). '#' starts a comment.
+// The sim input script: one event per line, "<run time in seconds> <event> [arguments]".
+// Events: a race-interface button handler by name, "tilt X" (the sideways acceleration, held
+// until the next tilt), "key NAME" (pressed for one frame), "key NAME down|up" (held between
+// the two), "button PATH press|release|click" (an on-screen button, as a pointer would),
+// "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
+// from here on last DT seconds) and "end" (the run stops here).
+// Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
+// value the run starts with (a recording's header). '#' starts a comment.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/store.h"
 #include "platform/input.h"
+
+namespace ts {
+class GameObject;
+class Button;
+}  // namespace ts
 
 namespace ts::app {
 
 struct ScriptEvent {
-  enum class Kind { Handler, Tilt, Key };
-  double time = 0;  // run time: frames x frame time, whatever the time scale
+  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Frame, End };
+  enum class KeyAction { Tap, Down, Up };
+  enum class ButtonAction { Press, Release, Click };
+  double time = 0;  // run time: the sum of the frame times before the frame it falls in
   Kind kind = Kind::Handler;
-  std::string handler;  // Handler: its name
-  double tilt = 0;      // Tilt: the reading
-  Key key = Key::None;  // Key
+  std::string handler;                    // Handler: its name; Button: the button's object path
+  double tilt = 0;                        // Tilt: the reading
+  Key key = Key::None;                    // Key
+  KeyAction key_action = KeyAction::Tap;  // Key; Jump: Down or Up
+  ButtonAction button_action = ButtonAction::Press;
+  double frame_dt = 0;  // Frame
   int line = 0;
+};
+
+struct InputScript {
+  std::vector<ScriptEvent> events;
+  std::vector<std::string> flags;  // the words of the header's "flags" lines
+  int flags_line = 0;              // the first of them, for messages
+  std::vector<std::pair<std::string, engine::StoredValue>> store;
 };
 
 // The race interface's button handlers a script may press.
@@ -26,8 +50,20 @@ const std::vector<std::string_view>& ScriptHandlers();
 
 // Parses `text` (from `file`, for messages). On the first bad line returns false and sets
 // `error` to "file:line: reason".
+bool ParseInputScript(std::string_view file, std::string_view text, InputScript& out,
+                      std::string& error);
+// The events only; a header is accepted and dropped.
 bool ParseInputScript(std::string_view file, std::string_view text, std::vector<ScriptEvent>& out,
                       std::string& error);
+
+// A word as a script writes it: bytes other than letters, digits and "_.:+,=-" as %XX, and
+// the empty word as "%".
+std::string EncodeScriptWord(std::string_view word);
+// A button's path as a script writes it: its object's and parents' names, root first, each
+// encoded, joined by '/'.
+std::string ButtonPath(const GameObject& button);
+// The active button at `path` in the running scene, or null.
+Button* FindScriptButton(std::string_view path);
 
 // Presses a handler on whichever active component of the running scene declares it; false when
 // none does.

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   if (command == "play") return ts::app::RunPlay(args);
   if (command == "sim") return ts::app::RunSim(args);
   if (command == "bench") return ts::app::RunBench(args);
-  fmt::print(stderr, "throttlestorm: unknown command '{}' (try 'throttlestorm --help')\n", command);
+  fmt::print(stderr, "throttlestorm: unknown command {} (try 'throttlestorm --help')\n",
+             ts::app::Quote(command));
   return ts::app::kUsageError;
 }

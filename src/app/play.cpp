@@ -1,7 +1,5 @@
 // throttlestorm play: the game in a window.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -10,7 +8,10 @@
 #include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/input_script.h"
+#include "app/race_flags.h"
+#include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
@@ -20,13 +21,9 @@
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
-#include "menu/menupage.h"
-#include "menu/upgradepage.h"
 #include "platform/audio.h"
 #include "platform/log.h"
-#include "platform/object.h"
 #include "platform/scenes.h"
-#include "platform/time.h"
 
 namespace ts::app {
 
@@ -39,50 +36,58 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --windowed          in a window (the default)
   --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
   --store PATH        stored settings file (default: the player's progress file)
-  --data DIR          the designer tables (default: the source tree's data/, else the
-                      installed copy)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
-  --scene NAME        the scene to open (default Ingame, the race; Showroom shows the
-                      drawing and widget showcase)
-  --night             a night race
-  --two-way           two-way traffic
-  --autopilot         the bike rides itself by tilt, as in sim --autopilot
-  --unhurt            the bike ignores every contact
+  --scene NAME        the scene to open: Ingame (the race, the default), Showroom (the
+                      drawing and widget showcase), Menu or Loader
   --far-view          a long camera lens, for pictures of the traffic ahead
-  --bike N            bike number 1..15 (default 1)
-  --place TAG:X:Z     a body tagged TAG on the road at (X, Z) (as in sim; repeatable)
-  --input FILE        presses handlers, keys and tilt from a sim input script, on the
-                      window's clock (with --screenshot: frames x 1/60 s)
+  --data DIR          the designer tables (default: the source tree's data/, else the
+                      installed copy)
+  --input FILE        plays a sim input script into the window on the window's clock (with
+                      --screenshot: frames x 1/60 s); a recording's header fills in flags
+  --record FILE       writes what is played as a sim input script: the flags and stored
+                      values in its header, then each frame's time, tilt, key, button and
+                      handler; 'throttlestorm sim --input FILE' replays it to the same
+                      state_hash, which play logs at exit
+
+Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 )";
 
-// Plays a sim input script into a windowed game: handlers by name, key presses, tilt.
-class ScriptPlayer : public Component {
+const std::vector<std::string_view>& SceneNames() {
+  static const std::vector<std::string_view> names = {
+      content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName, "Loader"};
+  return names;
+}
+
+// Opens the progress file on first use, so a run that ends before the game starts (no
+// display, a bad flag) leaves no file behind.
+class LazyStore : public engine::Store {
  public:
-  std::vector<ScriptEvent> events;
-  void Update() override {
-    engine::InputState& input = engine::Engine::Get().input();
-    for (Key k : release_) input.Release(k);
-    release_.clear();
-    while (next_ < events.size() && events[next_].time <= clock_ + 1e-9) {
-      const ScriptEvent& ev = events[next_++];
-      if (ev.kind == ScriptEvent::Kind::Tilt) {
-        input.acceleration.x = ev.tilt;
-      } else if (ev.kind == ScriptEvent::Kind::Key) {
-        input.Press(ev.key);
-        release_.push_back(ev.key);
-      } else if (!PressScriptHandler(ev.handler)) {
-        Log::Warning("play: nothing answers '{}' (line {})", ev.handler, ev.line);
-      }
-    }
-    clock_ += Time::unscaledDeltaTime();
+  explicit LazyStore(std::string path) : path_(std::move(path)) {}
+  bool HasKey(std::string_view key) override { return Open().HasKey(key); }
+  std::optional<engine::StoredValue> Read(std::string_view key) override {
+    return Open().Read(key);
+  }
+  bool Write(std::string_view key, const engine::StoredValue& value) override {
+    return Open().Write(key, value);
+  }
+  bool Erase(std::string_view key) override { return Open().Erase(key); }
+  std::map<std::string, engine::StoredValue> Entries() override { return Open().Entries(); }
+  std::string Describe() const override { return store_ ? store_->Describe() : path_; }
+  int failedWrites() const override { return store_ ? store_->failedWrites() : 0; }
+  const std::string& problem() const override {
+    static const std::string none;
+    return store_ ? store_->problem() : none;
   }
 
  private:
-  std::size_t next_ = 0;
-  double clock_ = 0;
-  std::vector<Key> release_;
+  engine::Store& Open() {
+    if (!store_) store_ = engine::OpenStore(path_);
+    return *store_;
+  }
+  std::string path_;
+  std::unique_ptr<engine::Store> store_;
 };
 
 }  // namespace
@@ -90,14 +95,21 @@ class ScriptPlayer : public Component {
 int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
-  std::optional<std::string> store_path;
+  std::optional<std::string> store_path, input_path, record_path;
   std::string scene = content::kRaceSceneName;
-  bool night = false, autopilot = false, unhurt = false, far_view = false;
-  int bike = 1;
-  std::vector<ScriptEvent> events;
-  SimOptions placed;
+  bool far_view = false;
+  RaceFlags flags;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    std::string error;
+    switch (ParseRaceFlag(args, i, flags, error)) {
+      case FlagParse::Taken:
+        continue;
+      case FlagParse::Bad:
+        return UsageError("play", error);
+      case FlagParse::NotMine:
+        break;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -105,7 +117,7 @@ int RunPlay(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      fmt::print("{}", kPlayUsage);
+      fmt::print("{}{}", kPlayUsage, kRaceFlagsUsage);
       return 0;
     } else if (a == "--windowed") {
       window.fullscreen = false;
@@ -113,99 +125,111 @@ int RunPlay(const std::vector<std::string>& args) {
       window.fullscreen = true;
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
+      if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
       store_path = v;
-    } else if (a == "--data") {
-      if (!value(v)) return UsageError("play", "--data needs a directory");
-      if (!UseDataFlag("play", v)) return kUsageError;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return UsageError("play", "--screenshot needs a file");
+      if (std::string e; !CheckWritableFile(v, e)) return InputError("play", "--screenshot: " + e);
       loop.screenshot = v;
     } else if (a == "--frames") {
       long long n = 0;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100'000'000)
-        return UsageError("play", "--frames needs a whole number of frames, 1 or more");
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxFrames)
+        return UsageError(
+            "play",
+            fmt::format("--frames needs a whole number of frames from 1 to {}", kMaxFrames));
       loop.frames = n;
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return UsageError("play", "--scene needs a scene name");
+      const auto& names = SceneNames();
+      if (std::find(names.begin(), names.end(), v) == names.end())
+        return UsageError(
+            "play", fmt::format("no scene named {} (Ingame, Showroom, Menu or Loader)", Quote(v)));
       scene = v;
     } else if (a == "--input") {
-      std::string text, error;
       if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
-      std::ifstream in(v, std::ios::binary);
-      if (!in) {
-        fmt::print(stderr, "{}: cannot read the input script\n", v);
-        return kUsageError;
-      }
-      text.assign(std::istreambuf_iterator<char>(in), {});
-      if (!ParseInputScript(v, text, events, error)) {
-        fmt::print(stderr, "{}\n", error);
-        return kUsageError;
-      }
-    } else if (a == "--place") {
-      SimOptions::Placed p;
-      const auto c1 = value(v) ? v.find(':') : std::string::npos;
-      const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
-      if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
-          !ParseDouble(v.substr(c2 + 1), p.z))
-        return UsageError("play", "--place needs TAG:X:Z, for example barricade:0:300");
-      p.tag = v.substr(0, c1);
-      placed.place.push_back(p);
-    } else if (a == "--night") {
-      night = true;
-    } else if (a == "--two-way") {
-      Menupage::Checkistwoway = true;
-    } else if (a == "--autopilot") {
-      autopilot = true;
-    } else if (a == "--unhurt") {
-      unhurt = true;
+      input_path = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return UsageError("play", "--record needs a file");
+      if (std::string e; !CheckWritableFile(v, e)) return InputError("play", "--record: " + e);
+      record_path = v;
+    } else if (a == "--data") {
+      if (!value(v)) return UsageError("play", "--data needs a directory");
+      if (!UseDataFlag("play", v)) return kUsageError;
     } else if (a == "--far-view") {
       far_view = true;
-    } else if (a == "--bike") {
-      long long n = 0;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 15)
-        return UsageError("play", "--bike needs a bike number from 1 to 15");
-      bike = static_cast<int>(n);
     } else {
-      return UsageError("play", fmt::format("unknown flag '{}'", a));
+      return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
+  }
+  if (record_path && scene != content::kRaceSceneName)
+    return UsageError("play", "--record records races only (the Ingame scene)");
+
+  InputScript script;
+  if (input_path) {
+    if (std::string error; !LoadInputScript(*input_path, script, flags, error))
+      return InputError("play", error);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
+  SimOptions race;
+  flags.ApplyTo(race);
 
+  const std::string progress = store_path ? *store_path : engine::DefaultStorePath();
+  if (std::string refused = engine::RefusedStorePath(progress); !refused.empty())
+    return UsageError("play", refused);
   // The clips are made on worker threads while the window opens and the race builds.
   AudioClips::StartPreload();
-  engine::Engine game(engine::OpenStore(store_path ? *store_path : engine::DefaultStorePath()),
-                      /*seed=*/1);
+  engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
   if (!renderer) {
     fmt::print(stderr, "throttlestorm play: no game window: {}\n", error);
     return 1;
   }
-  // Input first: the interface reads the input it leaves for the frame.
+  // Input first: the interface reads the input it leaves for the frame. A script plays after
+  // both, where sim plays it, and the autopilot's tilt comes last.
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   engine::AddUiSystem(game);
+  ScriptDriver* driver = nullptr;
+  if (input_path) {
+    auto d = std::make_unique<ScriptDriver>(std::move(script.events), "play");
+    driver = d.get();
+    game.AddSystem(std::move(d));
+  }
+  AutopilotSystem* autopilot = nullptr;
+  if (flags.autopilot || flags.unhurt || far_view) {
+    auto a = std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt, far_view);
+    autopilot = a.get();
+    game.AddSystem(std::move(a));
+  }
+  ScriptRecorder* recorder = nullptr;
+  if (record_path) {
+    auto r = std::make_unique<ScriptRecorder>(game);
+    // The autopilot's rides are recorded as tilt, so the recording replays without it.
+    RaceFlags recorded = flags;
+    recorded.autopilot = false;
+    if (!r->Start(*record_path, recorded, error)) return InputError("play", "--record: " + error);
+    recorder = r.get();
+    game.AddSystem(std::move(r));
+    auto note = [recorder](const std::string& h) { recorder->Handler(h); };
+    if (driver) driver->on_handler = note;
+    if (autopilot) autopilot->pilot().on_handler = note;
+  }
   content::RegisterAll();
+  content::BuildSaveNotice();
   // Until the menu scene exists, play does what the menu would before a race: first-run
-  // progress, the race's look and bike, then the race itself.
-  Upgradepage::Initializedata();
-  Menupage::Nightmode = night;
-  Upgradepage::Bikeindexvalue = bike - 1;
-  if (!SceneManager::LoadScene(scene)) {
-    fmt::print(stderr, "throttlestorm play: no scene named '{}'\n", scene);
-    return 2;
-  }
-  PlaceBodies(placed);
-  if (autopilot || unhurt || far_view)
-    game.AddSystem(std::make_unique<AutopilotSystem>(game, autopilot, unhurt, far_view));
-  if (!events.empty()) {
-    GameObject* player = CreateObject("Input script");
-    DontDestroyOnLoad(player);
-    player->AddComponent<ScriptPlayer>()->events = std::move(events);
-  }
-  return engine::RunWindowLoop(game, *renderer, loop);
+  // progress, the race's mode, look and bike, then the race itself.
+  PrepareRace(race);
+  SceneManager::LoadScene(scene);
+  PlaceBodies(race);
+  if (recorder) recorder->WatchButtons();
+  const int code = engine::RunWindowLoop(game, *renderer, loop);
+  const std::uint64_t hash = game.StateHash();
+  Log::Info("play: state_hash {:016x} after {} s of run time", hash, game.clock().real_time);
+  if (recorder) recorder->Finish(hash);
+  return code;
 }
 
 }  // namespace ts::app

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -13,7 +11,10 @@
 #include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/input_script.h"
+#include "app/race_flags.h"
+#include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -22,7 +23,6 @@
 #include "engine/store.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
-#include "race/gamecontrol.h"
 
 namespace ts::app {
 
@@ -32,49 +32,44 @@ constexpr const char* kSimUsage = R"(usage: throttlestorm sim [FLAGS]
 
 Runs a race headless (no window, GL context or sound device) and prints a JSON report.
 
-  --mode endless|mission|versus   race mode (default endless)
-  --mission N                     mission index from 0 (mission mode; default 0)
-  --bike N                        bike number 1..15 (template NewCars/NewCarN; default 1)
-  --night                         night look
-  --two-way                       two-way traffic
-  --seed S                        random seed (default 1)
-  --seconds T                     run time: frames x frame time, whatever the time scale
-                                  (default 60)
-  --input FILE                    input script: '<run time> <handler> [argument]' per line,
-                                  'tilt X', 'key NAME'; '#' starts a comment
-  --store PATH                    stored settings file (default: a fresh in-memory store)
-  --data DIR                      the designer tables (default: the source tree's data/,
-                                  else the installed copy)
-  --frame-dt DT                   frame time in seconds (default 1/60)
-  --report FILE                   where the JSON report goes; '-' is standard output (default)
-  --place TAG:X:Z                 a body tagged TAG on the road at (X, Z) before the start
-                                  (barricade, barrel, AI, Coin, Booster, ...; repeatable)
-  --quiet                         print warnings and errors only
-  --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
-  --unhurt                        the bike ignores every contact (long runs, benchmarks)
-  --no-traffic                    an empty road: no traffic, pickups or obstacles
 )";
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+constexpr const char* kSimOwnUsage =
+    R"(  --seconds T                     run time: frames x frame time, whatever the time scale
+                                  (default 60, or the script's 'end')
+  --input FILE                    input script: '<run time> <handler> [argument]' per line,
+                                  'tilt X', 'key NAME [down|up]', 'button PATH press',
+                                  'jump down|up', 'back', 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  lines (a 'play --record' file) fills in flags not given
+                                  here; '#' starts a comment
+  --store PATH                    stored settings file (default: a fresh in-memory store,
+                                  holding the script's 'store' values)
+  --data DIR                      the designer tables (default: the source tree's data/,
+                                  else the installed copy)
+  --frame-dt DT                   frame time in seconds, 0.0001 to 1 (default 1/60)
+  --report FILE                   where the JSON report goes; '-' is standard output (default)
+  --quiet                         print warnings and errors only
+)";
 
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
   SimOptions opt;
+  RaceFlags flags;
   std::optional<std::string> input_path, store_path;
   std::string report_path = "-";
-  bool quiet = false;
-  bool autopilot = false;
-  bool unhurt = false;
+  bool quiet = false, seconds_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    std::string error;
+    switch (ParseRaceFlag(args, i, flags, error)) {
+      case FlagParse::Taken:
+        continue;
+      case FlagParse::Bad:
+        return UsageError("sim", error);
+      case FlagParse::NotMine:
+        break;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -82,141 +77,102 @@ int RunSim(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      fmt::print("{}", kSimUsage);
+      fmt::print("{}{}{}", kSimUsage, kRaceFlagsUsage, kSimOwnUsage);
       return 0;
-    } else if (a == "--night") {
-      opt.night = true;
-    } else if (a == "--two-way") {
-      opt.two_way = true;
     } else if (a == "--quiet") {
       quiet = true;
-    } else if (a == "--autopilot") {
-      autopilot = true;
-    } else if (a == "--unhurt") {
-      unhurt = true;
-    } else if (a == "--no-traffic") {
-      opt.traffic = false;
-    } else if (a == "--mode") {
-      if (!value(v)) return UsageError("sim", "--mode needs a value");
-      if (v != "endless" && v != "mission" && v != "versus")
-        return UsageError("sim",
-                          fmt::format("--mode must be endless, mission or versus, not '{}'", v));
-      opt.mode = v;
-    } else if (a == "--mission") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 0 || n > 100000)
-        return UsageError("sim", "--mission needs a whole number 0 or more");
-      opt.mission = static_cast<int>(n);
-    } else if (a == "--bike") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 15)
-        return UsageError("sim", "--bike needs a bike number from 1 to 15");
-      opt.bike = static_cast<int>(n);
-    } else if (a == "--seed") {
-      if (!value(v) || !ParseUint64(v, opt.seed))
-        return UsageError("sim", "--seed needs a whole number 0 or more");
     } else if (a == "--seconds") {
-      if (!value(v) || !ParseDouble(v, opt.seconds) || opt.seconds < 0 || opt.seconds > 1e7)
-        return UsageError("sim", "--seconds needs a number of seconds, 0 or more");
+      if (!value(v) || !ParseDouble(v, opt.seconds) || opt.seconds < 0 ||
+          opt.seconds > kMaxRunSeconds)
+        return UsageError(
+            "sim", fmt::format("--seconds needs a number of seconds from 0 to {}", kMaxRunSeconds));
+      seconds_given = true;
     } else if (a == "--frame-dt") {
-      if (!value(v) || !ParseDouble(v, opt.frame_dt) || opt.frame_dt <= 0 || opt.frame_dt > 1)
-        return UsageError("sim", "--frame-dt needs a frame time above 0 and at most 1 second");
+      if (!value(v) || !ParseDouble(v, opt.frame_dt) || opt.frame_dt < kMinFrameDt ||
+          opt.frame_dt > kMaxFrameDt)
+        return UsageError("sim", fmt::format("--frame-dt needs a frame time from {} to {} seconds",
+                                             kMinFrameDt, kMaxFrameDt));
     } else if (a == "--input") {
-      if (!value(v)) return UsageError("sim", "--input needs a file");
+      if (!value(v) || v.empty()) return UsageError("sim", "--input needs a file");
       input_path = v;
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("sim", "--store needs a path");
+      if (std::string e; !CheckStorePath(v, e)) return InputError("sim", e);
       store_path = v;
     } else if (a == "--data") {
       if (!value(v)) return UsageError("sim", "--data needs a directory");
       if (!UseDataFlag("sim", v)) return kUsageError;
-    } else if (a == "--place") {
-      SimOptions::Placed p;
-      const auto c1 = value(v) ? v.find(':') : std::string::npos;
-      const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
-      if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
-          !ParseDouble(v.substr(c2 + 1), p.z) || std::abs(p.x) > 1e6 || std::abs(p.z) > 1e9)
-        return UsageError("sim", "--place needs TAG:X:Z, for example barricade:0:300");
-      p.tag = v.substr(0, c1);
-      opt.place.push_back(p);
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
     } else {
-      return UsageError("sim", fmt::format("unknown flag '{}'", a));
+      return UsageError("sim", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  if (std::string e; report_path != "-" && !CheckWritableFile(report_path, e))
+    return InputError("sim", "--report: " + e);
 
-  std::vector<ScriptEvent> events;
+  InputScript script;
   if (input_path) {
-    std::string text, error;
-    if (!ReadFile(*input_path, text)) {
-      fmt::print(stderr, "{}: cannot read the input script\n", *input_path);
-      return kUsageError;
-    }
-    if (!ParseInputScript(*input_path, text, events, error)) {
-      fmt::print(stderr, "{}\n", error);
-      return kUsageError;
-    }
+    if (std::string error; !LoadInputScript(*input_path, script, flags, error))
+      return InputError("sim", error);
   }
+  flags.ApplyTo(opt);
+
+  auto driver_owner = std::make_unique<ScriptDriver>(std::move(script.events), "sim");
+  ScriptDriver& driver = *driver_owner;
+  // The script's own end stands unless --seconds says otherwise.
+  if (!seconds_given && driver.EndTime()) opt.seconds = *driver.EndTime();
+  // A fixed frame time gives the frame count at once; a recording's frame times are counted.
+  const long long frames = driver.HasFrameTimes()
+                               ? driver.CountFrames(opt.seconds, opt.frame_dt, kMaxFrames)
+                               : static_cast<long long>(std::llround(opt.seconds / opt.frame_dt));
+  if (frames > kMaxFrames)
+    return InputError("sim", fmt::format("the run would take over {} frames; ask for fewer "
+                                         "--seconds or a longer --frame-dt",
+                                         kMaxFrames));
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
+  if (store_path)
+    if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())
+      return UsageError("sim", refused);
   auto wall_start = std::chrono::steady_clock::now();
-  std::unique_ptr<engine::Store> store =
-      store_path ? engine::OpenStore(*store_path) : std::make_unique<engine::MemoryStore>();
+  std::unique_ptr<engine::Store> store;
+  if (store_path) {
+    store = engine::OpenStore(*store_path);
+  } else {
+    store = std::make_unique<engine::MemoryStore>();
+    for (auto& [key, value] : script.store) store->Write(key, value);
+  }
   engine::Engine game(std::move(store), opt.seed);
   engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
+  // The script plays where a window's input and interface would, then the autopilot.
+  game.AddSystem(std::move(driver_owner));
+  if (flags.autopilot || flags.unhurt)
+    game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
   content::RegisterAll();
+  content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
   PlaceBodies(opt);
 
-  engine::InputState& input = game.input();
-  const auto frames = static_cast<std::int64_t>(std::llround(opt.seconds / opt.frame_dt));
-  std::size_t next = 0;
-  std::set<std::string> unanswered;
-  std::vector<Key> release_next;
-  Autopilot pilot;
-  for (std::int64_t f = 0; f < frames; ++f) {
-    const double run_time = static_cast<double>(f) * opt.frame_dt;
-    for (Key k : release_next) input.Release(k);
-    release_next.clear();
-    while (next < events.size() && events[next].time <= run_time + 1e-9) {
-      const ScriptEvent& ev = events[next++];
-      switch (ev.kind) {
-        case ScriptEvent::Kind::Tilt:
-          input.acceleration.x = ev.tilt;
-          break;
-        case ScriptEvent::Kind::Key:
-          input.Press(ev.key);
-          release_next.push_back(ev.key);
-          break;
-        case ScriptEvent::Kind::Handler:
-          if (!PressScriptHandler(ev.handler) && unanswered.insert(ev.handler).second)
-            Log::Warning("sim: nothing in the race answers '{}' yet (line {})", ev.handler,
-                         ev.line);
-          break;
-      }
-    }
-    // Unhurt is a test and benchmark aid: the shield stays up for the whole run.
-    if (unhurt && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
-    if (autopilot) pilot.Drive(input);
-    game.Frame(opt.frame_dt);
-  }
+  for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
-  nlohmann::ordered_json report = BuildReport(game, opt, frames, wall);
+  const double sim_seconds =
+      driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(frames) * opt.frame_dt;
+  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall);
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
     std::ofstream out(report_path, std::ios::binary | std::ios::trunc);
     if (!out || !(out << text)) {
-      fmt::print(stderr, "throttlestorm sim: cannot write the report to {}\n", report_path);
+      fmt::print(stderr, "throttlestorm sim: cannot write the report to {}\n", Escape(report_path));
       return 1;
     }
   }

@@ -75,7 +75,9 @@ nlohmann::ordered_json Player() {
   j["z"] = p.z;
   j["speed"] = gc->speed;
   const Rigidbody* rb = gc->_Bikerigidbody.Get();
-  j["velocity_z"] = rb ? rb->velocity().z : 0.0;
+  const Vec3 v = rb ? rb->velocity() : Vec3::Zero();
+  j["velocity_z"] = v.z;
+  j["velocity"] = {{"x", v.x}, {"y", v.y}, {"z", v.z}};
   j["Maxspeed"] = gc->Maxspeed;
   j["PlayerHealth"] = gc->PlayerHealth;
   j["Boostercount"] = gc->Boostercount;
@@ -83,6 +85,10 @@ nlohmann::ordered_json Player() {
   j["IsCrashed"] = gc->IsCrashed;
   j["Dontcrashnow"] = gc->Dontcrashnow;
   j["Crashdirection"] = gc->Crashdirection;
+  j["crashes"] = gc->crashes;
+  j["coins"] = Gamecontrol::Collectedcoins;
+  j["overtakes"] = gc->overtakes;
+  j["damage_taken"] = gc->damage_taken;
   if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
   if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
     j["Currenttracknumber"] = track->Currenttracknumber;
@@ -111,7 +117,7 @@ nlohmann::ordered_json Interface() {
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double wall_seconds) {
+                                   double sim_seconds, double wall_seconds) {
   using json = nlohmann::ordered_json;
   json r;
   r["seed"] = opt.seed;
@@ -121,7 +127,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["night"] = opt.night;
   r["two_way"] = opt.two_way;
   r["frames"] = frames;
-  r["sim_seconds"] = static_cast<double>(frames) * opt.frame_dt;
+  r["sim_seconds"] = sim_seconds;
   r["game_seconds"] = game.clock().time;
   r["physics_steps"] = game.clock().physics_steps;
   r["wall_seconds"] = wall_seconds;
@@ -161,6 +167,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     else
       store[key] = std::get<std::string>(value);
   }
+  // Beside the stored keys (none of which has this name): writes the store could not keep.
+  store["failed_writes"] = game.store().failedWrites();
   r["store"] = store;
   return r;
 }

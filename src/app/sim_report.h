@@ -42,6 +42,6 @@ void PrepareRace(const SimOptions& opt);
 // The report's fields are a contract read by other tools: add, never rename. Parts of the
 // game that do not exist yet report null.
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double wall_seconds);
+                                   double sim_seconds, double wall_seconds);
 
 }  // namespace ts::app

@@ -1,6 +1,7 @@
 #include "content/design_tables.h"
 
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "content/table_reader.h"
@@ -11,6 +12,9 @@
 #endif
 #ifndef TS_INSTALL_DATADIR
 #define TS_INSTALL_DATADIR ""
+#endif
+#ifndef TS_DATADIR_FROM_BINDIR
+#define TS_DATADIR_FROM_BINDIR ""
 #endif
 
 namespace ts::content {
@@ -35,61 +39,59 @@ Loaded& Current() {
   return loaded;
 }
 
-void ReadBikes(const fs::path& dir, std::vector<BikeRow>& out, std::vector<std::string>& errors) {
-  TableFile file(dir, "bikes.json", "bikes", kBikeCount, "bike");
-  for (TableEntry& e : file.entries()) {
-    out.push_back(BikeRow{
-        .name = e.Text("name"),
-        .Maxspeed = e.Number("Maxspeed", 1, 200),
-        .paint = e.Colour("paint"),
-        .trim = e.Colour("trim"),
-        .wheelbase = e.Number("wheelbase", 0.8, 3),
-    });
+// Every entry of one table file through `parse` (a TableEntry& gives a row), unknown fields
+// rejected; the file's error lines join `errors`.
+template <class Parse>
+auto ReadTable(const fs::path& dir, std::string_view file, std::string_view key, int count,
+               std::string_view item, std::vector<std::string>& errors, Parse parse) {
+  TableFile table(dir, file, key, static_cast<std::size_t>(count), item);
+  std::vector<decltype(parse(table.entries().front()))> rows;
+  for (TableEntry& e : table.entries()) {
+    rows.push_back(parse(e));
     e.RejectUnknownFields();
   }
-  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+  errors.insert(errors.end(), table.errors().begin(), table.errors().end());
+  return rows;
 }
 
-void ReadVehicles(const fs::path& dir, std::vector<VehicleRow>& out,
-                  std::vector<std::string>& errors) {
-  TableFile file(dir, "traffic_vehicles.json", "vehicles", kVehicleModelCount, "vehicle");
-  for (TableEntry& e : file.entries()) {
-    out.push_back(VehicleRow{
-        .name = e.Text("name"),
-        .length = e.Number("length", 2, 20),
-        // Lanes lie two apart: a vehicle 2 wide would touch its neighbours.
-        .width = e.Number("width", 1, 1.99),
-        .height = e.Number("height", 1, 5),
-        .mass = e.Number("mass", 100, 100000),
-        .paints = e.Colours("paints"),
-        .siren = e.Flag("siren", false),
-        .ramp = e.Flag("ramp", false),
-        .heavy = e.Flag("heavy", false),
-        .engine = e.Text("engine", "engine_car"),
-    });
-    e.RejectUnknownFields();
-  }
-  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+BikeRow ReadBike(TableEntry& e) {
+  return {
+      .name = e.Text("name"),
+      .Maxspeed = e.Number("Maxspeed", 1, 200),
+      .paint = e.Colour("paint"),
+      .trim = e.Colour("trim"),
+      .wheelbase = e.Number("wheelbase", 0.8, 3),
+  };
 }
 
-void ReadObstacleGroups(const fs::path& dir, std::vector<ObstacleGroupRow>& out,
-                        std::vector<std::string>& errors) {
-  TableFile file(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group");
-  for (TableEntry& e : file.entries()) {
-    ObstacleGroupRow group;
-    for (TableEntry& p : e.Items("pieces", "piece")) {
-      group.pieces.push_back(ObstaclePiece{
-          .kind = p.Choice("kind", {"barricade", "barrel"}) == 1 ? PieceKind::Barrel
-                                                                 : PieceKind::Barricade,
-          .x = p.Number("x", -5, 5),
-          .z = p.Number("z", 0, 100),
-      });
-      p.RejectUnknownFields();
-    }
-    e.RejectUnknownFields();
-    out.push_back(std::move(group));
+VehicleRow ReadVehicle(TableEntry& e) {
+  return {
+      .name = e.Text("name"),
+      .length = e.Number("length", 2, 20),
+      // Lanes lie two apart: a vehicle 2 wide would touch its neighbours.
+      .width = e.Number("width", 1, 1.99),
+      .height = e.Number("height", 1, 5),
+      .mass = e.Number("mass", 100, 100000),
+      .paints = e.Colours("paints"),
+      .siren = e.Flag("siren", false),
+      .ramp = e.Flag("ramp", false),
+      .heavy = e.Flag("heavy", false),
+      .engine = e.Text("engine", "engine_car"),
+  };
+}
+
+ObstacleGroupRow ReadObstacleGroup(TableEntry& e) {
+  ObstacleGroupRow group;
+  for (TableEntry& p : e.Items("pieces", "piece")) {
+    group.pieces.push_back({
+        .kind = p.Choice("kind", {"barricade", "barrel"}) == 1 ? PieceKind::Barrel
+                                                               : PieceKind::Barricade,
+        .x = p.Number("x", -5, 5),
+        .z = p.Number("z", 0, 100),
+    });
+    p.RejectUnknownFields();
   }
-  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+  return group;
 }
 
 }  // namespace
@@ -97,9 +99,11 @@ void ReadObstacleGroups(const fs::path& dir, std::vector<ObstacleGroupRow>& out,
 bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   DesignTables read;
-  ReadBikes(dir, read.bikes, errors);
-  ReadVehicles(dir, read.vehicles, errors);
-  ReadObstacleGroups(dir, read.obstacleGroups, errors);
+  read.bikes = ReadTable(dir, "bikes.json", "bikes", kBikeCount, "bike", errors, ReadBike);
+  read.vehicles = ReadTable(dir, "traffic_vehicles.json", "vehicles", kVehicleModelCount, "vehicle",
+                            errors, ReadVehicle);
+  read.obstacleGroups = ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount,
+                                  "group", errors, ReadObstacleGroup);
   if (errors.size() != before) return false;
   out = std::move(read);
   return true;
@@ -111,11 +115,18 @@ void SetDataDir(fs::path dir) {
 
 fs::path FindDataDir(std::vector<std::string>* searched) {
   std::vector<fs::path> places;
-  if (GivenDir())
+  if (GivenDir()) {
     places.push_back(*GivenDir());
-  else
-    for (const char* p : {TS_SOURCE_DATADIR, TS_INSTALL_DATADIR})
-      if (*p) places.emplace_back(p);
+  } else {
+    if (*TS_SOURCE_DATADIR) places.emplace_back(TS_SOURCE_DATADIR);
+    // An installed game moved, or installed with another --prefix than it was configured
+    // with, still finds its tables where they sit beside it.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && *TS_DATADIR_FROM_BINDIR)
+      places.push_back((exe.parent_path() / TS_DATADIR_FROM_BINDIR).lexically_normal());
+    if (*TS_INSTALL_DATADIR) places.emplace_back(TS_INSTALL_DATADIR);
+  }
   for (const fs::path& p : places) {
     std::error_code ec;
     if (fs::is_directory(p, ec)) return p;

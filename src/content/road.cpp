@@ -16,6 +16,8 @@ namespace ts::content {
 
 namespace {
 
+constexpr double kGroundSink = 0.001;
+
 struct Scenery {
   Color grass, leaves, building;
   double tree_every, lamp_every, building_every;
@@ -59,8 +61,10 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   Transform* r = &piece->transform();
   auto* tp = piece->AddComponent<Trackpiece>();
 
-  // The ground the bike rides on.
-  GameObject* ground = Holder("Ground", r, {0, -0.5, mid});
+  // The ground the bike rides on. Its top lies a hair under the painted surface: the traffic's
+  // two low obstacle rays fly level with the road, and a top flush with it would put the next
+  // piece's end face, top edge at the rays' height, in their way at every join.
+  GameObject* ground = Holder("Ground", r, {0, -0.5 - kGroundSink, mid});
   ground->SetTag(Tags::Base);
   ground->AddComponent<BoxCollider>()->SetSize({60, 1, len});
 

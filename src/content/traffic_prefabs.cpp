@@ -22,6 +22,10 @@ namespace ts::content {
 
 namespace {
 
+// Pickup and overtake triggers reach from 0.3 to 1.8 above the road: over the bike's wheels and
+// under the traffic's high obstacle rays (2 above the road), clear of the low ones (on it).
+constexpr double kTriggerBottom = 0.3, kTriggerTop = 1.8;
+constexpr double kTriggerMid = (kTriggerBottom + kTriggerTop) / 2;
 constexpr int kCoinsPerRow = 5;
 constexpr double kCoinSpacing = 4;  // world units between the coins of a row
 
@@ -122,12 +126,16 @@ GameObject* BuildVehicle(int n) {
 
   car->Raycastobj = Part(car_obj, "Probe", {0, 0.8, l / 2 + 0.3});
 
-  // Clear of the road, so it overlaps nothing while the lane beside the vehicle is empty.
-  GameObject* trigger = Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, 1.2, 0});
+  // Clear of the road, so it overlaps nothing while the lane beside the vehicle is empty, and
+  // between the traffic's obstacle rays (at 0 and 2 above the road): a ray meeting it first
+  // would end a swerve halfway, into the barricade.
+  GameObject* trigger =
+      Part(car_obj, v.heavy ? "HeavyScoretrigger" : "Scoretrigger", {0, kTriggerMid, 0});
   trigger->SetTag(Tags::Scoretrigger);
   auto* tb = trigger->AddComponent<BoxCollider>();
   tb->SetIsTrigger(true);
-  tb->SetSize({7, 1.8, 0.5});  // thinner than the body, so probes behind meet the body first
+  // Thinner than the body, so probes behind meet the body first.
+  tb->SetSize({7, kTriggerTop - kTriggerBottom, 0.5});
   car->Scoretriggerobj = trigger;
 
   MeshPtr lamp = Mesh::Box({0.3, 0.15, 0.05});
@@ -253,9 +261,12 @@ GameObject* BuildBooster() {
   auto* rb = root->AddComponent<Rigidbody>();
   rb->SetUseGravity(false);
   rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-  auto* trigger = root->AddComponent<SphereCollider>();
+  // The pickup stands 1 above the road; its trigger keeps between the traffic's obstacle rays
+  // as the score triggers do.
+  auto* trigger = root->AddComponent<BoxCollider>();
   trigger->SetIsTrigger(true);
-  trigger->SetRadius(1.2);
+  trigger->SetSize({2.4, kTriggerTop - kTriggerBottom, 2.4});
+  trigger->SetCenter({0, kTriggerMid - 1, 0});
   auto* b = root->AddComponent<Checkbooster>();
   b->_Currentboosterrigidbody = rb;
   GameObject* nitro = Part(root, "Boosterlook", Vec3::Zero());
@@ -280,15 +291,18 @@ GameObject* BuildObstacle(int kind) {
   MaterialPtr drum = Paint(Color::Bytes(230, 110, 20));
   for (const ObstaclePiece& p : group->pieces) {
     if (p.kind == PieceKind::Barricade) {
+      // One still body whose first child carries the collider: the bike's crash hides the
+      // barricade's first child, and with it goes what would hold the bike after a resume.
       GameObject* b = Part(root, "Barricade", {p.x, 0, p.z});
       b->SetTag(Tags::barricade);
-      auto* c = b->AddComponent<BoxCollider>();
+      b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      GameObject* blocker = Part(b, "Board", Vec3::Zero());
+      blocker->SetTag(Tags::barricade);
+      auto* c = blocker->AddComponent<BoxCollider>();
       c->SetSize({1.9, 1.2, 0.4});
       c->SetCenter({0, 0.6, 0});
-      GameObject* face = Part(b, "Board", {0, 0.9, 0});  // the part a crash knocks away
-      Draw(face, board, stripes);
-      GameObject* legs = Part(b, "Legs", {0, 0.4, 0});
-      Draw(legs, Mesh::Box({1.7, 0.8, 0.3}), metal);
+      Draw(Part(blocker, "Face", {0, 0.9, 0}), board, stripes);
+      Draw(Part(blocker, "Legs", {0, 0.4, 0}), Mesh::Box({1.7, 0.8, 0.3}), metal);
     } else {
       GameObject* b = Part(root, "Barrel", {p.x, 0.6, p.z});
       b->SetTag(Tags::barrel);

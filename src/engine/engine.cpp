@@ -255,6 +255,12 @@ std::string GetString(std::string_view key, std::string_view fallback) {
 void SetString(std::string_view key, std::string_view value) {
   engine::Engine::Get().store().Write(key, std::string(value));
 }
+int FailedWrites() {
+  return engine::Engine::Get().store().failedWrites();
+}
+std::string SaveProblem() {
+  return engine::Engine::Get().store().problem();
+}
 }  // namespace PlayerPrefs
 
 namespace Resources {

@@ -32,6 +32,21 @@ bool MemoryStore::Erase(std::string_view key) {
   return true;
 }
 
+void Store::NoteFailedWrite(const std::string& why) {
+  ++failed_writes_;
+  problem_ = why;
+}
+
+UnsavedStore::UnsavedStore(std::string path, std::string why) : path_(std::move(path)) {
+  SetProblem(std::move(why));
+}
+
+bool UnsavedStore::Write(std::string_view key, const StoredValue& value) {
+  MemoryStore::Write(key, value);
+  NoteFailedWrite(problem());
+  return false;
+}
+
 std::string DefaultStorePath() {
   constexpr const char* kTail = "throttlestorm/progress.db";
   // XDG asks that a relative XDG_DATA_HOME be ignored.

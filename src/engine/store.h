@@ -17,12 +17,27 @@ class Store {
   virtual ~Store() = default;
   virtual bool HasKey(std::string_view key) = 0;
   virtual std::optional<StoredValue> Read(std::string_view key) = 0;
-  // True once the value is durable.
+  // True once the value is durable. A write that is not counts in failedWrites().
   virtual bool Write(std::string_view key, const StoredValue& value) = 0;
   virtual bool Erase(std::string_view key) = 0;
   // Every key and value, ordered by key.
   virtual std::map<std::string, StoredValue> Entries() = 0;
   virtual std::string Describe() const = 0;
+
+  // Writes of this run that were meant to be kept and were not. (Virtual for stores that
+  // stand in front of another one.)
+  virtual int failedWrites() const { return failed_writes_; }
+  // Why progress is not being kept, in words for the player ("… is read-only"); empty while
+  // every write is. Stays set for the rest of the run: a value that failed once is lost.
+  virtual const std::string& problem() const { return problem_; }
+
+ protected:
+  void NoteFailedWrite(const std::string& why);
+  void SetProblem(const std::string& why) { problem_ = why; }
+
+ private:
+  int failed_writes_ = 0;
+  std::string problem_;
 };
 
 // Kept in memory only: tests and runs that must not touch the player's progress.
@@ -39,13 +54,36 @@ class MemoryStore : public Store {
   std::map<std::string, StoredValue, std::less<>> values_;
 };
 
+// Stands in for a store file that cannot be used this run (locked by another program, or not
+// a file at all): it starts empty, keeps what is written in memory for the rest of the run so
+// the game plays on, and counts every write as failed, since none of them will be kept.
+class UnsavedStore : public MemoryStore {
+ public:
+  UnsavedStore(std::string path, std::string why);
+  bool Write(std::string_view key, const StoredValue& value) override;
+  std::string Describe() const override { return "memory, standing in for " + path_; }
+
+ private:
+  std::string path_;
+};
+
 // The default place of the stored settings: $XDG_DATA_HOME/throttlestorm/progress.db,
 // or ~/.local/share/throttlestorm/progress.db.
 std::string DefaultStorePath();
 
-// Opens (creating if needed) the SQLite store at `path`. A file that is not a readable store
-// is moved aside, with an error line naming both paths, and a fresh store is started there.
-// Falls back to memory, with an error line, only when even that is impossible.
-std::unique_ptr<Store> OpenStore(const std::string& path);
+// How long opening, reading or writing waits for another program's lock on the file.
+inline constexpr int kStoreBusyWaitMs = 2000;
+
+// Why `path` can never hold a store, in one line, or empty: it exists and is not a regular
+// file (a directory, a device, ...). Such a path is refused and left exactly as it is.
+std::string RefusedStorePath(const std::string& path);
+
+// Opens (creating if needed) the SQLite store at `path`. Only a file that is not a database,
+// or fails its integrity check, is moved aside (an error line names both paths) and a fresh
+// store started in its place. A file locked by another program is waited for up to
+// `busy_wait_ms`; if it stays locked, or cannot be opened for any other reason, or `path` is
+// refused, the file stays where it is and an UnsavedStore saying why is returned, with an
+// error line naming the file.
+std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms = kStoreBusyWaitMs);
 
 }  // namespace ts::engine

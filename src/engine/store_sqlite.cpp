@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "engine/store.h"
 #include "platform/log.h"
@@ -19,21 +22,27 @@ class SqliteStore : public Store {
  public:
   ~SqliteStore() override { Close(); }
 
-  // Empty string on success, otherwise why the file cannot serve as a store.
-  std::string Open(const std::string& path) {
+  // How opening went: only NotAStore lets the caller move the file aside.
+  enum class Opened { Ok, NotAStore, Busy, Failed };
+  struct OpenResult {
+    Opened how = Opened::Ok;
+    std::string why;  // empty for Ok
+  };
+
+  OpenResult Open(const std::string& path, int busy_wait_ms) {
     path_ = path;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-      std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-      Close();
-      return why;
-    }
-    sqlite3_busy_timeout(db_, 2000);
+    last_rc_ =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (last_rc_ != SQLITE_OK) return Fail();
+    sqlite3_busy_timeout(db_, busy_wait_ms);
     // quick_check reads every page: a truncated or overwritten file is caught here, not later
     // in the middle of a race.
     std::string check;
     if (!Exec("PRAGMA quick_check", &check)) return Fail();
-    if (check != "ok") return Fail("integrity check: " + check);
+    if (check != "ok") {
+      Close();
+      return {Opened::NotAStore, "integrity check: " + check};
+    }
     if (!Exec("PRAGMA synchronous=FULL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, ival INTEGER, "
               "sval TEXT)"))
@@ -45,6 +54,13 @@ class SqliteStore : public Store {
         !Prepare("DELETE FROM prefs WHERE key = ?1", &erase_) ||
         !Prepare("SELECT key, ival, sval FROM prefs ORDER BY key", &all_))
       return Fail();
+    // SQLite quietly opens a file it may not write for reading only; say so now rather than
+    // at the first coin.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      read_only_ = true;
+      SetProblem(fmt::format("{} is read-only", path_));
+      Log::Error("stored settings: {} is read-only; progress of this run cannot be saved", path_);
+    }
     return {};
   }
 
@@ -59,7 +75,15 @@ class SqliteStore : public Store {
     if (rc == SQLITE_ROW) {
       out = RowValue(read_, 0);
     } else if (rc != SQLITE_DONE) {
-      Log::Error("stored settings: reading '{}' failed: {}", key, sqlite3_errmsg(db_));
+      // The game reads a coin balance to write it back changed; from a default read in place
+      // of the real value it would overwrite the player's coins. That key is not written again
+      // this run.
+      Log::Error(
+          "stored settings: reading '{}' from {} failed: {}; it is not written again this "
+          "run",
+          key, path_, sqlite3_errmsg(db_));
+      unread_.emplace(key);
+      SetProblem(fmt::format("reading {} failed ({})", path_, sqlite3_errmsg(db_)));
     }
     sqlite3_reset(read_);
     return out;
@@ -67,6 +91,12 @@ class SqliteStore : public Store {
 
   bool Write(std::string_view key, const StoredValue& value) override {
     if (!write_) return false;
+    if (unread_.count(key)) {
+      Log::Error("stored settings: not writing '{}' to {}: its value could not be read this run",
+                 key, path_);
+      NoteFailedWrite(problem());
+      return false;
+    }
     sqlite3_reset(write_);
     sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* n = std::get_if<int>(&value)) {
@@ -81,6 +111,10 @@ class SqliteStore : public Store {
     sqlite3_reset(write_);
     if (rc != SQLITE_DONE) {
       Log::Error("stored settings: writing '{}' to {} failed: {}", key, path_, sqlite3_errmsg(db_));
+      // A read-only file is the whole story; SQLite's words for it add nothing.
+      NoteFailedWrite(read_only_
+                          ? problem()
+                          : fmt::format("writing to {} failed ({})", path_, sqlite3_errmsg(db_)));
       return false;
     }
     return true;
@@ -129,26 +163,39 @@ class SqliteStore : public Store {
 
   bool Exec(const char* sql, std::string* first_value = nullptr) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if ((last_rc_ = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr)) != SQLITE_OK) return false;
+    while ((last_rc_ = sqlite3_step(st)) == SQLITE_ROW) {
       if (first_value && first_value->empty()) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         *first_value = t ? t : "";
       }
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return last_rc_ == SQLITE_DONE;
   }
 
   bool Prepare(const char* sql, sqlite3_stmt** st) {
-    return sqlite3_prepare_v2(db_, sql, -1, st, nullptr) == SQLITE_OK;
+    return (last_rc_ = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) == SQLITE_OK;
   }
 
-  std::string Fail(std::string why = {}) {
-    if (why.empty()) why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+  // Sorts the last error: a file that is not a database may be moved aside, a locked one
+  // never.
+  OpenResult Fail() {
+    OpenResult r{Opened::Failed, db_ ? sqlite3_errmsg(db_) : "cannot open"};
+    switch (db_ ? last_rc_ & 0xff : SQLITE_CANTOPEN) {
+      case SQLITE_NOTADB:
+      case SQLITE_CORRUPT:
+        r.how = Opened::NotAStore;
+        break;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED:
+        r.how = Opened::Busy;
+        break;
+      default:
+        break;
+    }
     Close();
-    return why;
+    return r;
   }
 
   void Close() {
@@ -162,6 +209,9 @@ class SqliteStore : public Store {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  int last_rc_ = SQLITE_OK;  // of the last call while opening
+  bool read_only_ = false;
+  std::set<std::string, std::less<>> unread_;  // keys whose value could not be read
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
@@ -180,7 +230,19 @@ std::string AsidePath(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenStore(const std::string& path) {
+std::string RefusedStorePath(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st) || fs::is_regular_file(st)) return {};
+  const char* what = fs::is_directory(st) ? "a directory" : "a special file";
+  return fmt::format("{} is {}, not a progress file; it is left as it is", path, what);
+}
+
+std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms) {
+  if (std::string refused = RefusedStorePath(path); !refused.empty()) {
+    Log::Error("stored settings: {}; progress of this run is kept in memory only", refused);
+    return std::make_unique<UnsavedStore>(path, refused);
+  }
   std::error_code ec;
   fs::path p(path);
   if (p.has_parent_path()) {
@@ -189,32 +251,41 @@ std::unique_ptr<Store> OpenStore(const std::string& path) {
       Log::Error("stored settings: cannot create {}: {}", p.parent_path().string(), ec.message());
   }
   auto store = std::make_unique<SqliteStore>();
-  std::string why = store->Open(path);
-  if (why.empty()) return store;
+  auto opened = store->Open(path, busy_wait_ms);
+  if (opened.how == SqliteStore::Opened::Ok) return store;
 
-  if (fs::exists(p, ec)) {
+  if (opened.how == SqliteStore::Opened::NotAStore && fs::exists(p, ec)) {
     std::string aside = AsidePath(path);
     fs::rename(p, aside, ec);
     if (ec) {
       Log::Error(
           "stored settings: {} is not a readable store ({}) and could not be moved to {} ({}); "
           "progress of this run is kept in memory only and the file is left untouched",
-          path, why, aside, ec.message());
-      return std::make_unique<MemoryStore>();
+          path, opened.why, aside, ec.message());
+      return std::make_unique<UnsavedStore>(
+          path, fmt::format("{} is damaged and could not be moved aside", path));
     }
     // A rollback journal beside a broken file belongs with it.
     if (fs::exists(path + "-journal", ec)) fs::rename(path + "-journal", aside + "-journal", ec);
     Log::Error(
         "stored settings: {} is not a readable store ({}); moved it to {} and started a fresh "
         "store",
-        path, why, aside);
+        path, opened.why, aside);
     store = std::make_unique<SqliteStore>();
-    why = store->Open(path);
-    if (why.empty()) return store;
+    opened = store->Open(path, busy_wait_ms);
+    if (opened.how == SqliteStore::Opened::Ok) return store;
+  }
+  if (opened.how == SqliteStore::Opened::Busy) {
+    Log::Error(
+        "stored settings: {} is locked by another program ({}, still after {} ms); it is left "
+        "as it is and this run starts from nothing, kept in memory only",
+        path, opened.why, busy_wait_ms);
+    return std::make_unique<UnsavedStore>(path,
+                                          fmt::format("{} is in use by another program", path));
   }
   Log::Error("stored settings: cannot open {} ({}); progress of this run is kept in memory only",
-             path, why);
-  return std::make_unique<MemoryStore>();
+             path, opened.why);
+  return std::make_unique<UnsavedStore>(path, fmt::format("cannot open {} ({})", path, opened.why));
 }
 
 }  // namespace ts::engine

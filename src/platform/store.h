@@ -15,4 +15,10 @@ void SetInt(std::string_view key, int value);
 std::string GetString(std::string_view key, std::string_view fallback = "");
 void SetString(std::string_view key, std::string_view value);
 
+// Writes of this run that did not reach the player's progress file (it is read-only, full,
+// locked by another program, ...), and why progress is not being kept, in words for the
+// player: empty while it is. Once set it stays set for the run, since what failed is lost.
+int FailedWrites();
+std::string SaveProblem();
+
 }  // namespace ts::PlayerPrefs

@@ -94,6 +94,10 @@ class Gamecontrol : public Component {
   int CarBlastEffectIndex = 0;
   Vec3 PlayerFinalPos;
   int value = 0;  // score of the last overtake
+  // Tallies of this race for reports (the sim report, bug files); nothing in the race reads them.
+  int crashes = 0;
+  int overtakes = 0;
+  float damage_taken = 0;  // health points lost, 0..100 per life
 
   // Lifecycle -----------------------------------------------------------------------------
   void Awake() override;

@@ -66,8 +66,10 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
     PlayCarlandsound();
   }
   if (other.CompareTag(Tags::barricade)) {
-    if (other.transform().childCount() > 0)
-      other.transform().GetChild(0)->gameObject().SetActive(false);
+    // The barricade is the body the collider belongs to, when it has one.
+    GameObject& barricade = c.rigidbody ? c.rigidbody->gameObject() : other;
+    if (barricade.transform().childCount() > 0)
+      barricade.transform().GetChild(0)->gameObject().SetActive(false);
     DecreasePlayerHealth(100);
   }
   if (other.CompareTag(Tags::barrel)) {
@@ -85,6 +87,7 @@ void Gamecontrol::OnTriggerEnter(Collider& other) {
   GameObject& obj = other.gameObject();
   if (obj.CompareTag(Tags::Scoretrigger)) {
     obj.SetActive(false);
+    ++overtakes;
     value = Random::Range(3, 10);
     if (UIcontrol* ui = UIcontrol::Obj.Get()) ui->ShowScoretext(value);
     AddBooster(10);
@@ -120,7 +123,9 @@ void Gamecontrol::OnTriggerEnter(Collider& other) {
 }
 
 void Gamecontrol::DecreasePlayerHealth(float amount) {
+  const float before = PlayerHealth;
   if (PlayerHealth > 0) PlayerHealth = std::max(PlayerHealth - amount, 0.0f);
+  damage_taken += before - PlayerHealth;
   if (PlayerHealth <= 0 && !IsCrashed) CrashVehicle();
   SetPlayerHealth();
 }
@@ -139,6 +144,7 @@ void Gamecontrol::CrashVehicle() {
   const int d = Random::Range(0, 2) == 1 ? 1 : -1;
   Crashdirection = d;
   IsCrashed = true;
+  ++crashes;
   StartCoroutine(foreceapply(Vec3::Zero(), d));
   Invoke("Makecrashfalse", 2);
 }

@@ -1,6 +1,9 @@
 // The sim input script: what it accepts and how it reports a bad line.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <variant>
+
 #include "app/input_script.h"
 
 namespace ts::app {
@@ -48,12 +51,102 @@ TEST(InputScript, RejectsBadLinesWithFileAndLine) {
       {"1 key Hyper\n", "s.txt:1: unknown key 'Hyper'"},
       {"1 key\n", "s.txt:1: malformed key"},
       {"1 Leftmove now\n", "s.txt:1: handler 'Leftmove' takes no argument"},
+      {"1 key W sideways\n", "s.txt:1: malformed key: 'sideways' is neither"},
+      {"1 button Canvas/Pause push\n", "s.txt:1: malformed button: 'push'"},
+      {"1 button Canvas/%zz press\n", "s.txt:1: malformed button"},
+      {"0 frame -0.01\n", "s.txt:1: malformed frame"},
+      {"0 frame 1e9\n", "s.txt:1: malformed frame"},
+      {"1 end now\n", "s.txt:1: 'end' takes no argument"},
+      {"1 jump sideways\n", "s.txt:1: malformed jump"},
+      {"1 back now\n", "s.txt:1: 'back' takes no argument"},
+      {"1 end\n2 Leftmove\n", "s.txt:2: nothing may follow 'end'"},
+      {"1 Leftmove\nflags --night\n", "s.txt:2: 'flags' belongs before the first event"},
+      {"store Carsunlocked int many\n", "s.txt:1: store 'Carsunlocked': 'many' is not"},
+      {"store Camhelp number 1\n", "s.txt:1: malformed store line"},
+      {"2e7 Leftmove\n", "s.txt:1: bad time '2e7'"},
+      {"1 \x1b]0;title\x07\n", "s.txt:1: unknown handler '\\x1b]0;title\\x07'"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptEvent> ev;
     std::string err;
     EXPECT_FALSE(ParseInputScript("s.txt", c.text, ev, err)) << c.text;
     EXPECT_EQ(err.rfind(c.error, 0), 0u) << "got: " << err;
+  }
+}
+
+TEST(InputScript, ReadsARecordingsHeaderAndFrameLines) {
+  const std::string text =
+      "# recorded\n"
+      "flags --seed 4 --night\n"
+      "flags --bike 2\n"
+      "store Carsunlocked text 1000%20x\n"
+      "store Camhelp int 1\n"
+      "store Empty text %\n"
+      "0 frame 0.016666666666666666\n"
+      "0 key W down\n"
+      "0.5 key W up\n"
+      "0.5 button Canvas/Left%2FArrow press\n"
+      "0.6 frame 0.02\n"
+      "0.7 jump down\n"
+      "0.8 back\n"
+      "1.2 end\n"
+      "# state_hash 0123456789abcdef\n";
+  InputScript s;
+  std::string err;
+  ASSERT_TRUE(ParseInputScript("r.txt", text, s, err)) << err;
+  EXPECT_EQ(s.flags, (std::vector<std::string>{"--seed", "4", "--night", "--bike", "2"}));
+  EXPECT_EQ(s.flags_line, 2);
+  ASSERT_EQ(s.store.size(), 3u);
+  EXPECT_EQ(std::get<std::string>(s.store[0].second), "1000 x");
+  EXPECT_EQ(std::get<int>(s.store[1].second), 1);
+  EXPECT_EQ(std::get<std::string>(s.store[2].second), "");
+  ASSERT_EQ(s.events.size(), 8u);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::Frame);
+  EXPECT_EQ(s.events[0].frame_dt, 1.0 / 60.0);
+  EXPECT_EQ(s.events[1].key_action, ScriptEvent::KeyAction::Down);
+  EXPECT_EQ(s.events[2].key_action, ScriptEvent::KeyAction::Up);
+  EXPECT_EQ(s.events[3].kind, ScriptEvent::Kind::Button);
+  EXPECT_EQ(s.events[3].handler, "Canvas/Left%2FArrow");
+  EXPECT_EQ(s.events[5].kind, ScriptEvent::Kind::Jump);
+  EXPECT_EQ(s.events[5].key_action, ScriptEvent::KeyAction::Down);
+  EXPECT_EQ(s.events[6].kind, ScriptEvent::Kind::Back);
+  EXPECT_EQ(s.events[7].kind, ScriptEvent::Kind::End);
+  EXPECT_EQ(s.events[7].time, 1.2);
+  // What a recording writes reads back as the same bytes.
+  for (std::string word : {std::string("a b#c%d"), std::string("\x01\xff/"), std::string()}) {
+    ASSERT_TRUE(ParseInputScript("w.txt", "store K text " + EncodeScriptWord(word) + "\n", s, err))
+        << err;
+    EXPECT_EQ(std::get<std::string>(s.store[0].second), word);
+  }
+}
+
+TEST(InputScript, ErrorsQuoteAShortEscapedPrefix) {
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_FALSE(ParseInputScript("s.txt", "1 " + std::string(10'000'000, 'z') + "\n", ev, err));
+  EXPECT_LT(err.size(), 200u);
+  EXPECT_NE(err.find("... (10000000 bytes)"), std::string::npos) << err;
+}
+
+// Random bytes and mangled lines never crash the parser, and a refusal is one short line.
+TEST(InputScript, SurvivesRandomText) {
+  std::mt19937 rng(11);
+  const std::string pieces[] = {"0 ",      "1.5 ",   "tilt ", "key ",   "W ",     "down", "up",
+                                "button ", "frame ", "end",   "flags ", "store ", "int ", "text ",
+                                "%",       "%4",     "#",     "\n",     "\t",     "\r",   "-",
+                                "e308",    "nan",    "\xff",  "\0"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int n = 1 + static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i)
+      text += rng() % 4 == 0 ? std::string(1, static_cast<char>(rng() % 256))
+                             : pieces[rng() % std::size(pieces)];
+    InputScript s;
+    std::string err;
+    if (!ParseInputScript("f.txt", text, s, err)) {
+      EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+      EXPECT_LT(err.size(), 400u);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "common/scratch_dir.h"
 #include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
 #include "engine/store.h"
@@ -22,15 +23,9 @@ namespace fs = std::filesystem;
 
 class StoreTest : public ::testing::Test {
  protected:
-  StoreTest() {
-    dir_ = fs::temp_directory_path() /
-           ("ts-store-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  ~StoreTest() override { fs::remove_all(dir_); }
   std::string PathIn(const std::string& name) { return (dir_ / name).string(); }
-  fs::path dir_;
+  testing::ScratchDir scratch_{"ts-store"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(StoreTest, FiveOperationsWithKindsKeptApart) {

@@ -17,7 +17,12 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 
 AudioSystem::~AudioSystem() {
   voices_.clear();
-  if (backend_) backend_->Apply(voices_);
+  backend_->Apply(voices_);
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::PlugBackend(std::unique_ptr<AudioBackend> backend) {
+  backend_->Apply({});  // the one leaving falls silent
+  return backend_.Plug(std::move(backend));
 }
 
 void AudioSystem::Register(AudioSource& s) {
@@ -91,7 +96,7 @@ void AudioSystem::EndFrame(double /*alpha*/) {
   }
   std::sort(voices_.begin(), voices_.end(),
             [](const DeviceVoice& a, const DeviceVoice& b) { return a.serial < b.serial; });
-  if (backend_) backend_->Apply(voices_);
+  backend_->Apply(voices_);
 }
 
 AudioSystem& AddAudioSystem(Engine& engine, bool use_device) {

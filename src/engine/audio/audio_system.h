@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/spatial.h"
+#include "engine/backend_slot.h"
 #include "engine/engine.h"
 #include "platform/audio.h"
 
@@ -32,10 +33,20 @@ class AudioBackend {
   virtual bool hasDevice() const = 0;
 };
 
+// No device: voices are worked out and go nowhere.
+class NullAudioBackend : public AudioBackend {
+ public:
+  void Apply(const std::vector<DeviceVoice>&) override {}
+  bool hasDevice() const override { return false; }
+};
+
 class AudioSystem : public System {
  public:
   // nullptr: no device, nothing is heard.
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  // Swaps the backend while the game runs (nullptr: none); the new one hears the voices from
+  // the end of the next frame on. Returns the one replaced.
+  std::unique_ptr<AudioBackend> PlugBackend(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
 
   void Register(AudioSource& s);
@@ -45,7 +56,7 @@ class AudioSystem : public System {
 
   void EndFrame(double alpha) override;
 
-  bool hasDevice() const { return backend_ && backend_->hasDevice(); }
+  bool hasDevice() const { return backend_->hasDevice(); }
   // What the backend was told at the end of the last frame.
   const std::vector<DeviceVoice>& voices() const { return voices_; }
   // The listener sounds are heard from: the first one enabled that is still enabled.
@@ -59,7 +70,7 @@ class AudioSystem : public System {
   };
   void TrackMotion(Motion& m, const Vec3& pos, double dt) const;
 
-  std::unique_ptr<AudioBackend> backend_;
+  BackendSlot<AudioBackend, NullAudioBackend> backend_;
   std::vector<std::pair<AudioSource*, Motion>> sources_;  // in registration order
   std::vector<AudioListener*> listeners_;
   Motion listener_motion_;

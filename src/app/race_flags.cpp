@@ -1,0 +1,142 @@
+#include "app/race_flags.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/cli.h"
+
+namespace ts::app {
+
+const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mode (default endless)
+  --mission N                     mission index from 0 (mission mode; default 0)
+  --bike N                        bike number 1..15 (template NewCars/NewCarN; default 1)
+  --night                         night look
+  --two-way                       two-way traffic
+  --seed S                        random seed (default 1)
+  --place TAG:X:Z                 a body tagged TAG on the road at (X, Z) before the start
+                                  (barricade, barrel, AI, ObstacleHint, Scoretrigger, Coin,
+                                  Dummycoin, Booster, Magnet, Multiplayercheckpoint; repeatable)
+  --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
+  --unhurt                        the bike ignores every contact (long runs, benchmarks)
+  --no-traffic                    an empty road: no traffic, pickups or obstacles
+)";
+
+const std::vector<std::string_view>& PlaceTags() {
+  // What the road can hold; "Player", "Base" and "Attachtrack" mark the bike, the ground and
+  // the road pieces, which a stray box would confuse.
+  static const std::vector<std::string_view> tags = {
+      "barricade", "barrel",    "AI",      "ObstacleHint", "Scoretrigger",
+      "Coin",      "Dummycoin", "Booster", "Magnet",       "Multiplayercheckpoint"};
+  return tags;
+}
+
+void RaceFlags::ApplyTo(SimOptions& opt) const {
+  opt.mode = mode;
+  opt.mission = mission;
+  opt.bike = bike;
+  opt.night = night;
+  opt.two_way = two_way;
+  opt.seed = seed;
+  opt.place = place;
+  opt.traffic = !no_traffic;
+}
+
+std::vector<std::string> RaceFlags::Words() const {
+  std::vector<std::string> w = {"--mode",    mode,
+                                "--mission", std::to_string(mission),
+                                "--bike",    std::to_string(bike),
+                                "--seed",    std::to_string(seed)};
+  if (night) w.push_back("--night");
+  if (two_way) w.push_back("--two-way");
+  if (unhurt) w.push_back("--unhurt");
+  if (no_traffic) w.push_back("--no-traffic");
+  for (const SimOptions::Placed& p : place) {
+    w.push_back("--place");
+    w.push_back(fmt::format("{}:{}:{}", p.tag, p.x, p.z));
+  }
+  return w;
+}
+
+FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, RaceFlags& flags,
+                        std::string& error) {
+  const std::string& a = args[i];
+  auto bad = [&](std::string why) {
+    error = std::move(why);
+    return FlagParse::Bad;
+  };
+  auto value = [&](std::string& out) {
+    if (i + 1 >= args.size()) return false;
+    out = args[++i];
+    return true;
+  };
+  std::string v;
+  long long n = 0;
+  if (a == "--night") {
+    flags.night = true;
+  } else if (a == "--two-way") {
+    flags.two_way = true;
+  } else if (a == "--autopilot") {
+    flags.autopilot = true;
+  } else if (a == "--unhurt") {
+    flags.unhurt = true;
+  } else if (a == "--no-traffic") {
+    flags.no_traffic = true;
+  } else if (a == "--mode") {
+    if (!value(v)) return bad("--mode needs a value");
+    if (v != "endless" && v != "mission" && v != "versus")
+      return bad(fmt::format("--mode must be endless, mission or versus, not {}", Quote(v)));
+    flags.mode = v;
+  } else if (a == "--mission") {
+    if (!value(v) || !ParseInt(v, n) || n < 0 || n > 100000)
+      return bad("--mission needs a whole number 0 or more");
+    flags.mission = static_cast<int>(n);
+  } else if (a == "--bike") {
+    if (!value(v) || !ParseInt(v, n) || n < 1 || n > 15)
+      return bad("--bike needs a bike number from 1 to 15");
+    flags.bike = static_cast<int>(n);
+  } else if (a == "--seed") {
+    if (!value(v) || !ParseUint64(v, flags.seed))
+      return bad("--seed needs a whole number 0 or more");
+  } else if (a == "--place") {
+    SimOptions::Placed p;
+    const auto c1 = value(v) ? v.find(':') : std::string::npos;
+    const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+    if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
+        !ParseDouble(v.substr(c2 + 1), p.z) || std::abs(p.x) > 1e6 || std::abs(p.z) > 1e9)
+      return bad("--place needs TAG:X:Z, for example barricade:0:300");
+    p.tag = v.substr(0, c1);
+    const auto& tags = PlaceTags();
+    if (std::find(tags.begin(), tags.end(), p.tag) == tags.end())
+      return bad(
+          fmt::format("--place: unknown tag {} (barricade, barrel, AI, ObstacleHint, "
+                      "Scoretrigger, Coin, Dummycoin, Booster, Magnet or "
+                      "Multiplayercheckpoint)",
+                      Quote(p.tag)));
+    flags.place.push_back(p);
+  } else {
+    return FlagParse::NotMine;
+  }
+  flags.given.insert(a);
+  return FlagParse::Taken;
+}
+
+void FillFromHeader(RaceFlags& flags, const RaceFlags& header) {
+  auto from_header = [&](const char* name) {
+    return !flags.given.count(name) && header.given.count(name);
+  };
+  if (from_header("--mode")) flags.mode = header.mode;
+  if (from_header("--mission")) flags.mission = header.mission;
+  if (from_header("--bike")) flags.bike = header.bike;
+  if (from_header("--seed")) flags.seed = header.seed;
+  if (from_header("--place")) flags.place = header.place;
+  // Switches can only be turned on: a header's switch holds unless the command line gave it.
+  flags.night = flags.night || header.night;
+  flags.two_way = flags.two_way || header.two_way;
+  flags.unhurt = flags.unhurt || header.unhurt;
+  flags.no_traffic = flags.no_traffic || header.no_traffic;
+  flags.autopilot = flags.autopilot || header.autopilot;
+}
+
+}  // namespace ts::app

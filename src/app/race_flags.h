@@ -1,0 +1,50 @@
+// The race flags `play` and `sim` share, parsed by one set of rules, and the way a recorded
+// script carries them in its header.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sim_report.h"
+
+namespace ts::app {
+
+struct RaceFlags {
+  std::string mode = "endless";  // endless | mission | versus
+  int mission = 0;
+  int bike = 1;  // 1..15
+  bool night = false;
+  bool two_way = false;
+  std::uint64_t seed = 1;
+  std::vector<SimOptions::Placed> place;
+  bool autopilot = false;
+  bool unhurt = false;
+  bool no_traffic = false;
+  // The flags that were given (by name, "--seed"), so a script header fills in only the rest.
+  std::set<std::string> given;
+
+  void ApplyTo(SimOptions& opt) const;
+  // The flags as command-line words, for a recording's header.
+  std::vector<std::string> Words() const;
+};
+
+// The tags `--place` accepts.
+const std::vector<std::string_view>& PlaceTags();
+
+enum class FlagParse { NotMine, Taken, Bad };
+
+// Parses the race flag at args[i] (and its value, advancing i). Bad sets `error` to a
+// one-line reason.
+FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, RaceFlags& flags,
+                        std::string& error);
+
+// The flags of `header` where `flags` did not give them.
+void FillFromHeader(RaceFlags& flags, const RaceFlags& header);
+
+// The usage lines for the shared flags.
+extern const char* const kRaceFlagsUsage;
+
+}  // namespace ts::app

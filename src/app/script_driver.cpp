@@ -1,0 +1,256 @@
+#include "app/script_driver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "app/cli.h"
+#include "engine/store.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace ts::app {
+
+namespace {
+constexpr double kDue = 1e-9;  // an event falls in the frame that starts within this of it
+}
+
+bool RunClock::Advance(double dt) {
+  const bool changed = dt != dt_ || frames_ == 0;
+  if (dt != dt_) {
+    start_ = now();
+    dt_ = dt;
+    frames_ = 0;
+  }
+  ++frames_;
+  return changed;
+}
+
+bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
+                     std::string& error) {
+  std::string text;
+  if (!ReadScriptFile(path, text, error) || !ParseInputScript(path, text, script, error))
+    return false;
+  // The header's flags stand where the command line gave none.
+  RaceFlags header;
+  for (std::size_t i = 0; i < script.flags.size(); ++i) {
+    std::string why;
+    if (ParseRaceFlag(script.flags, i, header, why) != FlagParse::Taken) {
+      if (why.empty()) why = "not a race flag: " + Quote(script.flags[i]);
+      error = fmt::format("{}:{}: {}", Escape(path), script.flags_line, why);
+      return false;
+    }
+  }
+  FillFromHeader(flags, header);
+  return true;
+}
+
+// Driver ------------------------------------------------------------------------------------
+
+ScriptDriver::ScriptDriver(std::vector<ScriptEvent> events, std::string command)
+    : command_(std::move(command)) {
+  for (ScriptEvent& ev : events) {
+    if (ev.kind == ScriptEvent::Kind::Frame)
+      frames_.push_back(std::move(ev));
+    else if (ev.kind == ScriptEvent::Kind::End)
+      end_ = ev.time;
+    else
+      events_.push_back(std::move(ev));
+  }
+}
+
+double ScriptDriver::NextFrameDt(double fallback) {
+  while (next_frame_ < frames_.size() && frames_[next_frame_].time <= clock_.now() + kDue) {
+    frame_dt_ = frames_[next_frame_++].frame_dt;
+    have_frame_dt_ = true;
+  }
+  return have_frame_dt_ ? frame_dt_ : fallback;
+}
+
+long long ScriptDriver::CountFrames(double seconds, double fallback, long long limit) const {
+  // The same steps the run takes, without the game (cheap: at most `limit` + 1 of them).
+  RunClock clock;
+  double dt = fallback;
+  std::size_t next = 0;
+  long long frames = 0;
+  while (clock.now() + kDue < seconds && frames <= limit) {
+    while (next < frames_.size() && frames_[next].time <= clock.now() + kDue)
+      dt = frames_[next++].frame_dt;
+    clock.Advance(dt);
+    ++frames;
+  }
+  return frames;
+}
+
+void ScriptDriver::Apply(const ScriptEvent& ev) {
+  engine::InputState& input = engine::Engine::Get().input();
+  switch (ev.kind) {
+    case ScriptEvent::Kind::Tilt:
+      tilt_ = ev.tilt;
+      input.acceleration.x = ev.tilt;
+      return;
+    case ScriptEvent::Kind::Key:
+      if (ev.key_action == ScriptEvent::KeyAction::Up) {
+        input.Release(ev.key);
+      } else {
+        input.Press(ev.key);
+        if (ev.key_action == ScriptEvent::KeyAction::Tap) release_.push_back(ev.key);
+      }
+      return;
+    case ScriptEvent::Kind::Handler:
+      if (PressScriptHandler(ev.handler)) {
+        if (on_handler) on_handler(ev.handler);
+      } else if (unanswered_.insert(ev.handler).second) {
+        Log::Warning("{}: nothing in the race answers '{}' yet (line {})", command_, ev.handler,
+                     ev.line);
+      }
+      return;
+    case ScriptEvent::Kind::Button:
+      if (Button* b = FindScriptButton(ev.handler)) {
+        switch (ev.button_action) {
+          case ScriptEvent::ButtonAction::Press:
+            b->onPress.Invoke();
+            break;
+          case ScriptEvent::ButtonAction::Release:
+            b->onRelease.Invoke();
+            break;
+          case ScriptEvent::ButtonAction::Click:
+            b->onClick.Invoke();
+            break;
+        }
+      } else if (unanswered_.insert(ev.handler).second) {
+        Log::Warning("{}: no button {} is showing (line {})", command_, Escape(ev.handler),
+                     ev.line);
+      }
+      return;
+    case ScriptEvent::Kind::Jump:
+      if (ev.key_action == ScriptEvent::KeyAction::Down && !input.jump) input.jump_down = true;
+      input.jump = ev.key_action == ScriptEvent::KeyAction::Down;
+      return;
+    case ScriptEvent::Kind::Back:
+      input.back = true;
+      return;
+    case ScriptEvent::Kind::Frame:
+    case ScriptEvent::Kind::End:
+      return;
+  }
+}
+
+void ScriptDriver::BeginFrame() {
+  // A tapped key is let go in the frame after its press.
+  engine::Engine& game = engine::Engine::Get();
+  for (Key k : release_) game.input().Release(k);
+  release_.clear();
+  while (next_ < events_.size() && events_[next_].time <= clock_.now() + kDue)
+    Apply(events_[next_++]);
+  if (tilt_) game.input().acceleration.x = *tilt_;
+  clock_.Advance(game.clock().unscaled_delta);
+}
+
+// Recorder ----------------------------------------------------------------------------------
+
+ScriptRecorder::~ScriptRecorder() {
+  if (out_) std::fclose(out_);
+}
+
+bool ScriptRecorder::Start(const std::string& path, const RaceFlags& flags, std::string& error) {
+  out_ = std::fopen(path.c_str(), "w");
+  if (!out_) {
+    error = fmt::format("{} cannot be written: {}", Escape(path), std::strerror(errno));
+    return false;
+  }
+  fmt::print(out_,
+             "# A game recorded by 'throttlestorm play --record'; replay it with\n"
+             "# 'throttlestorm sim --input FILE' (the flags and stored values below are\n"
+             "# the run's; flags on the command line take their place).\n");
+  std::string words;
+  for (const std::string& w : flags.Words()) {
+    words += ' ';
+    words += EncodeScriptWord(w);
+  }
+  fmt::print(out_, "flags{}\n", words);
+  for (auto& [key, value] : game_.store().Entries()) {
+    if (const int* n = std::get_if<int>(&value))
+      fmt::print(out_, "store {} int {}\n", EncodeScriptWord(key), *n);
+    else
+      fmt::print(out_, "store {} text {}\n", EncodeScriptWord(key),
+                 EncodeScriptWord(std::get<std::string>(value)));
+  }
+  std::fflush(out_);
+  return true;
+}
+
+void ScriptRecorder::Line(double time, const std::string& what) {
+  if (out_) fmt::print(out_, "{} {}\n", time, what);
+}
+
+void ScriptRecorder::Handler(const std::string& name) {
+  pending_.push_back(name);
+}
+
+void ScriptRecorder::WatchButtons() {
+  for (GameObject* o : game_.world().Objects()) {
+    Button* b = o->GetComponent<Button>();
+    if (!b) continue;
+    auto it = watched_.find(b);
+    if (it != watched_.end() && it->second.Get() == b) continue;
+    watched_[b] = b;
+    Handle<Button> h = b;
+    auto note = [this, h](const char* action) {
+      if (Button* live = h.Get())
+        pending_.push_back(fmt::format("button {} {}", ButtonPath(live->gameObject()), action));
+    };
+    b->onPress.AddListener([note] { note("press"); });
+    b->onRelease.AddListener([note] { note("release"); });
+    b->onClick.AddListener([note] { note("click"); });
+  }
+}
+
+void ScriptRecorder::BeginFrame() {
+  const double t = clock_.now();
+  const double dt = game_.clock().unscaled_delta;
+  if (clock_.Advance(dt)) Line(t, fmt::format("frame {}", dt));
+  const engine::InputState& input = game_.input();
+  if (input.acceleration.x != tilt_) {
+    tilt_ = input.acceleration.x;
+    Line(t, fmt::format("tilt {}", tilt_));
+  }
+  for (std::size_t i = 1; i < input.held.size(); ++i) {
+    const bool down = input.down[i], up = input.up[i], held = input.held[i];
+    if (!down && !up) continue;
+    const std::string key(KeyName(static_cast<Key>(i)));
+    // Both edges in one frame: the order follows from where the key ended.
+    if (down && up) {
+      Line(t, fmt::format("key {} {}", key, held ? "up" : "down"));
+      Line(t, fmt::format("key {} {}", key, held ? "down" : "up"));
+    } else {
+      Line(t, fmt::format("key {} {}", key, down ? "down" : "up"));
+    }
+  }
+  // A gamepad's Jump and back buttons reach the game without a key.
+  if (input.jump != jump_) {
+    jump_ = input.jump;
+    Line(t, jump_ ? "jump down" : "jump up");
+  }
+  if (input.back && !input.down[static_cast<std::size_t>(Key::Escape)]) Line(t, "back");
+  for (const std::string& p : pending_) Line(t, p);
+  pending_.clear();
+  if (out_) std::fflush(out_);
+}
+
+void ScriptRecorder::EndFrame(double) {
+  // Buttons made during the frame (a scene load, a page) are heard from the next frame on.
+  WatchButtons();
+}
+
+void ScriptRecorder::Finish(std::uint64_t state_hash) {
+  if (!out_) return;
+  Line(clock_.now(), "end");
+  fmt::print(out_, "# state_hash {:016x}\n", state_hash);
+  std::fclose(out_);
+  out_ = nullptr;
+}
+
+}  // namespace ts::app

@@ -1,0 +1,30 @@
+// Tells the player, over whatever scene is showing, that progress is not being saved and why,
+// for as long as the store reports it. One lives for the whole run, across scene loads.
+#pragma once
+
+#include <string>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace ts {
+
+class Savenotice : public Component {
+ public:
+  // Scene settings, set by the builder.
+  Handle<GameObject> Noticepanel;  // hidden while progress is saved
+  Handle<Text> Noticetext;
+
+  void Update() override;
+
+  // What the notice says for a problem and a count of lost writes.
+  static std::string Message(const std::string& problem, int failed_writes);
+
+ private:
+  // Run-time state: what the text was made from, so it is rebuilt only when that changes.
+  std::string shown_problem_;
+  int shown_failed_ = -1;
+};
+
+}  // namespace ts

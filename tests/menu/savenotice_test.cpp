@@ -1,0 +1,99 @@
+// The notice that progress is not being saved: over every scene, saying why, and never in the
+// way of the buttons beneath it.
+#include <gtest/gtest.h>
+
+#include "common/logged_test.h"
+#include "content/save_notice.h"
+#include "engine/headless/scripted_store.h"
+#include "engine/headless/test_context.h"
+#include "engine/ui/ui_system.h"
+#include "menu/savenotice.h"
+#include "menu/upgradepage.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+
+namespace ts {
+namespace {
+
+class SaveNotice : public testing::LoggedTest {
+ protected:
+  SaveNotice() {
+    auto s = std::make_unique<engine::ScriptedStore>();
+    store = s.get();
+    ctx = std::make_unique<engine::TestContext>(1, std::move(s));
+    engine::AddUiSystem(ctx->engine());
+    // Two scenes, each with a button where the notice shows.
+    for (int n : {0, 1})
+      SceneManager::Register(n, n == 0 ? "First" : "Second", [this] {
+        Canvas* c = UI::CreateCanvas();
+        Button* b = UI::CreateButton("Under", &c->transform(), {0, 24}, {560, 72}, "GO",
+                                     Color::White(), UI::kBottom);
+        b->onClick.AddListener([this] { ++clicks; });
+      });
+    SceneManager::LoadScene("First");
+    notice = content::BuildSaveNotice();
+  }
+  GameObject* Panel() { return notice->Noticepanel.Get(); }
+  const std::string& Said() { return notice->Noticetext.Get()->text; }
+  void Tap(Vec2 px) {
+    engine::InputState& in = ctx->engine().input();
+    in.pointer = px;
+    in.pointer_down = in.pointer_held = true;
+    ctx->StepFrames(1);
+    in.pointer_up = true;
+    in.pointer_held = false;
+    ctx->StepFrames(1);
+  }
+
+  engine::ScriptedStore* store;
+  std::unique_ptr<engine::TestContext> ctx;
+  Savenotice* notice;
+  int clicks = 0;
+};
+
+TEST_F(SaveNotice, HiddenWhileProgressIsSavedAndShownWithTheReasonOnceItIsNot) {
+  Upgradepage::Addcash(100);
+  ctx->StepFrames(3);
+  EXPECT_FALSE(Panel()->activeSelf());
+  store->FailWrites("the disk is full");
+  Upgradepage::Addcash(250);  // the race's coins, lost
+  ctx->StepFrames(1);
+  EXPECT_TRUE(Panel()->activeSelf());
+  EXPECT_EQ(Said(), "Progress cannot be saved: the disk is full. 1 change was not saved.");
+  Upgradepage::Deductcash(50);
+  ctx->StepFrames(1);
+  EXPECT_EQ(Said(), "Progress cannot be saved: the disk is full. 2 changes were not saved.");
+  // Later writes that go through do not bring the lost coins back: the notice stays.
+  store->Recover();
+  Upgradepage::Addcash(5);
+  ctx->StepFrames(1);
+  EXPECT_TRUE(Panel()->activeSelf());
+}
+
+TEST(SaveNoticeAtStart, AStoreThatCannotBeUsedIsSaidBeforeAnyWrite) {
+  engine::TestContext ctx(
+      1, std::make_unique<engine::UnsavedStore>("/saves/progress.db",
+                                                "/saves/progress.db is in use by another program"));
+  Savenotice* notice = content::BuildSaveNotice();
+  ctx.StepFrames(1);
+  EXPECT_TRUE(notice->Noticepanel.Get()->activeSelf());
+  EXPECT_EQ(notice->Noticetext.Get()->text,
+            "Progress cannot be saved: /saves/progress.db is in use by another program.");
+}
+
+TEST_F(SaveNotice, StaysOverTheNextSceneAndLetsThePointerThrough) {
+  store->FailWrites("the disk is full");
+  PlayerPrefs::SetInt("IsHelpShown", 1);
+  SceneManager::LoadScene("Second");
+  ctx->StepFrames(1);
+  ASSERT_NE(notice->Noticepanel.Get(), nullptr) << "the notice outlives the scene";
+  EXPECT_TRUE(Panel()->activeSelf());
+  auto* ui = ctx->engine().GetSystem<engine::ui::UiSystem>();
+  EXPECT_EQ(ui->Canvases().back(), notice->gameObject().GetComponent<Canvas>()) << "on top";
+  Tap({640, 720 - 60});  // the middle of the notice, and of the button under it
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace ts
