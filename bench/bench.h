@@ -38,5 +38,7 @@ void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
 void RegisterTrafficScenarios();
+// Web requests against a loopback server.
+void RegisterWebScenarios();
 
 }  // namespace ts::bench

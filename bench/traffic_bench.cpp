@@ -2,6 +2,7 @@
 // how fast a race simulates headless. Both ride the race scene with the autopilot.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/autopilot.h"
@@ -13,6 +14,7 @@
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
+#include "hud/uicontrol.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -69,18 +71,23 @@ Result Endless60() {
   Race race(true, true);
   const int per_minute = static_cast<int>(60 / kFrame);
   std::vector<double> second, last;
-  for (int minute = 0; minute < 60; ++minute)
+  double rss5 = 0;
+  for (int minute = 0; minute < 60; ++minute) {
     for (int f = 0; f < per_minute; ++f) {
       const double ms = race.Frame();
       if (minute == 1) second.push_back(ms);
       if (minute == 59) last.push_back(ms);
     }
+    if (minute == 4) rss5 = PeakRssMb();  // what a five-minute race peaks at
+  }
   Result r;
   r.samples = last;
   const double m2 = Median(second), m60 = Median(last);
   r.extra["median_second_minute_ms"] = m2;
   r.extra["ratio"] = m2 > 0 ? m60 / m2 : 0;
   r.extra["peak_rss_mb"] = PeakRssMb();
+  r.extra["peak_rss_5min_mb"] = rss5;
+  r.extra["rss_ratio"] = rss5 > 0 ? PeakRssMb() / rss5 : 0;
   if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
     r.extra["vehicles_created"] = ai->vehicles_created;
     r.extra["vehicles_active"] = ai->ActiveVehicleCount();
@@ -88,6 +95,46 @@ Result Endless60() {
     r.extra["awake"] = ai->sleep().awake();
   }
   if (Gamecontrol::Obj) r.extra["player_z"] = Gamecontrol::Obj->transform().position().z;
+  return r;
+}
+
+// Rides 59 minutes unhurt, then crashes: the race stops, traffic freezes, the resume offer is
+// taken (a watched video) and the race rides on for a minute. Every frame from the crash on
+// is a sample.
+Result StopResume60() {
+  Race race(true, true);
+  const int per_minute = static_cast<int>(60 / kFrame);
+  for (int f = 0; f < 59 * per_minute; ++f) race.Frame();
+  Result r;
+  Gamecontrol* gc = Gamecontrol::Obj.Get();
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get();
+  if (!gc || !ui || !ai) return r;
+  r.extra["sleeping_before"] = ai->sleep().sleeping();
+  race.unhurt_ = false;
+  gc->Dontcrashnow = false;
+  gc->DecreasePlayerHealth(100);
+  bool offered = false, resumed = false;
+  int after_resume = 0, stopped_frames = 0;
+  while (after_resume < per_minute && r.samples.size() < static_cast<std::size_t>(3 * per_minute)) {
+    r.samples.push_back(race.Frame());
+    if (Gamecontrol::Gamestopnow) ++stopped_frames;
+    if (!offered && ui->Resumpageset && ui->Resumpageset->activeSelf()) {
+      offered = true;
+      ui->OnResumeVideo(true);  // the video was watched to the end
+    }
+    if (offered && !Gamecontrol::Gamestopnow && !resumed) {
+      resumed = true;
+      race.unhurt_ = true;  // the minute after is for the frame cost, not the autopilot's luck
+    }
+    if (resumed) ++after_resume;
+  }
+  r.extra["resumed"] = resumed && !gc->IsCrashed;
+  r.extra["stopped_seconds"] = stopped_frames * kFrame;
+  r.extra["sleeping_after"] = ai->sleep().sleeping();
+  r.extra["awake_after"] = ai->sleep().awake();
+  r.extra["frames_over_33ms"] =
+      std::count_if(r.samples.begin(), r.samples.end(), [](double ms) { return ms > 33; });
   return r;
 }
 
@@ -112,6 +159,10 @@ void RegisterTrafficScenarios() {
   Register({"endless-60min", "ms",
             "a 60-minute two-way endless race (autopilot, unhurt): frame cost of the last minute",
             Endless60});
+  Register({"stop-resume-60min", "ms",
+            "a crash, the resume offer taken and a minute's riding in the sixtieth minute of a "
+            "two-way race: every frame from the crash",
+            StopResume60});
   Register({"endless-sim-speed", "s",
             "game seconds simulated per wall second over a 10-minute two-way race", SimSpeed});
 }

@@ -50,12 +50,21 @@ void Autopilot::Drive(engine::InputState& input) {
   }
   std::array<double, kLanes> free{};
   std::array<double, kLanes> prize{};
+  // From behind the bike, so that traffic alongside counts as in the way (distance 0); then
+  // the pickups ahead. Each set of look-outs looks the scene up once.
+  std::array<Physics::RayQuery, kLanes> traffic_rays, prize_rays;
   for (int i = 0; i < kLanes; ++i) {
-    // From behind the bike, so that traffic alongside counts as in the way (distance 0).
-    const Vec3 from{LaneX(i), 0.8, bike.z - kBehind};
+    traffic_rays[static_cast<std::size_t>(i)] = {{LaneX(i), 0.8, bike.z - kBehind},
+                                                 Vec3::Forward()};
+    prize_rays[static_cast<std::size_t>(i)] = {{LaneX(i), 1, bike.z}, Vec3::Forward()};
+  }
+  const auto traffic_hits = Physics::RaycastAllEach(traffic_rays, kLook + kBehind, kNotWheels,
+                                                    QueryTriggerInteraction::Ignore);
+  const auto prize_hits =
+      Physics::RaycastAllEach(prize_rays, 40, kNotWheels, QueryTriggerInteraction::Collide);
+  for (int i = 0; i < kLanes; ++i) {
     double d = kLook;
-    for (const RaycastHit& h : Physics::RaycastAll(from, Vec3::Forward(), kLook + kBehind,
-                                                   kNotWheels, QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& h : traffic_hits[static_cast<std::size_t>(i)]) {
       const GameObject* o = h.gameObject();
       if (!o || o->CompareTag("Player") || o->CompareTag("Base")) continue;
       const auto* car = o->GetComponentInParent<MovingAICar>();
@@ -71,8 +80,7 @@ void Autopilot::Drive(engine::InputState& input) {
       break;
     }
     free[static_cast<std::size_t>(i)] = d;
-    for (const RaycastHit& h : Physics::RaycastAll({LaneX(i), 1, bike.z}, Vec3::Forward(), 40,
-                                                   kNotWheels, QueryTriggerInteraction::Collide)) {
+    for (const RaycastHit& h : prize_hits[static_cast<std::size_t>(i)]) {
       GameObject* o = h.gameObject();
       if (o && (o->CompareTag("Coin") || o->CompareTag("Booster") || o->CompareTag("Magnet")))
         prize[static_cast<std::size_t>(i)] += 1;

@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/network_flag.h"
 #include "app/input_script.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
@@ -170,6 +171,7 @@ int RunPlay(const std::vector<std::string>& args) {
       return InputError("play", error);
   }
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
+  if (!UsePublisherBaseFlag("play", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
   SimOptions race;
   flags.ApplyTo(race);
@@ -191,6 +193,7 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddInputSystem(game);
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
+  AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {

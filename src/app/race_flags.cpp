@@ -21,6 +21,12 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mo
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
   --unhurt                        the bike ignores every contact (long runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
+  --network on|off                whether web requests may reach the network (sim: default
+                                  off, so runs repeat; play: whether an interface other than
+                                  loopback is up)
+  --publisher-base URL            where the remote configuration is read from: an http or
+                                  https link, or a folder inside data/publisher/ (default:
+                                  the bundled documents there)
 )";
 
 const std::vector<std::string_view>& PlaceTags() {
@@ -99,6 +105,12 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
   } else if (a == "--seed") {
     if (!value(v) || !ParseUint64(v, flags.seed))
       return bad("--seed needs a whole number 0 or more");
+  } else if (a == "--network") {
+    if (!value(v) || (v != "on" && v != "off")) return bad("--network needs on or off");
+    flags.network = v;
+  } else if (a == "--publisher-base") {
+    if (!value(v) || v.empty()) return bad("--publisher-base needs a link");
+    flags.publisher_base = v;
   } else if (a == "--place") {
     SimOptions::Placed p;
     const auto c1 = value(v) ? v.find(':') : std::string::npos;

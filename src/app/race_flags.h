@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ struct RaceFlags {
   bool autopilot = false;
   bool unhurt = false;
   bool no_traffic = false;
+  // "on", "off", or empty for the command's own default (sim: off, play: the network
+  // interfaces). Not part of a recording: a replay never depends on the network.
+  std::string network;
+  // `--publisher-base URL`: where the remote configuration is read from (checked once the data
+  // folder is known); not part of a recording either.
+  std::optional<std::string> publisher_base;
   // The flags that were given (by name, "--seed"), so a script header fills in only the rest.
   std::set<std::string> given;
 

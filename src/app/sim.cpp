@@ -10,6 +10,7 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
+#include "app/network_flag.h"
 #include "app/input_script.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
@@ -132,6 +133,7 @@ int RunSim(const std::vector<std::string>& args) {
                                          "--seconds or a longer --frame-dt",
                                          kMaxFrames));
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
+  if (!UsePublisherBaseFlag("sim", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
 
   if (store_path)
@@ -149,6 +151,7 @@ int RunSim(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
+  AddGameWebSystem(game, /*open_links=*/false, flags, engine::NetworkMode::Off);
   // The script plays where a window's input and interface would, then the autopilot.
   game.AddSystem(std::move(driver_owner));
   if (flags.autopilot || flags.unhurt)

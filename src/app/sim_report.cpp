@@ -155,6 +155,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
           crashed += car->IsCrashed;
           lost += 100 - car->PlayerHealth;
         }
+    lost += ai->sleep().healthLost();
     t["vehicles_crashed"] = crashed;
     t["vehicle_health_lost"] = lost;
     r["traffic"] = t;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/design_tables.h"
+#include "content/traffic_looks.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -45,36 +46,11 @@ void Draw(GameObject* o, MeshPtr mesh, MaterialPtr m) {
   o->AddComponent<MeshRenderer>(mesh, m);
 }
 
-MeshPart Piece(const Vec3& size, const Vec3& at, Color tint = Color::White()) {
-  MeshPart p;
-  p.mesh = Mesh::Box(size);
-  p.position = at;
-  p.tint = tint;
-  return p;
-}
-
-MeshPtr VehicleMesh(const VehicleRow& v) {
-  const double l = v.length, w = v.width, h = v.height;
-  std::vector<MeshPart> parts;
-  if (v.heavy && !v.ramp) {
-    // Cab in front, a tall box behind it.
-    parts.push_back(Piece({w, h * 0.75, 2.0}, {0, h * 0.375 + 0.35, l / 2 - 1.0}));
-    parts.push_back(Piece({w, h - 0.35, l - 2.3}, {0, (h - 0.35) / 2 + 0.35, -1.15}));
-  } else if (v.ramp) {
-    parts.push_back(Piece({w, h * 0.8, 2.2}, {0, h * 0.4 + 0.35, l / 2 - 1.1}));
-    parts.push_back(Piece({w, 0.35, l - 2.2}, {0, 0.55, -1.1}));
-  } else {
-    parts.push_back(Piece({w, h * 0.55, l}, {0, h * 0.275 + 0.3, 0}));
-    parts.push_back(Piece({w * 0.9, h * 0.45, l * 0.55}, {0, h * 0.55 + 0.3 + h * 0.2, -l * 0.05},
-                          Color::Bytes(200, 210, 225)));
-  }
-  return Mesh::Combine(parts);
-}
-
 GameObject* BuildVehicle(int n) {
   const VehicleRow* row = VehicleRowFor(n);
   if (!row) return nullptr;
   const VehicleRow& v = *row;
+  const VehicleLook& look = VehicleLookOf(n, v);
   const double l = v.length, w = v.width, h = v.height;
   GameObject* root = CreateObject("Vehicle" + std::to_string(n));
   GameObject* car_obj = Part(root, "Vehicle", Vec3::Zero());
@@ -83,6 +59,7 @@ GameObject* BuildVehicle(int n) {
   auto* car = car_obj->AddComponent<MovingAICar>();
   car->Myrigidbody = rb;
   car->vehicleCenterOfMass = static_cast<float>(h * 0.35);
+  car->Modelnumber = n;
 
   GameObject* body = Part(car_obj, "Body", Vec3::Zero());
   body->SetLayer(Layers::Vehiclebody);
@@ -90,20 +67,12 @@ GameObject* BuildVehicle(int n) {
   auto* box = body->AddComponent<BoxCollider>();
   box->SetSize({w, h - 0.3, l});
   box->SetCenter({0, (h - 0.3) / 2 + 0.3, 0});
-  auto* look = body->AddComponent<MeshRenderer>(VehicleMesh(v), Paint(Color::White()));
   car->Bodyobj = body;
-  car->CarBody = look;
-  for (Color c : v.paints) {
-    auto m = Paint(Color::White());
-    m->SetMainTexture(v.siren ? Texture::Checker(16, 4, c, Color::Bytes(20, 20, 24))
-                              : Texture::Solid(c));
-    car->CarBodyMaterial.push_back(m);
-  }
+  car->CarBody = body->AddComponent<MeshRenderer>(look.body, look.body_material);
+  car->CarBodyMaterial = look.paints;
 
   // Wheels: switched off at start, spun as meshes near the player.
   const double wx = w / 2 - 0.05, wz = l / 2 - std::min(1.0, l * 0.2);
-  MeshPtr tyre = Mesh::Cylinder(0.38, 0.3, 14);
-  MaterialPtr rubber = Paint(Color::Bytes(25, 25, 25));
   struct W {
     const char* name;
     double x, z;
@@ -120,7 +89,7 @@ GameObject* BuildVehicle(int n) {
     GameObject* wm = Part(car_obj, "Wheelmesh", {wd.x, 0.38, wd.z});
     GameObject* tyre_obj = Part(wm, "Tyre", Vec3::Zero());
     tyre_obj->transform().SetLocalEulerAngles({0, 0, 90});
-    Draw(tyre_obj, tyre, rubber);
+    Draw(tyre_obj, look.tyre, look.rubber);
     *wd.mesh = wm;
   }
 
@@ -138,11 +107,10 @@ GameObject* BuildVehicle(int n) {
   tb->SetSize({7, kTriggerTop - kTriggerBottom, 0.5});
   car->Scoretriggerobj = trigger;
 
-  MeshPtr lamp = Mesh::Box({0.3, 0.15, 0.05});
   for (int i = 0; i < 2; ++i) {
     GameObject* bl = Part(car_obj, i == 0 ? "BrakelightL" : "BrakelightR",
                           {(i == 0 ? -1 : 1) * (w / 2 - 0.25), 0.8, -l / 2 - 0.05});
-    Draw(bl, lamp, Paint(Color::Bytes(120, 10, 10), Color::Bytes(90, 0, 0)));
+    Draw(bl, look.lamp, look.brake_lamp);
     auto* light = bl->AddComponent<Light>();
     light->color = Color::Red();
     light->range = 6;
@@ -153,7 +121,7 @@ GameObject* BuildVehicle(int n) {
   GameObject* night = Part(car_obj, "Nightlights", {0, 0.8, l / 2 + 0.05});
   for (int i = 0; i < 2; ++i) {
     GameObject* hl = Part(night, "Headlight", {(i == 0 ? -1 : 1) * (w / 2 - 0.3), 0, 0});
-    Draw(hl, lamp, Paint(Color::White(), Color::Bytes(255, 250, 220)));
+    Draw(hl, look.lamp, look.head_lamp);
   }
   auto* beam = night->AddComponent<Light>();
   beam->type = LightType::Spot;
@@ -162,7 +130,7 @@ GameObject* BuildVehicle(int n) {
   beam->intensity = 2;
   beam->color = Color::Bytes(255, 245, 215);
   GameObject* tail = Part(night, "Taillights", {0, 0, -l - 0.1});
-  Draw(tail, Mesh::Box({w - 0.3, 0.12, 0.05}), Paint(Color::Red(), Color::Bytes(200, 10, 10)));
+  Draw(tail, look.tail_bar, look.tail_lamp);
   car->Nightmodeobj = night;
 
   auto* engine = car_obj->AddComponent<AudioSource>();
@@ -171,7 +139,7 @@ GameObject* BuildVehicle(int n) {
   car->Vehiclesound = AudioClips::Get(v.engine);
   if (v.siren) {
     GameObject* bar = Part(car_obj, "Siren", {0, h + 0.1, 0});
-    Draw(bar, Mesh::Box({w * 0.6, 0.15, 0.3}), Paint(Color::Blue(), Color::Bytes(40, 40, 255)));
+    Draw(bar, look.siren_bar, look.siren_lamp);
     auto* siren = bar->AddComponent<AudioSource>();
     siren->SetSpatialBlend(1);
     car->Siresound = siren;
@@ -182,7 +150,7 @@ GameObject* BuildVehicle(int n) {
     const double rl = std::min(6.0, l - 3), rh = 1.6;
     GameObject* ramp = Part(car_obj, "Ramp", {0, 0.7 + rh / 2, -l / 2 + rl / 2});
     ramp->transform().SetLocalEulerAngles({0, 180, 0});
-    Draw(ramp, Mesh::Wedge({w, rh, rl}), Paint(Color::Bytes(150, 150, 155)));
+    Draw(ramp, look.ramp, look.ramp_metal);
     GameObject* slope = Part(ramp, "Slope", Vec3::Zero());
     slope->transform().SetLocalEulerAngles({-std::atan2(rh, rl) * 57.29578, 0, 0});
     slope->AddComponent<BoxCollider>()->SetSize({w, 0.2, std::hypot(rl, rh)});
@@ -194,16 +162,11 @@ GameObject* BuildVehicle(int n) {
 GameObject* BuildHealthBar() {
   GameObject* root = CreateObject("PlayerHealth");
   auto* hb = root->AddComponent<PlayerHealthHandler>();
-  MeshPtr bar = Mesh::Box({2, 0.25, 0.05});
-  auto unlit = [](Color c) {
-    auto m = std::make_shared<Material>(c);
-    m->lit = false;
-    return m;
-  };
+  const HealthBarLook& look = HealthBarLooks();
   GameObject* back = Part(root, "Back", Vec3::Zero());
-  Draw(back, bar, unlit(Color::Bytes(30, 30, 30)));
+  Draw(back, look.bar, look.back);
   GameObject* fill = Part(root, "Bar", {0, 0, -0.03});
-  Draw(fill, bar, unlit(Color::Bytes(220, 40, 30)));
+  Draw(fill, look.bar, look.fill);
   GameObject* frame = Part(root, "Frame", {0, 0, 0.03});
   hb->PlayerHelathBackBar = back;
   hb->PlayerHealthBar = fill;
@@ -284,11 +247,7 @@ GameObject* BuildObstacle(int kind) {
   const ObstacleGroupRow* group = ObstacleGroupRowFor(kind);
   if (!group) return nullptr;
   GameObject* root = CreateObject("ObstacleType" + std::to_string(kind));
-  MeshPtr board = Mesh::Box({1.9, 0.5, 0.15});
-  MaterialPtr stripes = Paint(Color::White());
-  stripes->SetMainTexture(Texture::Checker(16, 4, Color::Bytes(230, 40, 30), Color::White()));
-  MaterialPtr metal = Paint(Color::Bytes(60, 60, 65));
-  MaterialPtr drum = Paint(Color::Bytes(230, 110, 20));
+  const ObstacleLook& look = ObstacleLooks();
   for (const ObstaclePiece& p : group->pieces) {
     if (p.kind == PieceKind::Barricade) {
       // One still body whose first child carries the collider: the bike's crash hides the
@@ -301,8 +260,8 @@ GameObject* BuildObstacle(int kind) {
       auto* c = blocker->AddComponent<BoxCollider>();
       c->SetSize({1.9, 1.2, 0.4});
       c->SetCenter({0, 0.6, 0});
-      Draw(Part(blocker, "Face", {0, 0.9, 0}), board, stripes);
-      Draw(Part(blocker, "Legs", {0, 0.4, 0}), Mesh::Box({1.7, 0.8, 0.3}), metal);
+      Draw(Part(blocker, "Face", {0, 0.9, 0}), look.board, look.stripes);
+      Draw(Part(blocker, "Legs", {0, 0.4, 0}), look.legs, look.metal);
     } else {
       GameObject* b = Part(root, "Barrel", {p.x, 0.6, p.z});
       b->SetTag(Tags::barrel);
@@ -312,7 +271,7 @@ GameObject* BuildObstacle(int kind) {
       auto* c = b->AddComponent<CapsuleCollider>();
       c->SetRadius(0.45);
       c->SetHeight(1.2);
-      Draw(b, Mesh::Cylinder(0.45, 1.2, 14), drum);
+      Draw(b, look.drum, look.drum_paint);
     }
     // A tall marker over every piece for the traffic's obstacle rays, which fly 2 above the road.
     GameObject* hint = Part(root, "ObstacleHint", {p.x, 2, p.z});

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/handle.h"
@@ -463,6 +464,21 @@ bool Raycast(const Vec3& origin, const Vec3& direction, double max_distance = kI
 std::vector<RaycastHit> RaycastAll(
     const Vec3& origin, const Vec3& direction, double max_distance = kInfinity,
     LayerMask layer_mask = kAllLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+// One ray of a RaycastFirst batch.
+struct RayQuery {
+  Vec3 origin;
+  Vec3 direction;
+};
+// The rays in turn until one hits something: that ray's index, with its hit, or -1. Answers
+// as Raycast called for each ray in turn would, but looks the scene up once for all of them.
+int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
+                 LayerMask layer_mask = kAllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// RaycastAll for each ray, with one look at the scene for all of them.
+std::vector<std::vector<RaycastHit>> RaycastAllEach(
+    std::span<const RayQuery> rays, double max_distance, LayerMask layer_mask = kAllLayers,
     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // The layer collision matrix: every pair of layers collides unless told otherwise.

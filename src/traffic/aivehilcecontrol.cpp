@@ -28,7 +28,7 @@ MovingAICar* Behaviour(GameObject* root) {
 }
 }  // namespace
 
-AIvehilcecontrol::AIvehilcecontrol() : sleep_(std::make_unique<Trafficsleep>()) {
+AIvehilcecontrol::AIvehilcecontrol() : sleep_(std::make_unique<Trafficsleep>(*this)) {
   Bind("CheckPlayerspeed", &AIvehilcecontrol::CheckPlayerspeed);
   Bind("CheckBoosters", &AIvehilcecontrol::CheckBoosters);
   Bind("AddObstacle", &AIvehilcecontrol::AddObstacle);
@@ -128,12 +128,7 @@ void AIvehilcecontrol::CreateVehicle(float x, float z) {
   ++vehicles_created;
   Allvehilces.emplace_back(root);
   Allvehiclesrigidbodies.emplace_back(car->gameObject().GetComponent<Rigidbody>());
-  if (GameObject* bar = Instantiate("PlayerHealth", Vec3::Zero(), Quat::Identity())) {
-    if (car->Bodyobj) bar->transform().SetParent(&car->Bodyobj->transform(), true);
-    bar->transform().SetLocalPosition({0, 10, 0});
-    car->PlayerHealthRef = bar->GetComponent<PlayerHealthHandler>();
-    bar->SetActive(false);
-  }
+  AttachHealthBar(*car);
   if (Istwoway && x < 0) {
     car->Istwoway = true;
     if (car->Rampobj) {
@@ -222,6 +217,7 @@ void AIvehilcecontrol::AddObstacle() {
 }
 
 void AIvehilcecontrol::MuteallvehiclesSound() {
+  sleep_->Mute();  // sleepers have no sound to pause, and must not start one when they wake
   for (auto& root : Allvehilces)
     if (MovingAICar* car = Behaviour(root.Get())) car->Muteallsounds();
   for (auto& v : Poolvehicles)
@@ -234,7 +230,8 @@ void AIvehilcecontrol::Makeallplayersstatic() {
 }
 
 void AIvehilcecontrol::Makeallplayersstatic(bool freeze) {
-  sleep_->WakeAll();  // a frozen race has no far-ahead sleepers
+  // Sleepers stay asleep: their lane stops with the traffic and moves again on release.
+  sleep_->Freeze(freeze);
   for (auto& rb : Allvehiclesrigidbodies)
     if (rb) rb->SetIsKinematic(freeze);
 }
@@ -245,12 +242,17 @@ void AIvehilcecontrol::AddToPool(GameObject& vehicle) {
   Poolvehicles.emplace_back(&vehicle);
 }
 
-void AIvehilcecontrol::WakeVehicle(MovingAICar& car) {
-  sleep_->Wake(car);
+void AIvehilcecontrol::AttachHealthBar(MovingAICar& car) {
+  if (GameObject* bar = Instantiate("PlayerHealth", Vec3::Zero(), Quat::Identity())) {
+    if (car.Bodyobj) bar->transform().SetParent(&car.Bodyobj->transform(), true);
+    bar->transform().SetLocalPosition({0, 10, 0});
+    car.PlayerHealthRef = bar->GetComponent<PlayerHealthHandler>();
+    bar->SetActive(false);
+  }
 }
 
 int AIvehilcecontrol::ActiveVehicleCount() const {
-  int n = 0;
+  int n = sleep_->sleeping();  // switched on, though their objects wait for them to wake
   for (auto& root : Allvehilces)
     if (MovingAICar* car = Behaviour(root.Get()); car && car->gameObject().activeSelf()) ++n;
   return n;
@@ -265,6 +267,7 @@ void AIvehilcecontrol::HashState(StateHasher& h) const {
   h.Add(static_cast<std::int64_t>(Poolvehicles.size()));
   h.Add(Stopcreatingcoins);
   h.Add(Stopcreatingboosters);
+  sleep_->HashState(h);
 }
 
 }  // namespace ts

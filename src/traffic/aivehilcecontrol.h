@@ -77,7 +77,8 @@ class AIvehilcecontrol : public Component {
 
   // A recycled vehicle hands itself back; entered once however many paths recycle it.
   void AddToPool(GameObject& vehicle);
-  void WakeVehicle(MovingAICar& car);
+  // Hangs a new, hidden "PlayerHealth" bar over the vehicle's body.
+  void AttachHealthBar(MovingAICar& car);
   // Vehicles switched on (driving, crashed or asleep) and those waiting in the pool.
   int ActiveVehicleCount() const;
   Trafficsleep& sleep() { return *sleep_; }

@@ -44,10 +44,11 @@ void MovingAICar::Awake() {
   if (Nightmodeobj) Nightmodeobj->SetActive(Menupage::Nightmode);
   PlayerHealth = 100;
   defaultPosY = static_cast<float>(transform().position().y);
+  rebuilt_ = Issleeping = Trafficsleep::Rebuilding();
 }
 
 void MovingAICar::OnEnable() {
-  if (Issleeping) return;  // waking from a far-ahead sleep is not a new activation
+  if (Issleeping) return;  // a sleeper's new copy is not a new activation
   if (AIvehilcecontrol::Obj) AIvehilcecontrol::Obj->sleep().Track(*this);
   InvokeRepeating("checkPlayerDistance", 0, 1);
   Ismoving = true;
@@ -70,16 +71,18 @@ void MovingAICar::OnEnable() {
 }
 
 void MovingAICar::Start() {
-  Paint();
+  if (!rebuilt_) Paint();
   if (Myrigidbody) {
     Vec3 com = Myrigidbody->centerOfMass();
     Myrigidbody->SetCenterOfMass({com.x, vehicleCenterOfMass, com.z});
     Myrigidbody->SetInterpolation(RigidbodyInterpolation::Interpolate);
   }
   Setwheelstatus(false);
-  StartSounds();
-  for (auto& l : Brakelights)
-    if (l) l->SetEnabled(false);
+  if (!rebuilt_) {
+    StartSounds();
+    for (auto& l : Brakelights)
+      if (l) l->SetEnabled(false);
+  }
   _AIvehicleref = AIvehilcecontrol::Obj;
   Ismoving = true;
   if (Istwoway) transform().SetLocalEulerAngles({0, 180, 0});
@@ -169,22 +172,23 @@ void MovingAICar::NavigateTowardsWaypoint() {
 bool MovingAICar::IsHitObstacle() {
   const Vec3 fwd = transform().forward();
   const Vec3 up = pos + RayCenterHitDirection;
-  const std::array<std::pair<Vec3, Vec3>, 5> rays{{{up, fwd},
-                                                   {up, RayRightHitDirection},
-                                                   {up, RayLeftHitDirection},
-                                                   {pos + RayRightHitDirection2, fwd},
-                                                   {pos + RayLeftHitDirection2, fwd}}};
-  for (const auto& [origin, dir] : rays)
-    if (Physics::Raycast(origin, dir, kObstacleRayLength, hit)) return true;
-  return false;
+  // In this order, stopping at the first that hits anything.
+  const std::array<Physics::RayQuery, 5> rays{{{up, fwd},
+                                               {up, RayRightHitDirection},
+                                               {up, RayLeftHitDirection},
+                                               {pos + RayRightHitDirection2, fwd},
+                                               {pos + RayLeftHitDirection2, fwd}}};
+  return Physics::RaycastFirst(rays, kObstacleRayLength, hit) >= 0;
 }
 
 void MovingAICar::Checkwheelrotation() {
   if (!_AIvehicleref || !_AIvehicleref->Playerobj) return;
   if (Distance(transform().position(), _AIvehicleref->Playerobj->transform().position()) >= 50)
     return;
+  // Rotate({10, 0, 0}) with its quaternion worked out once, not four times a step.
+  static const Quat spin = Quat::Euler({10, 0, 0});
   for (auto* w : {&FrontwheelL, &FrontwheelR, &RearwheelL, &RearwheelR})
-    if (*w) (*w)->transform().Rotate({10, 0, 0});
+    if (*w) (*w)->transform().SetLocalRotation((*w)->transform().localRotation() * spin);
 }
 
 void MovingAICar::checkPlayerDistance() {
@@ -246,9 +250,6 @@ void MovingAICar::SetPlayerHealth() {
 }
 
 void MovingAICar::CrashVehicle() {
-  // A vehicle asleep far ahead is woken by anything that can reach it, so this is rare; it
-  // must still crash where it really is.
-  if (Issleeping && _AIvehicleref) _AIvehicleref->WakeVehicle(*this);
   Crashdirection = Random::Range(0, 2) == 1 ? 1 : -1;
   IsCrashed = true;
   StartCoroutine(foreceapply(0, static_cast<float>(Crashdirection)));

@@ -40,6 +40,7 @@ class MovingAICar : public Component, public DamageReceiver {
   Handle<GameObject> Nightmodeobj;
   Handle<GameObject> Rampobj;
   bool Checkwheelrotationnow = true;
+  int Modelnumber = 0;  // n of its resource "Prefabs/Vehicle" + n; a far-ahead sleeper is rebuilt
 
   // Run-time state --------------------------------------------------------------------------
   Handle<Rigidbody> Myrigidbody;
@@ -87,18 +88,21 @@ class MovingAICar : public Component, public DamageReceiver {
   Routine foreceapply(float Direction, float Dirnew);
   void Makecrashfalse();
 
-  // Far-ahead sleep (see traffic/trafficsleep.h): while set, nothing runs each physics step
-  // and the spawner carries the vehicle along its lane.
+  // Far-ahead sleep (see traffic/trafficsleep.h): set as the vehicle gives up its objects, and
+  // while a sleeper's new copy is built (its activation steps are then left to the spawner).
   bool Issleeping = false;
+  // Sets up and plays the engine and siren loops, as every activation does.
+  void StartSounds();
 
  private:
   void Paint();
-  void StartSounds();
   void NavigateTowardsWaypoint();
   bool IsHitObstacle();
   void Checkwheelrotation();
   void BackToPool();
   Transform& BlastHolder();  // what a borrowed blast effect hangs under during the crash
+
+  bool rebuilt_ = false;  // a sleeper's new copy: Start keeps the paint, lights and sounds it got
 };
 
 }  // namespace ts

@@ -56,6 +56,10 @@ std::vector<BadInput> SharedCases() {
       {{"--input", control}, "unknown handler '\\x1b[31mFly\\x07'"},
       {{"--input", long_line}, "... (1000000 bytes)"},
       {{"--bike", "16"}, "--bike needs"},
+      {{"--network", "maybe"}, "--network needs on or off"},
+      {{"--network"}, "--network needs on or off"},
+      {{"--publisher-base", "file:///etc/"}, "--publisher-base: a file location must lie inside"},
+      {{"--publisher-base", "javascript:alert(1)"}, "--publisher-base: must be an http or https"},
       {{"--mode",
         "\x07"
         "drag"},

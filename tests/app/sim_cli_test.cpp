@@ -74,7 +74,7 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
 }
 
 TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
-  SimRun good = Sim("--seconds 1 --quiet --data " + std::string(TS_DATA_DIR));
+  SimRun good = Sim("--seconds 1 --quiet --network on --data " + std::string(TS_DATA_DIR));
   EXPECT_EQ(good.code, 0) << good.err;
   SimRun none = Sim("--seconds 1 --data /nonexistent/dir");
   EXPECT_EQ(none.code, 2);
@@ -84,7 +84,7 @@ TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& f : fs::directory_iterator(TS_DATA_DIR))
-    fs::copy_file(f.path(), dir / f.path().filename());
+    if (f.is_regular_file()) fs::copy_file(f.path(), dir / f.path().filename());
   nlohmann::json bikes = nlohmann::json::parse(std::ifstream(dir / "bikes.json"));
   bikes["bikes"][1].erase("trim");
   std::ofstream(dir / "bikes.json") << bikes.dump();

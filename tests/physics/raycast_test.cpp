@@ -243,5 +243,83 @@ TEST_F(RaycastTest, CollidingParticlesMeetColliders) {
   }
 }
 
+// A batch answers as the same rays cast one after another: the first ray in order that hits
+// anything, with its own nearest hit, even when a later ray would hit something nearer.
+TEST_F(RaycastTest, FirstOfABatchIsTheFirstRayInOrderThatHits) {
+  for (int i = 0; i < 6; ++i) {
+    GameObject* b = CreateObject("block");
+    b->transform().SetPosition({i * 3.0, 0, 10 + i * 5.0});
+    b->transform().SetEulerAngles({0, i * 17.0, 0});
+    b->AddComponent<BoxCollider>()->SetSize({1.5, 1.5, 1.5});
+  }
+  GameObject* near = CreateObject("near");
+  near->transform().SetPosition({40, 0, 3});
+  near->AddComponent<SphereCollider>()->SetRadius(1);
+  Step();
+  struct Case {
+    const char* name;
+    std::vector<Physics::RayQuery> rays;
+    int first;  // the ray that answers
+  };
+  const Case cases[] = {
+      {"none hits", {{{-20, 0, 0}, {0, 0, 1}}, {{-30, 0, 0}, {0, 1, 0}}}, -1},
+      {"a later ray hits", {{{-20, 0, 0}, {0, 0, 1}}, {{6, 0, 0}, {0, 0, 1}}}, 1},
+      {"the first of two that hit",
+       {{{9, 0, 0}, {0, 0, 1}}, {{40, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 1}}},
+       0},
+      {"slanted and unnormalised", {{{0, 0.5, 0}, {1.5, 0, 5}}, {{0, 0, 0}, {0, 0, 2}}}, 0},
+      {"a broken ray is skipped",
+       {{{0, 0, 0}, {0, 0, 0}}, {{-20, 0, 0}, {0, 0, 1}}, {{12, 0, 0}, {0, 0, 1}}},
+       2},
+  };
+  engine::LogCapture log;
+  for (const Case& c : cases) {
+    int expected = -1;
+    RaycastHit one;
+    for (std::size_t i = 0; i < c.rays.size() && expected < 0; ++i)
+      if (Physics::Raycast(c.rays[i].origin, c.rays[i].direction, 40, one))
+        expected = static_cast<int>(i);
+    ASSERT_EQ(expected, c.first) << c.name;
+    RaycastHit batch;
+    EXPECT_EQ(Physics::RaycastFirst(c.rays, 40, batch), expected) << c.name;
+    if (expected < 0) continue;
+    EXPECT_EQ(batch.collider.Get(), one.collider.Get()) << c.name;
+    EXPECT_EQ(batch.distance, one.distance) << c.name;
+    ExpectNear(batch.point, one.point, 0);
+  }
+}
+
+// Every ray of a batch gets what RaycastAll gives it alone, nearest first, triggers as asked.
+TEST_F(RaycastTest, AllOfEachRayOfABatchAsAlone) {
+  for (int i = 0; i < 8; ++i) {
+    GameObject* b = CreateObject("block");
+    b->transform().SetPosition({(i % 4) * 1.5, 0, 8 + i * 4.0});
+    auto* box = b->AddComponent<BoxCollider>();
+    box->SetSize({1.2, 1.2, 1.2});
+    box->SetIsTrigger(i % 3 == 0);
+  }
+  Step();
+  std::vector<Physics::RayQuery> rays;
+  for (int i = 0; i < 4; ++i) rays.push_back({{i * 1.5, 0.2, 0}, {0, 0, 1}});
+  rays.push_back({{0, 0.2, 0}, {0.1, 0, 1}});
+  rays.push_back({{5, 0.2, 0}, {-0.12, 0, 1}});
+  for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+    const auto each = Physics::RaycastAllEach(rays, 40, kAllLayers, triggers);
+    ASSERT_EQ(each.size(), rays.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      const auto alone =
+          Physics::RaycastAll(rays[i].origin, rays[i].direction, 40, kAllLayers, triggers);
+      ASSERT_EQ(each[i].size(), alone.size()) << i;
+      total += alone.size();
+      for (std::size_t k = 0; k < alone.size(); ++k) {
+        EXPECT_EQ(each[i][k].collider.Get(), alone[k].collider.Get());
+        EXPECT_EQ(each[i][k].distance, alone[k].distance);
+      }
+    }
+    EXPECT_GT(total, rays.size());  // the rays do meet several blocks each
+  }
+}
+
 }  // namespace
 }  // namespace ts::testing

@@ -20,15 +20,15 @@ png_image Blank() {
   return image;
 }
 
-std::optional<RgbaImage> FinishRead(png_image& image, std::string_view what) {
+std::optional<RgbaImage> Decode(png_image& image, std::string& error, bool bottom_first) {
   if (PNG_IMAGE_FAILED(image)) {
-    Log::Error("{}: not a readable PNG picture ({})", what, image.message);
+    error = fmt::format("not a readable PNG picture ({})", image.message);
     png_image_free(&image);
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGBA;
   if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    Log::Error("{}: a {}x{} picture is not usable", what, image.width, image.height);
+    error = fmt::format("a {}x{} picture is not usable", image.width, image.height);
     png_image_free(&image);
     return std::nullopt;
   }
@@ -36,12 +36,21 @@ std::optional<RgbaImage> FinishRead(png_image& image, std::string_view what) {
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
   out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) ||
+  // A negative row stride has libpng write the rows bottom first.
+  const png_int_32 stride = (bottom_first ? -1 : 1) * static_cast<png_int_32>(out.width * 4);
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr) ||
       PNG_IMAGE_FAILED(image)) {
-    Log::Error("{}: the PNG picture is damaged ({})", what, image.message);
+    error = fmt::format("the PNG picture is damaged ({})", image.message);
     png_image_free(&image);
     return std::nullopt;
   }
+  return out;
+}
+
+std::optional<RgbaImage> FinishRead(png_image& image, std::string_view what) {
+  std::string error;
+  auto out = Decode(image, error, false);
+  if (!out) Log::Error("{}: {}", what, error);
   return out;
 }
 
@@ -61,6 +70,17 @@ std::optional<RgbaImage> ReadPngMemory(const void* data, std::size_t size, std::
   png_image image = Blank();
   png_image_begin_read_from_memory(&image, data, size);
   return FinishRead(image, what);
+}
+
+std::optional<RgbaImage> DecodePngMemory(const void* data, std::size_t size, std::string& error,
+                                         bool bottom_first) {
+  if (data == nullptr || size == 0) {
+    error = "no picture data";
+    return std::nullopt;
+  }
+  png_image image = Blank();
+  png_image_begin_read_from_memory(&image, data, size);
+  return Decode(image, error, bottom_first);
 }
 
 bool WritePngFile(const std::string& path, int width, int height, const std::uint8_t* rgba,

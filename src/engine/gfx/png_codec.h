@@ -21,6 +21,10 @@ struct RgbaImage {
 // damaged or absurdly sized picture; a hostile header never becomes a huge allocation.
 std::optional<RgbaImage> ReadPngFile(const std::string& path);
 std::optional<RgbaImage> ReadPngMemory(const void* data, std::size_t size, std::string_view what);
+// The same without logging, safe on a worker thread: the reason goes to `error`. Rows come
+// bottom first when asked (as textures keep them).
+std::optional<RgbaImage> DecodePngMemory(const void* data, std::size_t size, std::string& error,
+                                         bool bottom_first);
 // `rgba` holds width x height pixels, rows top first unless `bottom_first`.
 bool WritePngFile(const std::string& path, int width, int height, const std::uint8_t* rgba,
                   std::size_t size, bool bottom_first);

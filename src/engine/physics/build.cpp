@@ -288,6 +288,24 @@ void PhysicsSystem::FollowBody(BodyRec& b) {
   }
 }
 
+void PhysicsSystem::FollowPart(BodyRec& b, ColliderRec& c) {
+  const bool trigger = std::find(b.triggers.begin(), b.triggers.end(), &c) != b.triggers.end();
+  const bool wheel = std::find(b.wheels.begin(), b.wheels.end(), &c) != b.wheels.end();
+  if (!trigger && !wheel) return FollowBody(b);
+  Vec3 bp;
+  Quat br;
+  b.ObjectPose(bp, br);
+  if (trigger) {
+    c.world_pos = bp + br * c.rel_pos;
+    c.world_rot = br * c.rel_rot;
+  } else {
+    const Quat wr = br * c.rel_rot;
+    c.world_rot = wr;
+    c.world_pos = bp + br * c.rel_pos - wr * Vec3::Up() * c.wheel_drop;
+  }
+  PlaceOwnObject(c);
+}
+
 void PhysicsSystem::PlaceOwnObject(ColliderRec& c) {
   if (!c.in_world) return;
   btTransform t(Bt(c.world_rot), Bt(c.world_pos));

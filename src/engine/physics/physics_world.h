@@ -179,6 +179,14 @@ class PhysicsSystem final : public System {
   };
   bool RayClosest(const Ray& ray, RaycastHit& hit);
   void RayAll(const Ray& ray, std::vector<RaycastHit>& hits);
+  // Rays cast together: the broadphase leaves whose bounds meet the box [lo, hi] (applying
+  // pending changes first), then RayClosest for a ray inside the box among those leaves only,
+  // which visits exactly the leaves the broadphase's own ray walk would.
+  void LeavesInBox(const Vec3& lo, const Vec3& hi, std::vector<const btBroadphaseProxy*>& out);
+  bool RayClosestAmong(const Ray& ray, const std::vector<const btBroadphaseProxy*>& leaves,
+                       RaycastHit& hit);
+  void RayAllAmong(const Ray& ray, const std::vector<const btBroadphaseProxy*>& leaves,
+                   std::vector<RaycastHit>& hits);
   // Applies pending registrations and shape changes (cheap when there are none).
   void Flush();
 
@@ -212,6 +220,8 @@ class PhysicsSystem final : public System {
   void MeasureCollider(ColliderRec& c);  // pose and dimensions from the transforms
   void PlaceOwnObject(ColliderRec& c);   // world pose into its Bullet object
   void FollowBody(BodyRec& b);           // attached colliders' world poses from the body's pose
+  // One trigger or wheel moved on its body: places that one only.
+  void FollowPart(BodyRec& b, ColliderRec& c);
 
   // Step.
   void SyncFromTransforms();
@@ -228,6 +238,10 @@ class PhysicsSystem final : public System {
   // Rays.
   template <class Visit>
   void RayVisit(const Ray& ray, Visit&& visit);
+  template <class Visit>
+  bool RayClosestVia(const Ray& ray, Visit&& visit_leaves, RaycastHit& hit);
+  template <class Visit>
+  void RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<RaycastHit>& hits);
   bool RayCollider(const ColliderRec& c, const Ray& ray, double& t, Vec3& normal) const;
 
   BodyRec* BodyOf(const GameObject* obj) const;

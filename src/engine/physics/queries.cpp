@@ -70,11 +70,12 @@ void ForCandidates(const btCollisionObject* o, const PhysicsSystem::Ray& ray, Te
 
 }  // namespace
 
-bool PhysicsSystem::RayClosest(const Ray& ray, RaycastHit& hit) {
+template <class Visit>
+bool PhysicsSystem::RayClosestVia(const Ray& ray, Visit&& visit_leaves, RaycastHit& hit) {
   const ColliderRec* best = nullptr;
   double best_t = ray.length;
   Vec3 best_n;
-  RayVisit(ray, [&](const btCollisionObject* o) {
+  visit_leaves([&](const btCollisionObject* o) {
     ForCandidates(o, ray, [&](const ColliderRec& c) {
       double t;
       Vec3 n;
@@ -93,7 +94,67 @@ bool PhysicsSystem::RayClosest(const Ray& ray, RaycastHit& hit) {
   return true;
 }
 
-void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
+bool PhysicsSystem::RayClosest(const Ray& ray, RaycastHit& hit) {
+  return RayClosestVia(
+      ray, [&](auto&& visit) { RayVisit(ray, visit); }, hit);
+}
+
+void PhysicsSystem::LeavesInBox(const Vec3& lo, const Vec3& hi,
+                                std::vector<const btBroadphaseProxy*>& out) {
+  struct Collect final : btBroadphaseAabbCallback {
+    std::vector<const btBroadphaseProxy*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(proxy);
+      return true;
+    }
+  } cb;
+  cb.out = &out;
+  Flush();
+  broadphase_->aabbTest(Bt(lo), Bt(hi), cb);
+}
+
+namespace {
+
+// Hands `visit` the leaves among `leaves` that the ray crosses. The broadphase's ray walk
+// reports a leaf when the ray crosses its bounds (its parents' bounds hold them, so they pass
+// too); the same test on each leaf gives the same leaves.
+template <class Visit>
+void LeavesOnRay(const PhysicsSystem::Ray& ray,
+                 const std::vector<const btBroadphaseProxy*>& leaves, Visit&& visit) {
+  const btVector3 from = Bt(ray.origin), d = Bt(ray.dir);
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+    signs[i] = inverse[i] < 0;
+  }
+  for (const btBroadphaseProxy* p : leaves) {
+    const btDbvtVolume& v = static_cast<const btDbvtProxy*>(p)->leaf->volume;
+    btVector3 bounds[2] = {v.Mins() - btVector3(0, 0, 0), v.Maxs() - btVector3(0, 0, 0)};
+    btScalar tmin = 1.f, lambda_min = 0.f;
+    if (btRayAabb2(from, inverse, signs, bounds, tmin, lambda_min, ray.length))
+      visit(static_cast<const btCollisionObject*>(p->m_clientObject));
+  }
+}
+
+}  // namespace
+
+bool PhysicsSystem::RayClosestAmong(const Ray& ray,
+                                    const std::vector<const btBroadphaseProxy*>& leaves,
+                                    RaycastHit& hit) {
+  return RayClosestVia(
+      ray, [&](auto&& visit) { LeavesOnRay(ray, leaves, visit); }, hit);
+}
+
+void PhysicsSystem::RayAllAmong(const Ray& ray,
+                                const std::vector<const btBroadphaseProxy*>& leaves,
+                                std::vector<RaycastHit>& hits) {
+  RayAllVia(
+      ray, [&](auto&& visit) { LeavesOnRay(ray, leaves, visit); }, hits);
+}
+
+template <class Visit>
+void PhysicsSystem::RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<RaycastHit>& hits) {
   struct Found {
     double t;
     std::uint64_t seq;
@@ -101,7 +162,7 @@ void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
     Collider* c;
   };
   std::vector<Found> found;
-  RayVisit(ray, [&](const btCollisionObject* o) {
+  visit_leaves([&](const btCollisionObject* o) {
     ForCandidates(o, ray, [&](const ColliderRec& c) {
       double t;
       Vec3 n;
@@ -118,6 +179,11 @@ void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
     h.collider = f.c;
     hits.push_back(std::move(h));
   }
+}
+
+void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
+  RayAllVia(
+      ray, [&](auto&& visit) { RayVisit(ray, visit); }, hits);
 }
 
 void InstallParticleRays(Engine& engine) {
@@ -207,6 +273,61 @@ std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, do
   if (MakeRay(origin, direction, max_distance, layer_mask, triggers, sys, ray))
     sys->RayAll(ray, hits);
   return hits;
+}
+
+namespace {
+
+// The broadphase leaves in one box round every usable ray (a little larger, so rounding cannot
+// leave out a leaf a ray's own walk would have met).
+std::vector<const btBroadphaseProxy*> LeavesAround(engine::PhysicsSystem& sys,
+                                                   std::span<const RayQuery> rays, double reach) {
+  Vec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+  for (const RayQuery& q : rays) {
+    const double len = q.direction.Length();
+    if (!q.origin.IsFinite() || !(len > 1e-12) || !std::isfinite(len)) continue;
+    for (const Vec3& p : {q.origin, q.origin + q.direction / len * reach}) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  }
+  std::vector<const btBroadphaseProxy*> leaves;
+  if (lo.x <= hi.x) {
+    const double pad = 1e-6 * (1 + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z),
+                                             std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)}));
+    sys.LeavesInBox(lo - Vec3{pad, pad, pad}, hi + Vec3{pad, pad, pad}, leaves);
+  }
+  return leaves;
+}
+
+}  // namespace
+
+int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
+                 LayerMask layer_mask, QueryTriggerInteraction triggers) {
+  engine::PhysicsSystem* sys = engine::FindPhysics();
+  if (!sys || !(max_distance > 0)) return -1;
+  const auto leaves = LeavesAround(*sys, rays, std::min(max_distance, engine::kLongestRay));
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    engine::PhysicsSystem::Ray ray;
+    if (!MakeRay(rays[i].origin, rays[i].direction, max_distance, layer_mask, triggers, sys, ray))
+      continue;
+    if (sys->RayClosestAmong(ray, leaves, hit)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<std::vector<RaycastHit>> RaycastAllEach(std::span<const RayQuery> rays,
+                                                    double max_distance, LayerMask layer_mask,
+                                                    QueryTriggerInteraction triggers) {
+  std::vector<std::vector<RaycastHit>> out(rays.size());
+  engine::PhysicsSystem* sys = engine::FindPhysics();
+  if (!sys || !(max_distance > 0)) return out;
+  const auto leaves = LeavesAround(*sys, rays, std::min(max_distance, engine::kLongestRay));
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    engine::PhysicsSystem::Ray ray;
+    if (MakeRay(rays[i].origin, rays[i].direction, max_distance, layer_mask, triggers, sys, ray))
+      sys->RayAllAmong(ray, leaves, out[i]);
+  }
+  return out;
 }
 
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

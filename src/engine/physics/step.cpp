@@ -114,7 +114,8 @@ void PhysicsSystem::SyncFromTransforms() {
       c->dirty = true;
       structure_dirty_ = true;
     } else {
-      FollowBody(*c->body);
+      // Only this part moved (a coin spinning in its row): place it, not every part of the body.
+      FollowPart(*c->body, *c);
     }
   }
   // Static colliders: moved, scaled or re-parented by code.

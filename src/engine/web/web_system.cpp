@@ -1,0 +1,345 @@
+#include "engine/web/web_system.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+#include "engine/gfx/png_codec.h"
+#include "platform/log.h"
+
+namespace ts {
+
+namespace {
+// One parsed link of curl's URL API.
+struct UrlHandle {
+  CURLU* h = curl_url();
+  ~UrlHandle() { curl_url_cleanup(h); }
+  UrlHandle() = default;
+  UrlHandle(const UrlHandle&) = delete;
+  UrlHandle& operator=(const UrlHandle&) = delete;
+  std::string Part(CURLUPart part, unsigned flags = 0) const {
+    char* out = nullptr;
+    std::string s;
+    if (curl_url_get(h, part, &out, flags) == CURLUE_OK && out) s = out;
+    curl_free(out);
+    return s;
+  }
+};
+}  // namespace
+
+void WebRequest::Finish(std::string error, long response_code, std::string body,
+                        TexturePtr picture) {
+  done_ = true;
+  error_ = std::move(error);
+  response_code_ = response_code;
+  text_ = std::move(body);
+  texture_ = std::move(picture);
+}
+
+namespace engine {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsWebScheme(const std::string& s) {
+  return s == "http" || s == "https";
+}
+
+// PNG signature and IHDR: width and height are the big-endian words at bytes 16 and 20.
+std::string CheckPictureHeader(const std::string& body, int max_side) {
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (body.size() < 24 ||
+      !std::equal(kSig, kSig + 8, body.begin(),
+                  [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }) ||
+      body.compare(12, 4, "IHDR") != 0)
+    return "not a PNG picture";
+  auto word = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(body[at + i]);
+    return v;
+  };
+  const std::uint32_t w = word(16), h = word(20);
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(max_side) ||
+      h > static_cast<std::uint32_t>(max_side))
+    return fmt::format("picture of {}x{} pixels is larger than {}x{}", w, h, max_side, max_side);
+  return {};
+}
+
+}  // namespace
+
+std::optional<ParsedLink> ParseLink(std::string_view url) {
+  UrlHandle u;
+  const std::string s(url);
+  // Only absolute links with a scheme of their own; no guessing of "example.org/x".
+  if (!u.h || curl_url_set(u.h, CURLUPART_URL, s.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return std::nullopt;
+  ParsedLink p;
+  p.scheme = Lower(u.Part(CURLUPART_SCHEME));
+  p.host = u.Part(CURLUPART_HOST);
+  p.path = u.Part(CURLUPART_PATH, CURLU_URLDECODE);
+  return p;
+}
+
+std::string ResolveLink(std::string_view base, std::string_view link) {
+  UrlHandle u;
+  const std::string b(base), l(link);
+  if (!u.h || curl_url_set(u.h, CURLUPART_URL, b.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return {};
+  if (curl_url_set(u.h, CURLUPART_URL, l.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return {};
+  return u.Part(CURLUPART_URL);
+}
+
+bool AnyNetworkInterfaceUp() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+    const unsigned flags = a->ifa_flags;
+    up = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+WebSystem::WebSystem(std::unique_ptr<WebBackend> backend, std::unique_ptr<LinkOpener> opener,
+                     WebSettings settings)
+    : backend_(std::move(backend)), opener_(std::move(opener)), settings_(settings) {}
+
+WebSystem::~WebSystem() = default;
+
+void WebSystem::SetLocalRoot(std::filesystem::path dir) {
+  std::error_code ec;
+  auto canon = std::filesystem::weakly_canonical(dir, ec);
+  local_root_ = ec ? dir : canon;
+}
+
+bool WebSystem::Reachable() const {
+  switch (mode_) {
+    case NetworkMode::On:
+      return true;
+    case NetworkMode::Off:
+      return false;
+    case NetworkMode::Auto:
+      break;
+  }
+  return AnyNetworkInterfaceUp();
+}
+
+WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
+  auto r = std::make_shared<WebRequest>(kind, std::string(url));
+  const auto link = ParseLink(url);
+  if (!link) {
+    Complete(r, "not a link", 0, {});
+    return r;
+  }
+  if (link->scheme == "file") {
+    local_.push_back({r, *link});
+    return r;
+  }
+  if (!IsWebScheme(link->scheme) || link->host.empty()) {
+    Complete(r, fmt::format("only http and https links are fetched, not {}", link->scheme), 0, {});
+    return r;
+  }
+  if (!Reachable()) {
+    Complete(r, "the network is not reachable", 0, {});
+    return r;
+  }
+  WebFetch f;
+  f.id = next_id_++;
+  f.url = std::string(url);
+  f.cap = kind == WebRequestKind::Text ? settings_.text_cap : settings_.picture_cap;
+  running_.emplace(f.id, r);
+  backend_->Start(f, settings_);
+  return r;
+}
+
+std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap, std::string& body) const {
+  namespace fs = std::filesystem;
+  if (!local_root_ || !link.host.empty()) return "file links are read only from the bundled folder";
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(fs::path(link.path), ec);
+  if (ec) return "file link does not resolve";
+  // The resolved path must lie inside the root: "..", links and symlinks do not lead out.
+  auto [root_end, file_it] =
+      std::mismatch(local_root_->begin(), local_root_->end(), file.begin(), file.end());
+  if (root_end != local_root_->end() || file_it == file.end())
+    return "file links are read only from the bundled folder";
+  std::ifstream in(file, std::ios::binary);
+  if (!fs::is_regular_file(file, ec) || !in) return "file cannot be read";
+  body.assign(cap + 1, '\0');
+  in.read(body.data(), static_cast<std::streamsize>(cap + 1));
+  body.resize(static_cast<std::size_t>(in.gcount()));
+  if (body.size() > cap) return fmt::format("body is larger than {} bytes", cap);
+  return {};
+}
+
+void WebSystem::Complete(const WebRequestPtr& r, std::string error, long status, std::string body) {
+  if (!error.empty() || r->kind() != WebRequestKind::Picture) {
+    if (!error.empty()) body.clear();
+    r->Finish(std::move(error), status, std::move(body), nullptr);
+    return;
+  }
+  error = CheckPictureHeader(body, settings_.max_picture_side);
+  if (!error.empty()) {
+    r->Finish(std::move(error), status, {}, nullptr);
+    return;
+  }
+  if (!settings_.background_decode) {
+    FinishPicture(*r, status, DecodePicture(body));
+    return;
+  }
+  // A picture as large as allowed takes tens of milliseconds to decode: more than a frame.
+  Decoding d;
+  d.request = r;
+  d.status = status;
+  d.result =
+      std::async(std::launch::async, [body = std::move(body)] { return DecodePicture(body); });
+  decoding_.push_back(std::move(d));
+}
+
+WebSystem::Decoded WebSystem::DecodePicture(const std::string& body) {
+  Decoded out;
+  if (auto img = DecodePngMemory(body.data(), body.size(), out.error, /*bottom_first=*/true)) {
+    out.width = img->width;
+    out.height = img->height;
+    out.pixels = std::move(img->pixels);
+  }
+  return out;
+}
+
+void WebSystem::FinishPicture(WebRequest& r, long status, Decoded d) {
+  TexturePtr picture;
+  if (d.error.empty()) {
+    picture = std::make_shared<Texture>(1, 1);
+    picture->SetPixels(d.width, d.height, std::move(d.pixels));
+  } else {
+    Log::Warning("{}: {}", r.url(), d.error);
+  }
+  r.Finish(d.error.empty() ? std::string() : "picture cannot be decoded: " + d.error, status, {},
+           std::move(picture));
+}
+
+void WebSystem::FinishDecoded() {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    FinishPicture(*it->request, it->status, it->result.get());
+    it = decoding_.erase(it);
+  }
+}
+
+void WebSystem::BeginFrame() {
+  for (auto& [req, link] : std::exchange(local_, {})) {
+    std::string body;
+    const std::size_t cap =
+        req->kind() == WebRequestKind::Text ? settings_.text_cap : settings_.picture_cap;
+    std::string error = ReadLocal(link, cap, body);
+    if (!error.empty()) body.clear();
+    Complete(req, std::move(error), 0, std::move(body));
+  }
+  if (!running_.empty()) {
+    finished_.clear();
+    backend_->Poll(finished_);
+    for (WebOutcome& o : finished_) {
+      auto it = running_.find(o.id);
+      if (it == running_.end()) continue;
+      WebRequestPtr r = std::move(it->second);
+      running_.erase(it);
+      Complete(r, std::move(o.error), o.status, std::move(o.body));
+    }
+  }
+  FinishDecoded();
+  opener_->Poll();
+}
+
+std::unique_ptr<WebBackend> WebSystem::PlugBackend(std::unique_ptr<WebBackend> backend) {
+  // The old backend takes its transfers with it.
+  for (auto& [id, r] : std::exchange(running_, {}))
+    r->Finish("web backend replaced", 0, {}, nullptr);
+  return backend_.Plug(std::move(backend));
+}
+
+std::unique_ptr<LinkOpener> WebSystem::PlugOpener(std::unique_ptr<LinkOpener> opener) {
+  return opener_.Plug(std::move(opener));
+}
+
+bool WebSystem::OpenLink(std::string_view url) {
+  const auto link = ParseLink(url);
+  if (!link || !IsWebScheme(link->scheme) || link->host.empty()) {
+    Log::Warning("link not opened (only http and https links with a host open): {}", url);
+    return false;
+  }
+  return opener_->Open(std::string(url));
+}
+
+WebSystem& AddWebSystem(Engine& engine, bool open_links, NetworkMode mode) {
+  auto sys =
+      std::make_unique<WebSystem>(MakeCurlBackend(), open_links ? MakeSpawnOpener() : nullptr);
+  sys->SetNetworkMode(mode);
+  WebSystem& ref = *sys;
+  engine.AddSystem(std::move(sys));
+  return ref;
+}
+
+}  // namespace engine
+
+namespace {
+engine::WebSystem* Service() {
+  engine::Engine* e = engine::Engine::Current();
+  return e ? e->GetSystem<engine::WebSystem>() : nullptr;
+}
+WebRequestPtr Unserved(WebRequestKind kind, std::string_view url) {
+  auto r = std::make_shared<WebRequest>(kind, std::string(url));
+  r->Finish("no web service", 0, {}, nullptr);
+  return r;
+}
+}  // namespace
+
+WebRequestPtr Web::GetText(std::string_view url) {
+  auto* s = Service();
+  return s ? s->Get(WebRequestKind::Text, url) : Unserved(WebRequestKind::Text, url);
+}
+WebRequestPtr Web::GetTexture(std::string_view url) {
+  auto* s = Service();
+  return s ? s->Get(WebRequestKind::Picture, url) : Unserved(WebRequestKind::Picture, url);
+}
+std::string Web::LinkScheme(std::string_view url) {
+  auto link = engine::ParseLink(url);
+  return link ? link->scheme : std::string();
+}
+std::string Web::ResolveLink(std::string_view base, std::string_view link) {
+  return engine::ResolveLink(base, link);
+}
+std::string Web::FileLink(std::string_view absolute_path) {
+  UrlHandle u;
+  const std::string path(absolute_path);
+  if (!u.h || curl_url_set(u.h, CURLUPART_SCHEME, "file", 0) != CURLUE_OK ||
+      curl_url_set(u.h, CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) != CURLUE_OK)
+    return {};
+  return u.Part(CURLUPART_URL);
+}
+bool Web::IsReachable() {
+  auto* s = Service();
+  return s && s->Reachable();
+}
+bool Web::OpenURL(std::string_view url) {
+  auto* s = Service();
+  if (!s) {
+    Log::Warning("link not opened (no web service): {}", url);
+    return false;
+  }
+  return s->OpenLink(url);
+}
+
+}  // namespace ts

@@ -1,0 +1,190 @@
+// The common document: every value reaches its setting, a value that cannot be read stops the
+// reading there, and nothing in a document reaches outside it.
+#include <gtest/gtest.h>
+
+#include "publisher/reader_fixture.h"
+
+namespace ts::testing {
+namespace {
+
+const std::string kCommon = R"(<?xml version="1.0"?>
+<GameData>
+  <PopUpLvls RateInLvls="2_5_9" ShareInLvls="4"/>
+  <Coins RateCoins="250" ShareCoins="150"/>
+  <AdType RotationType="2_0_3" RotationRewardType="3_1"/>
+  <Desc RateDesc="Rate us" ShareDesc="Share us"/>
+  <Addelay lcaddelay="2.5" lfaddelay="1.25" prelfdelay="0.75" upldelay="4.5" Addelay="60"/>
+  <shareLink urlFB="https://publisher.example/share"/>
+  <AdIn pages="1_2_3_4_5_6"/>
+  <Notification pushIds="app-1_777"/>
+  <moregames mgImgLink1="pics/a.png" mgImgLink3="pics/a.png" mgLinkto1="https://a.example/"
+             mgLinkto2="https://b.example/"/>
+</GameData>)";
+
+std::string With(std::string doc, const std::string& from, const std::string& to) {
+  const auto at = doc.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) doc.replace(at, from.size(), to);
+  return doc;
+}
+
+TEST_F(ReaderTest, AGoodCommonDocumentSetsEveryValue) {
+  Script(kCommonUrl, kCommon);
+  Script(std::string(kBase) + "ads2018/pics/a.png", PngBytes(4, 4));
+  Run();
+  EXPECT_EQ(ads_.RatingPopInLevels, (std::vector<int>{2, 5, 9}));
+  EXPECT_EQ(ads_.SharingPopInLevels, (std::vector<int>{4}));
+  EXPECT_EQ(ads_.RateCoins, 250);
+  EXPECT_EQ(ads_.ShareCoins, 150);
+  EXPECT_EQ(ads_.RotationAdsList, (std::vector<int>{2, 0, 3}));
+  EXPECT_EQ(ads_.RotationVideoAdsList, (std::vector<int>{3, 1}));
+  EXPECT_EQ(host_.initial_ad_index, 1);
+  EXPECT_EQ(ads_.RateDesc, "Rate us");
+  EXPECT_EQ(ads_.ShareDesc, "Share us");
+  EXPECT_FLOAT_EQ(ads_.LcAdDelay, 2.5f);
+  EXPECT_FLOAT_EQ(ads_.LfAdDelay, 1.25f);
+  EXPECT_FLOAT_EQ(ads_.PreLfAdDelay, 0.75f);
+  EXPECT_FLOAT_EQ(ads_.LsAdDelay, 4.5f);
+  EXPECT_FLOAT_EQ(ads_.UpgradeAdDelay, 4.5f);
+  EXPECT_EQ(ads_.AdDelay, 60);
+  EXPECT_FLOAT_EQ(ads_.LastAdShownTime, -60.f);
+  EXPECT_EQ(ads_.ShareUrl, "https://publisher.example/share");
+  EXPECT_EQ(ads_.AdInPages, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+  ASSERT_EQ(host_.push_ids.size(), 1u);
+  EXPECT_EQ(host_.push_ids[0], (std::pair<std::string, std::string>{"app-1", "777"}));
+  // Pictures 1 and 3 without 2 make a list of two; the same link is fetched once.
+  EXPECT_EQ(ads_.MgImgLinkList, (std::vector<std::string>{"pics/a.png", "pics/a.png"}));
+  EXPECT_EQ(ads_.MgLinkToList,
+            (std::vector<std::string>{"https://a.example/", "https://b.example/"}));
+  ASSERT_EQ(ads_.MgImgList.size(), 2u);
+  ASSERT_NE(ads_.MgImgList[0], nullptr);
+  EXPECT_EQ(ads_.MgImgList[1], ads_.MgImgList[0]);
+  EXPECT_EQ(Fetches(std::string(kBase) + "ads2018/pics/a.png"), 1);
+  EXPECT_EQ(host_.mg_lists, (std::vector<int>{2}));
+  EXPECT_EQ(reader_->NextMGIndex, 2);
+}
+
+TEST_F(ReaderTest, AValueThatCannotBeReadStopsTheReadingThere) {
+  struct Case {
+    const char* what;
+    std::string doc;
+    std::function<void(const AdSettings&, const RecordingHost&)> check;
+  } cases[] = {
+      {"a missing element", With(kCommon, R"(<Coins RateCoins="250" ShareCoins="150"/>)", ""),
+       [](const AdSettings& a, const RecordingHost& h) {
+         EXPECT_EQ(a.SharingPopInLevels, (std::vector<int>{4}));
+         EXPECT_EQ(a.RateCoins, 0);
+         EXPECT_EQ(a.RotationAdsList, (std::vector<int>{1, 2, 3}));
+         EXPECT_EQ(h.initial_ad_index, 0);
+       }},
+      {"a list piece that does not parse",
+       With(kCommon, R"(RotationType="2_0_3")", R"(RotationType="2_x_3")"),
+       [](const AdSettings& a, const RecordingHost& h) {
+         EXPECT_EQ(a.ShareCoins, 150);
+         EXPECT_EQ(a.RotationAdsList, (std::vector<int>{2}));
+         EXPECT_EQ(a.RotationVideoAdsList, (std::vector<int>{1, 2, 3}));
+         EXPECT_EQ(h.initial_ad_index, 0);
+         EXPECT_TRUE(a.RateDesc.empty());
+       }},
+      {"a real with a decimal comma", With(kCommon, R"(lfaddelay="1.25")", R"(lfaddelay="1,25")"),
+       [](const AdSettings& a, const RecordingHost& h) {
+         EXPECT_EQ(h.initial_ad_index, 1);
+         EXPECT_FLOAT_EQ(a.LcAdDelay, 2.5f);
+         EXPECT_FLOAT_EQ(a.LfAdDelay, 0.f);
+         EXPECT_EQ(a.AdDelay, 90);
+         EXPECT_FLOAT_EQ(a.LastAdShownTime, -90.f);
+       }},
+      {"a missing attribute", With(kCommon, R"(Addelay="60")", ""),
+       [](const AdSettings& a, const RecordingHost& h) {
+         EXPECT_FLOAT_EQ(a.UpgradeAdDelay, 4.5f);
+         EXPECT_EQ(a.AdDelay, 90);
+         EXPECT_TRUE(a.ShareUrl.empty());
+         EXPECT_TRUE(h.push_ids.empty());
+         EXPECT_TRUE(a.MgImgLinkList.empty());
+       }},
+      {"a page switch that does not parse",
+       With(kCommon, R"(pages="1_2_3_4_5_6")", R"(pages="0_7_x_9")"),
+       [](const AdSettings& a, const RecordingHost& h) {
+         EXPECT_EQ(a.AdInPages, (std::array<int, 6>{0, 7, 0, 4, 0, 6}));
+         EXPECT_TRUE(h.push_ids.empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ads_ = AdSettings();
+    ads_.SetLocations(kBase, GameCategory::Racing);
+    host_ = RecordingHost();
+    Script(kCommonUrl, c.doc);
+    Run();
+    c.check(ads_, host_);
+  }
+}
+
+TEST_F(ReaderTest, MoreThanSixPageSwitchesKeepTheFirstSixWithAWarning) {
+  Script(kCommonUrl, With(kCommon, R"(pages="1_2_3_4_5_6")", R"(pages="6_5_4_3_2_1_9_9")"));
+  Run();
+  EXPECT_EQ(ads_.AdInPages, (std::array<int, 6>{6, 5, 4, 3, 2, 1}));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the first 6 are ignored"));
+  EXPECT_EQ(host_.push_ids.size(), 1u);  // the reading went on
+}
+
+TEST_F(ReaderTest, EntityDeclarationsAreInert) {
+  const std::string hostile = R"(<?xml version="1.0"?>
+<!DOCTYPE GameData [
+  <!ENTITY xxe SYSTEM "file:///etc/passwd">
+  <!ENTITY lol "lol">
+  <!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">
+]>)" + With(With(kCommon.substr(kCommon.find("<GameData>")),
+                 R"(urlFB="https://publisher.example/share")", R"(urlFB="&xxe;")"),
+            R"(RateDesc="Rate us")", R"(RateDesc="&lol2;")");
+  Script(kCommonUrl, hostile);
+  Script(std::string(kBase) + "ads2018/pics/a.png", PngBytes(4, 4));
+  Run();
+  EXPECT_EQ(ads_.ShareUrl, "&xxe;");
+  EXPECT_EQ(ads_.RateDesc, "&lol2;");
+  EXPECT_EQ(ads_.AdInPages, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+  for (const std::string& u : backend_->fetched()) EXPECT_EQ(u.rfind(kBase, 0), 0u) << u;
+}
+
+TEST_F(ReaderTest, ADocumentThatIsNotXmlOrNotFetchedChangesNothing) {
+  const AdSettings before = ads_;
+  struct Case {
+    const char* what;
+    std::string body;
+    long status;
+    int push_inits;  // the menu-advert routine still starts the push service after a parse failure
+  } cases[] = {
+      {"not XML", "<GameData><PopUpLvls RateInLvls=\"2\"", 200, 1},
+      {"another root", "<Other/>", 200, 1},
+      {"a 404", "", 404, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    Script(kCommonUrl, c.body, c.status);
+    Script(kMenuAdUrl, c.body, c.status);
+    Run();
+    EXPECT_EQ(ads_.RatingPopInLevels, before.RatingPopInLevels);
+    EXPECT_EQ(ads_.RotationAdsList, before.RotationAdsList);
+    EXPECT_EQ(ads_.AdInPages, before.AdInPages);
+    EXPECT_TRUE(ads_.MenuAdImgLink.empty());
+    EXPECT_EQ(host_.initial_ad_index, 0);
+    EXPECT_EQ(host_.push_inits, c.push_inits);
+  }
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "----------------Error loading :\n"));
+}
+
+TEST_F(ReaderTest, WithoutANetworkNothingIsFetchedAndNothingChanges) {
+  host_.reachable = false;
+  Script(kCommonUrl, kCommon);
+  Run();
+  EXPECT_TRUE(backend_->fetched().empty());
+  EXPECT_TRUE(ads_.RatingPopInLevels.empty());
+  EXPECT_EQ(host_.push_inits, 0);
+  int lines = 0;
+  for (const auto& l : log_.lines) lines += l.text == "No Internet Connection to get XML data";
+  EXPECT_EQ(lines, 2);
+}
+
+}  // namespace
+}  // namespace ts::testing

@@ -1,0 +1,204 @@
+// Web requests against a loopback server: documents and pictures arrive on a later frame, and
+// every limit (size caps, timeouts, redirects, schemes, picture sizes) ends a request with an
+// error instead of a result.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/web.h"
+#include "web/web_fixture.h"
+
+namespace ts::testing {
+namespace {
+
+// A PNG header claiming `w` x `h` pixels, with nothing behind it.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string s = PngBytes(1, 1);
+  for (int i = 0; i < 4; ++i) {
+    s[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
+    s[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
+  }
+  return s;
+}
+
+class WebRequestTest : public WebTest {
+ protected:
+  void SetUp() override {
+    auto& s = server_.server();
+    s.Get("/doc.xml", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<GameData/>", "text/xml");
+    });
+    s.Get("/pic.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(PngBytes(3, 2), "image/png");
+    });
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      server_.Hold(10);
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(256 * 1024 + 1, 'x'), "text/plain");
+    });
+    // No length up front: the cap has to stop the stream itself.
+    s.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        static const std::string chunk(64 * 1024, 'y');
+        return !server_.released() && sink.write(chunk.data(), chunk.size());
+      });
+    });
+    s.Get(R"(/hop/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const int n = std::stoi(req.matches[1]);
+      if (n == 0)
+        res.set_content("arrived", "text/plain");
+      else
+        res.set_redirect(server_.Url("/hop/" + std::to_string(n - 1)));
+    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/passwd");
+    });
+    s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("ftp://127.0.0.1/x");
+    });
+    s.Get("/bad.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(PngHeader(8, 8), "image/png");  // its header's checksum no longer fits
+    });
+    s.Get("/text.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>not a picture</html>", "image/png");
+    });
+    s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(PngHeader(4096, 16), "image/png");
+    });
+    ASSERT_TRUE(server_.Start());
+  }
+};
+
+TEST_F(WebRequestTest, ADocumentArrivesOnALaterFrameNotTheOneThatAskedForIt) {
+  WebRequestPtr r = Web::GetText(server_.Url("/doc.xml"));
+  EXPECT_FALSE(r->isDone());
+  Finish(r);
+  ASSERT_TRUE(r->ok()) << r->error();
+  EXPECT_EQ(r->text(), "<GameData/>");
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(r->texture(), nullptr);
+}
+
+TEST_F(WebRequestTest, APictureIsDecodedIntoATexture) {
+  WebRequestPtr r = Web::GetTexture(server_.Url("/pic.png"));
+  Finish(r);
+  ASSERT_TRUE(r->ok()) << r->error();
+  ASSERT_NE(r->texture(), nullptr);
+  EXPECT_EQ(r->texture()->width(), 3);
+  EXPECT_EQ(r->texture()->height(), 2);
+}
+
+TEST_F(WebRequestTest, EveryLimitEndsTheRequestWithAnError) {
+  struct Case {
+    const char* path;
+    WebRequestKind kind;
+    const char* error_part;
+  } cases[] = {
+      {"/slow", WebRequestKind::Text, "imeout"},
+      {"/big", WebRequestKind::Text, "larger than 262144 bytes"},
+      {"/endless", WebRequestKind::Picture, "larger than 2097152 bytes"},
+      {"/missing", WebRequestKind::Text, "HTTP status 404"},
+      {"/to-file", WebRequestKind::Text, "nsupported protocol"},
+      {"/to-ftp", WebRequestKind::Text, "nsupported protocol"},
+      {"/huge.png", WebRequestKind::Picture, "larger than 2048x2048"},
+      {"/text.png", WebRequestKind::Picture, "not a PNG picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WebRequestPtr r = c.kind == WebRequestKind::Text ? Web::GetText(server_.Url(c.path))
+                                                     : Web::GetTexture(server_.Url(c.path));
+    Finish(r);
+    ASSERT_TRUE(r->isDone());
+    EXPECT_FALSE(r->ok());
+    EXPECT_NE(r->error().find(c.error_part), std::string::npos) << r->error();
+    EXPECT_TRUE(r->text().empty());
+    EXPECT_EQ(r->texture(), nullptr);
+  }
+  EXPECT_EQ(web_->bufferedBytes(), 0u);
+}
+
+TEST_F(WebRequestTest, ThreeRedirectsAreFollowedAndAFourthIsNot) {
+  WebRequestPtr three = Web::GetText(server_.Url("/hop/3"));
+  Finish(three);
+  EXPECT_TRUE(three->ok()) << three->error();
+  EXPECT_EQ(three->text(), "arrived");
+  WebRequestPtr four = Web::GetText(server_.Url("/hop/4"));
+  Finish(four);
+  EXPECT_FALSE(four->ok());
+  EXPECT_NE(four->error().find("edirect"), std::string::npos) << four->error();
+}
+
+TEST_F(WebRequestTest, ADamagedPictureLeavesNoTextureAndAWarning) {
+  WebRequestPtr r = Web::GetTexture(server_.Url("/bad.png"));
+  Finish(r);
+  EXPECT_FALSE(r->ok());
+  EXPECT_NE(r->error().find("picture cannot be decoded"), std::string::npos) << r->error();
+  EXPECT_EQ(r->texture(), nullptr);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "/bad.png: not a readable PNG picture"));
+}
+
+TEST_F(WebRequestTest, OnlyWebLinksAreFetchedAndFileLinksOnlyFromTheBundledFolder) {
+  for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "ftp://127.0.0.1/x",
+                           "no link at all", "http://"}) {
+    SCOPED_TRACE(link);
+    WebRequestPtr r = Web::GetText(link);
+    Finish(r);
+    EXPECT_FALSE(r->ok());
+    EXPECT_TRUE(r->text().empty());
+  }
+  const auto root = std::filesystem::temp_directory_path() / "ts_web_root";
+  std::filesystem::create_directories(root / "inside");
+  std::ofstream(root / "inside" / "doc.xml") << "<games/>";
+  std::ofstream(root / "secret.txt") << "secret";
+  web_->SetLocalRoot(root / "inside");
+  WebRequestPtr inside = Web::GetText("file://" + (root / "inside" / "doc.xml").string());
+  WebRequestPtr escape = Web::GetText("file://" + (root / "inside" / ".." / "secret.txt").string());
+  Finish(inside);
+  Finish(escape);
+  EXPECT_TRUE(inside->ok()) << inside->error();
+  EXPECT_EQ(inside->text(), "<games/>");
+  EXPECT_FALSE(escape->ok());
+  EXPECT_TRUE(escape->text().empty());
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(WebRequestTest, WithTheNetworkOffNothingIsFetched) {
+  web_->SetNetworkMode(engine::NetworkMode::Off);
+  EXPECT_FALSE(Web::IsReachable());
+  WebRequestPtr r = Web::GetText(server_.Url("/doc.xml"));
+  EXPECT_TRUE(r->isDone());
+  EXPECT_FALSE(r->ok());
+  web_->SetNetworkMode(engine::NetworkMode::On);
+  EXPECT_TRUE(Web::IsReachable());
+}
+
+TEST_F(WebRequestTest, ARoutineAwaitsARequestWithoutHoldingAFrame) {
+  struct Fetcher : Component {
+    std::string got;
+    int frames_waited = 0;
+    std::string url;
+    Routine Fetch() {
+      WebRequestPtr r = Web::GetText(url);
+      co_await Web::Wait(r);
+      got = r->text();
+    }
+    void Update() override {
+      if (got.empty()) ++frames_waited;
+    }
+  };
+  auto* f = CreateObject("fetcher")->AddComponent<Fetcher>();
+  f->url = server_.Url("/doc.xml");
+  f->StartCoroutine(f->Fetch());
+  for (int i = 0; i < 2000 && f->got.empty(); ++i) {
+    ctx_.StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(f->got, "<GameData/>");
+  EXPECT_GE(f->frames_waited, 1);
+}
+
+}  // namespace
+}  // namespace ts::testing
