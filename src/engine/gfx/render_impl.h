@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -92,7 +93,10 @@ struct RenderSystem::Impl {
 
   // Per frame.
   double alpha = 1;
-  std::unordered_map<const GameObject*, gfx::Affine> poses;
+  // Every drawn object's pose, worked out once a frame. Its entries come from a pool that keeps
+  // them from frame to frame, so drawing does not churn the heap with thousands of small blocks.
+  std::pmr::unsynchronized_pool_resource pose_pool;
+  std::pmr::unordered_map<const GameObject*, gfx::Affine> poses{&pose_pool};
   std::vector<gfx::DrawItem> opaque, see_through;
   std::vector<gfx::FrameLight> frame_lights;
   std::vector<float> scratch;
