@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "engine/gfx/render_impl.h"
 #include "engine/gfx/shaders.h"
@@ -112,19 +109,6 @@ void FitWindow(int& w, int& h, int max_w, int max_h) {
   h = std::max(1, static_cast<int>(std::floor(h * k + 1e-9)));
 }
 
-namespace {
-
-// A software GL driver allocates and frees working buffers of every size on every draw; the C
-// library keeps the holes they leave between longer-lived blocks, so a window's memory would
-// grow by half a megabyte a second while nothing more is in use. Every few seconds the whole
-// free pages go back to the system.
-void ReleaseFreeMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 RenderSystem::Impl::~Impl() {
   if (context) {
@@ -325,10 +309,7 @@ void RenderSystem::EndFrame(double alpha) {
   // buffer, whose swap does nothing, and a frame never handed over keeps every buffer it used
   // alive (half a megabyte a frame): hand it over ourselves.
   if (!m.on_screen || !m.present) glFinish();
-  if (++m.frames % 300 == 0) {
-    m.gl->cache.Sweep();
-    ReleaseFreeMemory();
-  }
+  if (++m.frames % 300 == 0) m.gl->cache.Sweep();
 }
 
 RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options, std::string* error) {
