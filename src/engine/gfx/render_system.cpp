@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #include "engine/gfx/render_impl.h"
 #include "engine/gfx/shaders.h"
 #include "platform/log.h"
@@ -108,7 +107,6 @@ void FitWindow(int& w, int& h, int max_w, int max_h) {
   w = std::max(1, static_cast<int>(std::floor(w * k + 1e-9)));
   h = std::max(1, static_cast<int>(std::floor(h * k + 1e-9)));
 }
-
 
 RenderSystem::Impl::~Impl() {
   if (context) {
