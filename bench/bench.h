@@ -38,6 +38,8 @@ void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
 void RegisterTrafficScenarios();
+// Guns firing and beams tracing.
+void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
 

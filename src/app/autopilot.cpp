@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/gamemanager.h"
 #include "engine/input_state.h"
 #include "hud/uicontrol.h"
 #include "platform/physics.h"
@@ -15,6 +16,7 @@
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
+#include "weapons/shotdamage.h"
 
 namespace ts::app {
 
@@ -44,6 +46,7 @@ void Autopilot::Drive(engine::InputState& input) {
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
   // A rider looks again every few frames (about 50 ms) and steers in between.
+  if (frame_ % 3 == 0) HoldFire(input, bike);
   if (frame_++ % 3 != 0) {
     input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
     return;
@@ -151,9 +154,33 @@ void Autopilot::Drive(engine::InputState& input) {
   input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
 }
 
+void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  Gamecontrol* gc = Gamecontrol::Obj.Get();
+  if (!ui || !gc) return;
+  // The turret's window: a live enemy less than 50 ahead or 5 behind. Traffic is not a target
+  // the turret chooses; shot down in the bike's own lane it would brake into the bike's way.
+  bool target = false;
+  if (GameManager* gm = GameManager::Instance.Get())
+    for (const Handle<GameObject>& h : gm->AIList)
+      if (GameObject* e = h.Get()) {
+        const double dz = e->transform().position().z - bike.z;
+        target = target || (dz < 50 && dz > -5);
+      }
+  target = target && !gc->IsCrashed && !Gamecontrol::Intronow && !Gamecontrol::Gamestopnow;
+  if (target && !firing_) ui->FireDown();
+  if (!target && firing_) {
+    ui->FireUp();
+    input.pointer_up = true;  // a lifted finger: held beams end
+  }
+  firing_ = target;
+}
+
 void AutopilotSystem::BeginFrame() {
   // Unhurt is a test and benchmark aid: the bike's shield stays up.
   if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
+  // The shield does not stop shots; an unhurt run is spared them too.
+  ShotDamage::SparePlayer = unhurt_;
   if (far_view_)
     if (Camera* cam = Camera::main()) cam->fieldOfView = 25;
   if (drive_) pilot_.Drive(game_.input());

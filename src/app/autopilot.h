@@ -16,17 +16,21 @@ namespace ts::app {
 
 class Autopilot {
  public:
-  // Reads the road ahead of the bike and sets the tilt for this frame.
+  // Reads the road ahead of the bike and sets the tilt for this frame, and presses or lets go
+  // of the fire button.
   void Drive(engine::InputState& input);
 
   // Hears every interface handler it presses (a recording writes them down).
   std::function<void(const std::string&)> on_handler;
 
  private:
+  // Holds the fire button while something the turret can hit is in its window.
+  void HoldFire(engine::InputState& input, const Vec3& bike);
   void Press(const char* handler);
   double target_x_ = 0;
   long long frame_ = 0;
   bool braking_ = false;
+  bool firing_ = false;
 };
 
 // Drives the autopilot in a window run: after input polling, so its tilt is the one the bike

@@ -51,6 +51,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
   bench::RegisterTrafficScenarios();
+  bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
   bool json = false;
   std::vector<std::string> names;

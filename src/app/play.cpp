@@ -227,6 +227,7 @@ int RunPlay(const std::vector<std::string>& args) {
   PrepareRace(race);
   SceneManager::LoadScene(scene);
   PlaceBodies(race);
+  ChooseBeforeStart(race);
   if (recorder) recorder->WatchButtons();
   const int code = engine::RunWindowLoop(game, *renderer, loop);
   const std::uint64_t hash = game.StateHash();

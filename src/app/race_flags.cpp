@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "app/cli.h"
+#include "weapons/weaponkind.h"
 
 namespace ts::app {
 
@@ -21,6 +23,10 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mo
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
   --unhurt                        the bike ignores every contact (long runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
+  --weapon KIND                   the player's gun, as if cycled to before the start: Vulcan,
+                                  SoloGun, Sniper, ShotGun, Seeker, RailGun, PlasmaGun,
+                                  PlasmaBeam, PlasmaBeamHeavy, LightningGun, FlameRed,
+                                  LaserImpulse, or 0..11
   --network on|off                whether web requests may reach the network (sim: default
                                   off, so runs repeat; play: whether an interface other than
                                   loopback is up)
@@ -47,6 +53,7 @@ void RaceFlags::ApplyTo(SimOptions& opt) const {
   opt.seed = seed;
   opt.place = place;
   opt.traffic = !no_traffic;
+  opt.weapon = weapon;
 }
 
 std::vector<std::string> RaceFlags::Words() const {
@@ -58,6 +65,10 @@ std::vector<std::string> RaceFlags::Words() const {
   if (two_way) w.push_back("--two-way");
   if (unhurt) w.push_back("--unhurt");
   if (no_traffic) w.push_back("--no-traffic");
+  if (weapon >= 0) {
+    w.push_back("--weapon");
+    w.push_back(std::to_string(weapon));
+  }
   for (const SimOptions::Placed& p : place) {
     w.push_back("--place");
     w.push_back(fmt::format("{}:{}:{}", p.tag, p.x, p.z));
@@ -105,6 +116,15 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
   } else if (a == "--seed") {
     if (!value(v) || !ParseUint64(v, flags.seed))
       return bad("--seed needs a whole number 0 or more");
+  } else if (a == "--weapon") {
+    std::optional<WeaponKind> k;
+    if (!value(v) || !(k = ParseWeaponKind(v)))
+      return bad(
+          fmt::format("--weapon needs a weapon kind (Vulcan, SoloGun, Sniper, ShotGun, "
+                      "Seeker, RailGun, PlasmaGun, PlasmaBeam, PlasmaBeamHeavy, "
+                      "LightningGun, FlameRed, LaserImpulse) or 0..11, not {}",
+                      Quote(v)));
+    flags.weapon = static_cast<int>(*k);
   } else if (a == "--network") {
     if (!value(v) || (v != "on" && v != "off")) return bad("--network needs on or off");
     flags.network = v;
@@ -143,6 +163,7 @@ void FillFromHeader(RaceFlags& flags, const RaceFlags& header) {
   if (from_header("--bike")) flags.bike = header.bike;
   if (from_header("--seed")) flags.seed = header.seed;
   if (from_header("--place")) flags.place = header.place;
+  if (from_header("--weapon")) flags.weapon = header.weapon;
   // Switches can only be turned on: a header's switch holds unless the command line gave it.
   flags.night = flags.night || header.night;
   flags.two_way = flags.two_way || header.two_way;

@@ -100,6 +100,8 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       }
       return;
     case ScriptEvent::Kind::Handler:
+      // A released fire button is a lifted finger: held beams end on it.
+      if (ev.handler == "FireUp") input.pointer_up = true;
       if (PressScriptHandler(ev.handler)) {
         if (on_handler) on_handler(ev.handler);
       } else if (unanswered_.insert(ev.handler).second) {

@@ -161,6 +161,7 @@ int RunSim(const std::vector<std::string>& args) {
   PrepareRace(opt);
   SceneManager::LoadScene(content::kRaceSceneName);
   PlaceBodies(opt);
+  ChooseBeforeStart(opt);
 
   for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =

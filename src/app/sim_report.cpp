@@ -4,6 +4,7 @@
 
 #include "content/race_statics.h"
 #include "content/scenes.h"
+#include "core/tags.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
@@ -17,6 +18,8 @@
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
 #include "traffic/trafficsleep.h"
+#include "weapons/firecontroller.h"
+#include "weapons/shotpool.h"
 
 namespace ts::app {
 
@@ -35,6 +38,12 @@ void PrepareRace(const SimOptions& opt) {
   Upgradepage::Bikeindexvalue = opt.bike - 1;
 }
 
+void ChooseBeforeStart(const SimOptions& opt) {
+  if (opt.weapon < 0) return;
+  if (PlayerFireController* f = PlayerFireController::instance.Get())
+    f->DefaultFXType = static_cast<WeaponKind>(opt.weapon);
+}
+
 void PlaceBodies(const SimOptions& opt) {
   for (const SimOptions::Placed& p : opt.place) {
     GameObject* o = CreateObject("Placed " + p.tag);
@@ -45,6 +54,8 @@ void PlaceBodies(const SimOptions& opt) {
                          p.tag == "Magnet" || p.tag == "Scoretrigger" ||
                          p.tag == "Multiplayercheckpoint";
     box->SetIsTrigger(trigger);
+    // A placed vehicle box sits on the vehicles' layer, where the player's shots look.
+    if (p.tag == Tags::AI) o->SetLayer(Layers::Vehiclebody);
     box->SetSize(trigger ? Vec3{2, 2, 1} : Vec3{2.4, 2, 1});
     if (p.tag == "barrel") {
       auto* rb = o->AddComponent<Rigidbody>();
@@ -114,6 +125,30 @@ nlohmann::ordered_json Interface() {
   return j;
 }
 
+nlohmann::ordered_json Weapons() {
+  const PlayerFireController* f = PlayerFireController::instance.Get();
+  if (!f || !ShotPool::instance) return nullptr;
+  const WeaponStats& s = ShotPool::stats;
+  nlohmann::ordered_json j;
+  j["kind"] = std::string(WeaponKindName(f->DefaultFXType));
+  nlohmann::ordered_json by_kind = nlohmann::ordered_json::object();
+  int taken = 0;
+  for (int i = 0; i < kWeaponKindCount; ++i) {
+    const int n = s.shots[static_cast<std::size_t>(i)];
+    taken += n;
+    if (n) by_kind[std::string(WeaponKindName(static_cast<WeaponKind>(i)))] = n;
+  }
+  j["shots"] = {{"taken", taken}, {"by_kind", by_kind}};
+  j["pool_misses"] = s.pool_misses;
+  j["hits"] = {{"traffic", s.hits_traffic},
+               {"enemy", s.hits_enemy},
+               {"helicopter", s.hits_helicopter},
+               {"player", s.hits_player}};
+  j["sounds_played"] = s.sounds_played;
+  j["sounds_skipped"] = s.sounds_skipped;
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
@@ -161,6 +196,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["traffic"] = t;
   }
   r["enemies"] = nullptr;
+  r["weapons"] = Weapons();
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

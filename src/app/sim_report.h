@@ -30,6 +30,7 @@ struct SimOptions {
     double x = 0, z = 0;
   };
   std::vector<Placed> place;
+  int weapon = -1;  // the player's gun (a WeaponKind), or -1 for the bike's own
 };
 
 // Puts the placed bodies into the loaded race scene: pickups and overtakes as trigger volumes,
@@ -38,6 +39,8 @@ void PlaceBodies(const SimOptions& opt);
 
 // Sets what the menus would have chosen before the race scene loads.
 void PrepareRace(const SimOptions& opt);
+// After the scene has loaded: what the player chose in the race before its start (the gun).
+void ChooseBeforeStart(const SimOptions& opt);
 
 // The report's fields are a contract read by other tools: add, never rename. Parts of the
 // game that do not exist yet report null.

@@ -4,6 +4,7 @@
 
 #include "content/build_util.h"
 #include "content/design_tables.h"
+#include "content/weapons_content.h"
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
 #include "platform/animator.h"
@@ -84,7 +85,9 @@ GameObject* BuildBike(int number) {
   Part("Seat", dt, box_mesh, suit, {0, 0.9, -0.35}, {}, {0.32, 0.12, 0.6});
   Part("Rider", dt, Mesh::Capsule(0.2, 0.9), suit, {0, 1.32, -0.12}, {18, 0, 0});
   Part("Helmet", dt, Mesh::Sphere(0.16), trim, {0, 1.88, 0.04});
-  Part("Gun", dt, box_mesh, suit, {0, 1.22, 0.55}, {}, {0.1, 0.1, 0.55});
+  // The turret rides on the chassis (it yaws with the steering) above the rider's head, where
+  // the chase camera sees it; it aims in world space.
+  BuildTurret(ct, {0, 2.12, 0.15}, look.gun);
 
   for (double z : {-half, half}) {
     GameObject* wheel = Holder(z < 0 ? "Rearwheel" : "Frontwheel", ct, {0, 0.34, z});

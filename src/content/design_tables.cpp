@@ -1,5 +1,6 @@
 #include "content/design_tables.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -39,6 +40,16 @@ Loaded& Current() {
   return loaded;
 }
 
+WeaponKind Gun(TableEntry& e) {
+  const std::size_t k =
+      e.Choice("gun", {"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun",
+                       "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun", "LaserImpulse"});
+  return ParseWeaponKind(std::array{"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun",
+                                    "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun",
+                                    "LaserImpulse"}[k])
+      .value_or(WeaponKind::Vulcan);
+}
+
 // Every entry of one table file through `parse` (a TableEntry& gives a row), unknown fields
 // rejected; the file's error lines join `errors`.
 template <class Parse>
@@ -61,6 +72,7 @@ BikeRow ReadBike(TableEntry& e) {
       .paint = e.Colour("paint"),
       .trim = e.Colour("trim"),
       .wheelbase = e.Number("wheelbase", 0.8, 3),
+      .gun = Gun(e),
   };
 }
 

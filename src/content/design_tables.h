@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "weapons/weaponkind.h"
 
 namespace ts::content {
 
@@ -24,6 +25,9 @@ struct BikeRow {
   Color paint;             // tank and frame
   Color trim;              // fairing and wheel rims
   double wheelbase = 1.4;  // world units
+  // The bike's own gun. Never ShotGun or FlameRed: they push but never hurt, so a bike carrying
+  // one could not finish a kill mission (both stay reachable by cycling).
+  WeaponKind gun = WeaponKind::Vulcan;
 };
 
 // One traffic vehicle model, "Prefabs/Vehicle<number>" (data/traffic_vehicles.json).

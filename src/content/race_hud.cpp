@@ -175,6 +175,10 @@ void Popups(UIcontrol& ui, Transform* root) {
     t->gameObject().SetActive(false);
     ui.Scoretexts.emplace_back(t);
   }
+  Text* weapon = Label("Weaponname", root, {0, 235}, {500, 40}, "", 30, UI::kCenter, kGold);
+  weapon->bold = true;
+  weapon->gameObject().SetActive(false);
+  ui.Weaponnametext = weapon;
   GameObject* expert = CreateObject("Experttextobj", root);
   expert->AddComponent<Widget>()->sizeDelta = {600, 80};
   expert->transform().SetLocalPosition({0, 175, 0});

@@ -7,6 +7,7 @@
 #include "content/race_statics.h"
 #include "content/race_tables.h"
 #include "content/road.h"
+#include "content/weapons_content.h"
 #include "core/gamemanager.h"
 #include "core/tags.h"
 #include "hud/uicontrol.h"
@@ -50,8 +51,10 @@ void Registry(Transform*) {
   for (int i = 0; i < 4; ++i)
     gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform(), 1));
   gm->Blasteffect = Blast("Blast", &o->transform(), 0.7);
-  gm->PlayerLayerMask = Layers::Mask(Layers::Default);
+  gm->PlayerLayerMask = Layers::Mask(Layers::Playerbody);
   gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);
+  gm->TargetAimObj = BuildAimMarker(&o->transform());
+  BuildShotPool();
 }
 
 // The rig flies down from high on the right to behind the start line (view 1's place).

@@ -5,6 +5,7 @@
 #include "content/race_statics.h"
 #include "content/showroom.h"
 #include "content/traffic_prefabs.h"
+#include "content/weapons_content.h"
 #include "platform/state_hash.h"
 
 #include "platform/object.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
   RegisterBikes();
   RegisterTrafficResources();
+  RegisterWeaponResources();
   SceneManager::Register(kRaceScene, kRaceSceneName, [] {
     BuildRaceScene();
     if (race_traffic) BuildTrafficObjects();

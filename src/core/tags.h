@@ -25,7 +25,8 @@ inline constexpr const char* Attachtrack = "Attachtrack";
 }  // namespace Tags
 
 namespace Layers {
-inline constexpr int Default = 0;        // the player's bike and everything not placed elsewhere
+inline constexpr int Default = 0;     // the road, obstacles, triggers and all not placed elsewhere
+inline constexpr int Playerbody = 9;  // the player bike's hit box ("PlayerCollider") only
 inline constexpr int Vehiclebody = 12;   // collision bodies of traffic and enemies
 inline constexpr int Vehiclewheel = 14;  // traffic wheels
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/fx_timers.h"
 #include "engine/scene_loader.h"
 #include "engine/store.h"
 #include "engine/tween_runner.h"
@@ -81,6 +82,7 @@ void Engine::Frame(double real_dt) {
 
   world_.RunUpdate();
   tweens_->Update(c.delta, c.unscaled_delta);
+  service<FxTimers>().Tick(c.delta, c.frame);
   scheduler_.RunDueInvokes();
   scheduler_.ResumeDueRoutines();
   world_.RunLateUpdate();

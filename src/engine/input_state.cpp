@@ -54,7 +54,11 @@ void InputState::Press(Key k) {
 
 void InputState::Release(Key k) {
   if (k == Key::None || k == Key::Count) return;
-  if (held[Index(k)]) up[Index(k)] = true;
+  if (held[Index(k)]) {
+    up[Index(k)] = true;
+    // Space fires in the race; its release ends held beams as a lifted finger does.
+    if (k == Key::Space) pointer_up = true;
+  }
   held[Index(k)] = false;
 }
 

@@ -57,18 +57,20 @@ void World::SetActive(GameObject& obj, bool active) {
 
 void World::Propagate(GameObject& obj, bool active) {
   if (obj.destroyed_) return;
+  if (active ? (!obj.active_self_ || obj.active_in_hierarchy_) : !obj.active_in_hierarchy_) return;
+  if (snapshots_.size() <= propagate_depth_) snapshots_.emplace_back();
+  Snapshot& snap = snapshots_[propagate_depth_];
+  ++propagate_depth_;
+  std::vector<Handle<Component>>& comps = snap.comps;
+  comps.clear();
   if (active) {
-    if (!obj.active_self_ || obj.active_in_hierarchy_) return;
     obj.active_in_hierarchy_ = true;
     // Snapshot: callbacks may add or remove components and children.
-    std::vector<Handle<Component>> comps;
     for (auto& c : obj.components_) comps.emplace_back(c.get());
     for (auto& h : comps)
       if (Component* c = h.Get(); c && obj.active_in_hierarchy_) ActivateComponent(*c);
   } else {
-    if (!obj.active_in_hierarchy_) return;
     obj.active_in_hierarchy_ = false;
-    std::vector<Handle<Component>> comps;
     for (auto& c : obj.components_) comps.emplace_back(c.get());
     for (auto& h : comps) {
       if (Component* c = h.Get()) {
@@ -77,14 +79,18 @@ void World::Propagate(GameObject& obj, bool active) {
       }
     }
   }
-  std::vector<Handle<GameObject>> kids;
+  comps.clear();
+  std::vector<Handle<GameObject>>& kids = snap.kids;
+  kids.clear();
   for (Transform* t : obj.transform_.children_) kids.emplace_back(&t->gameObject());
-  for (auto& h : kids) {
-    GameObject* k = h.Get();
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    GameObject* k = kids[i].Get();
     if (!k || k->transform_.parent_ != &obj.transform_) continue;
     // A callback above may have changed this object's state again; follow what it is now.
     Propagate(*k, obj.active_in_hierarchy_);
   }
+  kids.clear();
+  --propagate_depth_;
 }
 
 void World::HierarchyChanged(GameObject& obj) {

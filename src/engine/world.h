@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,15 @@ class World {
 
  private:
   void Propagate(GameObject& obj, bool active);
+  // Snapshots Propagate takes of an object's components and children, one pair per depth of
+  // the hierarchy and kept between calls, so switching pooled objects on and off allocates
+  // nothing once the pairs have grown. A deque keeps each pair in place as deeper ones are added.
+  struct Snapshot {
+    std::vector<Handle<Component>> comps;
+    std::vector<Handle<GameObject>> kids;
+  };
+  std::deque<Snapshot> snapshots_;
+  std::size_t propagate_depth_ = 0;
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c);
   void DestroySubtree(GameObject& obj);

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "weapons/turrets.h"
 
 namespace ts {
 
@@ -36,6 +37,7 @@ UIcontrol::UIcontrol() {
            {"Disablebooster", &UIcontrol::Disablebooster},
            {"FireDown", &UIcontrol::FireDown},
            {"FireUp", &UIcontrol::FireUp},
+           {"Hideweaponname", &UIcontrol::Hideweaponname},
            {"Showarrowcontrol", &UIcontrol::Showarrowcontrol},
            {"ShowTitlcontrol", &UIcontrol::ShowTitlcontrol},
            {"Showpauseset", &UIcontrol::Showpauseset},
@@ -175,14 +177,26 @@ void UIcontrol::Disablebooster() {
 }
 
 void UIcontrol::FireDown() {
-  // Forwarded to the player's turret controller once the weapons exist.
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
-    if (Component* t = gc->PlayerTurretControllerRef.Get()) t->CallOperation("FireDown");
+    if (PlayerTurretController* t = gc->PlayerTurretControllerRef.Get()) t->FireDown();
 }
 
 void UIcontrol::FireUp() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
-    if (Component* t = gc->PlayerTurretControllerRef.Get()) t->CallOperation("FireUp");
+    if (PlayerTurretController* t = gc->PlayerTurretControllerRef.Get()) t->FireUp();
+}
+
+void UIcontrol::ShowWeaponName(const std::string& name) {
+  Text* t = Weaponnametext.Get();
+  if (!t) return;
+  t->text = name;
+  t->gameObject().SetActive(true);
+  CancelInvoke("Hideweaponname");
+  Invoke("Hideweaponname", 1.5);
+}
+
+void UIcontrol::Hideweaponname() {
+  if (Text* t = Weaponnametext.Get()) t->gameObject().SetActive(false);
 }
 
 void UIcontrol::Showarrowcontrol() {

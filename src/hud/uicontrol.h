@@ -37,6 +37,7 @@ class UIcontrol : public Component {
   Handle<Image> Boosterfillimg;
   std::vector<Handle<Text>> Scoretexts;
   Handle<Text> Introtext;
+  Handle<Text> Weaponnametext;  // the selected weapon kind, shown briefly after cycling
   Handle<Text> Travelleddistance;
   Handle<Text> Bikespeedtext;
   Handle<Text> Collectedcoins;
@@ -128,6 +129,9 @@ class UIcontrol : public Component {
   void Disablebooster();
   void FireDown();
   void FireUp();
+  // A short line naming the kind the arrow keys just selected.
+  void ShowWeaponName(const std::string& name);
+  void Hideweaponname();
   void Showarrowcontrol();
   void ShowTitlcontrol();
   void Showpauseset();

@@ -9,6 +9,8 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "race/gamecontrol.h"
+#include "weapons/firecontroller.h"
+#include "weapons/turrets.h"
 
 namespace ts {
 
@@ -25,6 +27,8 @@ void Createplayer::Awake() {
   if (auto* box = bike->GetComponentInChildren<BoxCollider>(true)) {
     box->gameObject().SetName("PlayerCollider");
     box->gameObject().SetTag(Tags::Player);
+    // A layer of its own: enemy shots meet the bike and not the road, obstacles and triggers.
+    box->gameObject().SetLayer(Layers::Playerbody);
   }
   Gamecontrol* gc = bike->GetComponent<Gamecontrol>();
   if (gc)
@@ -36,8 +40,12 @@ void Createplayer::Awake() {
     Gamecontrol::Obj = gc;
     gc->PlayerHealth = 100;
     gc->SetPlayerHealth();
-    // The turret and fire controllers are linked here once the weapons exist.
+    gc->PlayerTurretControllerRef = bike->GetComponentInChildren<PlayerTurretController>(true);
   }
+  // The enemy's turret and gun stay on the enemies' copies only.
+  if (auto* t = bike->GetComponentInChildren<AITurretController>(true)) Destroy(t);
+  if (auto* f = bike->GetComponentInChildren<AIFireController>(true)) Destroy(f);
+  PlayerFireController::instance = bike->GetComponentInChildren<PlayerFireController>(true);
 }
 
 }  // namespace ts

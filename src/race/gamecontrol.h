@@ -20,6 +20,7 @@ class BoxCollider;
 class Camfollow;
 class Light;
 class PlayerHealthHandler;
+class PlayerTurretController;
 class Rigidbody;
 class UIcontrol;
 
@@ -81,7 +82,7 @@ class Gamecontrol : public Component {
   float PlayerHealth = 100;
   Handle<PlayerHealthHandler> PlayerHealthRef;
   bool IsCrashed = false;
-  Handle<Component> PlayerTurretControllerRef;  // the bike's turret aiming (weapons)
+  Handle<PlayerTurretController> PlayerTurretControllerRef;  // the bike's turret aiming
   Handle<BoxCollider> ColliderObj;
   Vec3 pos;
   bool Reachedboundarieds = false;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,4 +129,38 @@ TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
   EXPECT_EQ(j["store"]["Carsunlocked"], "100000000000000");
   EXPECT_EQ(j["store"]["CarsTotalcash"], 0);
   EXPECT_EQ(j["store"]["CarsTotalchallengesunlocked"], 1);
+}
+
+TEST(SimCommand, WeaponTakesAKindByNameOrNumberAndRejectsAnythingElse) {
+  SimRun by_name = Sim("--seconds 1 --quiet --weapon PlasmaBeamHeavy");
+  ASSERT_EQ(by_name.code, 0) << by_name.err;
+  const auto j = nlohmann::json::parse(by_name.out);
+  EXPECT_EQ(j["weapons"]["kind"], "PlasmaBeamHeavy");
+  for (const char* key : {"shots", "pool_misses", "hits", "sounds_played", "sounds_skipped"})
+    EXPECT_TRUE(j["weapons"].contains(key)) << key;
+  for (const char* key : {"traffic", "enemy", "helicopter", "player"})
+    EXPECT_TRUE(j["weapons"]["hits"].contains(key)) << key;
+  SimRun by_number = Sim("--seconds 1 --quiet --weapon 11");
+  ASSERT_EQ(by_number.code, 0) << by_number.err;
+  EXPECT_EQ(nlohmann::json::parse(by_number.out)["weapons"]["kind"], "LaserImpulse");
+  // Without the flag the bike's own gun: bike 2 carries the SoloGun.
+  SimRun own = Sim("--seconds 1 --quiet --bike 2");
+  EXPECT_EQ(nlohmann::json::parse(own.out)["weapons"]["kind"], "SoloGun");
+  for (const char* bad : {"12", "laser", "-1", "Vulcan2"}) {
+    SimRun r = Sim(std::string("--seconds 1 --weapon ") + bad);
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--weapon"), std::string::npos) << r.err;
+  }
+}
+
+TEST(SimCommand, AFireUpLineEndsHeldBeams) {
+  // Held beams end only on a release of the pointer; the script's FireUp is one.
+  std::string script = Write("beam.txt", "0 HelpOkClik\n5.5 FireDown\n8 FireUp\n");
+  SimRun r = Sim("--seconds 9 --quiet --no-traffic --weapon PlasmaBeam --input " + script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["weapons"]["shots"]["taken"], 2);
+  // The loop sounds ended with the beams, and each beam played its close sound.
+  EXPECT_EQ(j["weapons"]["sounds_played"], 4);
 }

@@ -65,8 +65,8 @@ TEST(DesignTables, EveryShippedTableLoads) {
   std::set<std::string> files;
   for (const auto& f : fs::directory_iterator(kShipped))
     if (f.path().extension() == ".json") files.insert(f.path().filename().string());
-  EXPECT_EQ(files,
-            (std::set<std::string>{"bikes.json", "traffic_vehicles.json", "obstacle_groups.json"}));
+  EXPECT_EQ(files, (std::set<std::string>{"bikes.json", "traffic_vehicles.json",
+                                          "obstacle_groups.json", "weapons.json"}));
 }
 
 TEST(DesignTables, TheGameFindsTheSourceTreesTables) {

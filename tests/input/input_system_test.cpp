@@ -144,6 +144,24 @@ TEST_F(InputTest, JumpFromSpaceOrPadA) {
   EXPECT_FALSE(Step().jump);
 }
 
+// Held beams end on the pointer's release; on the desktop letting go of fire is that release.
+TEST_F(InputTest, LettingGoOfTheFireKeyOrButtonReleasesThePointer) {
+  Send(KeyEvent(SDLK_SPACE, true));
+  EXPECT_FALSE(Step().pointer_up);
+  Send(KeyEvent(SDLK_SPACE, false));
+  EXPECT_TRUE(Step().pointer_up);
+  EXPECT_FALSE(Step().pointer_up);
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_A, true));
+  EXPECT_FALSE(Step().pointer_up);
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_A, false));
+  EXPECT_TRUE(Step().pointer_up);
+  // Another key's release is no pointer release.
+  Send(KeyEvent(SDLK_q, true));
+  Step();
+  Send(KeyEvent(SDLK_q, false));
+  EXPECT_FALSE(Step().pointer_up);
+}
+
 TEST_F(InputTest, BackFromEscapeOrPadBack) {
   Send(KeyEvent(SDLK_ESCAPE, true));
   EXPECT_TRUE(Step().back);

@@ -174,6 +174,9 @@ void InputSystem::PadButtonChanged(std::int32_t pad, PadButton b, bool down) {
 void InputSystem::UpdateJump() {
   const bool now = AnyKey(bindings_.jump.keys) || AnyPadButton(bindings_.jump.buttons);
   if (now && !state_.jump) state_.jump_down = true;
+  // Letting go of the fire key or button is the desktop's lifting of a finger: the held beams
+  // end on the primary pointer's release.
+  if (!now && state_.jump) state_.pointer_up = true;
   state_.jump = now;
 }
 

@@ -1,0 +1,19 @@
+// Weapon content: the pooled shot, flash and hit templates ("Weapons/<name>" from
+// data/weapons.json), the race's pool and sound player, and the turret every bike carries.
+#pragma once
+
+#include "platform/object.h"
+#include "weapons/weaponkind.h"
+
+namespace ts::content {
+
+void RegisterWeaponResources();
+// The scene's ShotPool and ShotSounds under one object.
+GameObject* BuildShotPool(Transform* parent = nullptr);
+// A turret on `mount`: hub, barrel, three muzzle sockets with a casing emitter each, the
+// player's and the enemy's turret and fire controllers, their gun set to `gun`.
+GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun);
+// The aim marker the player's turret shows on its target.
+GameObject* BuildAimMarker(Transform* parent = nullptr);
+
+}  // namespace ts::content

@@ -1,0 +1,96 @@
+#include "weapons/shotdamage.h"
+
+#include "core/damagereceiver.h"
+#include "core/tags.h"
+#include "race/gamecontrol.h"
+#include "weapons/shotpool.h"
+
+namespace ts::ShotDamage {
+
+namespace {
+
+void Count(const DamageReceiver& r) {
+  switch (r.Kind()) {
+    case Receiverkind::Traffic:
+      ++ShotPool::stats.hits_traffic;
+      break;
+    case Receiverkind::Rider:
+      ++ShotPool::stats.hits_enemy;
+      break;
+    case Receiverkind::Helicopter:
+      ++ShotPool::stats.hits_helicopter;
+      break;
+  }
+}
+
+// The player's share: counted always, dealt unless the harness spares the bike. The shield
+// stands only against contacts, so a shielded bike still loses health to shots.
+template <class Fn>
+void HurtPlayer(Gamecontrol* gc, Fn&& fn) {
+  ++ShotPool::stats.hits_player;
+  if (!SparePlayer) fn(*gc);
+}
+
+}  // namespace
+
+Target Find(GameObject* hit) {
+  Target t;
+  if (!hit) return t;
+  if (hit->CompareTag(Tags::AI))
+    t.receiver = hit->GetComponentInParent<DamageReceiver>();
+  else if (hit->CompareTag(Tags::Player))
+    t.player = hit->GetComponentInParent<Gamecontrol>();
+  return t;
+}
+
+void Projectile(GameObject* hit) {
+  const Target t = Find(hit);
+  if (t.receiver) {
+    Count(*t.receiver);
+    t.receiver->DecreasePlayerHealth(true);
+  } else if (t.player) {
+    HurtPlayer(t.player, [](Gamecontrol& gc) { gc.DecreasePlayerHealth(); });
+  }
+}
+
+void Beam(GameObject* hit) {
+  const Target t = Find(hit);
+  if (t.receiver) {
+    Count(*t.receiver);
+    switch (t.receiver->Kind()) {
+      case Receiverkind::Traffic:
+        t.receiver->DecreasePlayerHealth(1.0f, true);
+        break;
+      case Receiverkind::Rider:
+        t.receiver->DecreasePlayerHealth(0.03f, true);
+        break;
+      case Receiverkind::Helicopter:
+        t.receiver->DecreasePlayerHealth(0.02f, true);
+        break;
+    }
+  } else if (t.player) {
+    HurtPlayer(t.player, [](Gamecontrol& gc) { gc.DecreasePlayerHealth(0.025f); });
+  }
+}
+
+void Lightning(GameObject* hit) {
+  const Target t = Find(hit);
+  if (t.receiver) {
+    switch (t.receiver->Kind()) {
+      case Receiverkind::Traffic:
+        Count(*t.receiver);
+        t.receiver->DecreasePlayerHealth(1.0f, true);
+        break;
+      case Receiverkind::Rider:
+        Count(*t.receiver);
+        t.receiver->DecreasePlayerHealth(0.03f, true);
+        break;
+      case Receiverkind::Helicopter:  // lightning passes the helicopter by
+        break;
+    }
+  } else if (t.player) {
+    HurtPlayer(t.player, [](Gamecontrol& gc) { gc.DecreasePlayerHealth(); });
+  }
+}
+
+}  // namespace ts::ShotDamage

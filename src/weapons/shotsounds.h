@@ -1,0 +1,44 @@
+// The shot and hit sound player: one clock for every gun's shot sounds and one for the hits,
+// each kind with its own minimum interval, sources taken from the pool, pitch and volume drawn
+// from the game's seeded random source.
+#pragma once
+
+#include <array>
+
+#include "platform/audio.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "weapons/weaponkind.h"
+
+namespace ts {
+
+class ShotSounds : public Component {
+ public:
+  static Handle<ShotSounds> instance;
+
+  // Scene settings, set by the builder: clips by kind (null where a kind has none) and the
+  // minimum interval between sounds, seconds.
+  std::array<AudioClipPtr, kWeaponKindCount> shotClips, hitClips, loopClips, closeClips;
+  std::array<double, kWeaponKindCount> interval{};
+  double range = 120;  // world units a shot is heard over
+
+  void Awake() override;
+
+  // Each plays at `pos` if it can. A shot or hit sound closer to the last one of its clock than
+  // the kind's interval is skipped.
+  virtual void ShotSound(WeaponKind k, const Vec3& pos);
+  virtual void HitSound(WeaponKind k, const Vec3& pos);
+  // A loop that follows `attach` and ends when the pointer is released; nullptr when it cannot.
+  AudioSource* LoopSound(WeaponKind k, const Vec3& pos, Transform* attach);
+  void CloseSound(WeaponKind k, const Vec3& pos);
+
+ private:
+  AudioSource* Play(const AudioClipPtr& clip, const Vec3& pos, Transform* attach, double vol_min,
+                    bool loop);
+  static std::size_t At(WeaponKind k) { return static_cast<std::size_t>(k); }
+
+  double lastShot_ = -1e9, lastHit_ = -1e9;  // game clock of the last sound on each clock
+};
+
+}  // namespace ts
