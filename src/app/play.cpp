@@ -22,6 +22,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 
@@ -178,6 +179,8 @@ int RunPlay(const std::vector<std::string>& args) {
   const std::string progress = store_path ? *store_path : engine::DefaultStorePath();
   if (std::string refused = engine::RefusedStorePath(progress); !refused.empty())
     return UsageError("play", refused);
+  // The clips are made on worker threads while the window opens and the race builds.
+  AudioClips::StartPreload();
   engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);

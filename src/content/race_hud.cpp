@@ -215,18 +215,25 @@ void Popups(UIcontrol& ui, Transform* root) {
 
 // Help card, pause page, resume offer, results and loading screen.
 void Pages(UIcontrol& ui, Transform* root) {
-  GameObject* help = Panel("Help", root, {760, 470});
+  // The card fits between the gas button and the fire button, below the top row, so it leaves
+  // the controls and the booster gauge in sight on any screen; the camera hint, drawn before it,
+  // waits behind it.
+  GameObject* help = Panel("Help", root, {460, 560});
+  help->transform().SetLocalPosition({0, -50, 0});
   Transform* h = &help->transform();
-  Label("Title", h, {0, -18}, {700, 50}, "HOW TO RIDE", 36, UI::kTop)->bold = true;
-  Label("Body", h, {0, -80}, {680, 300},
-        "Tilt to steer, or switch to the arrow buttons.\n"
-        "Keys: A / D steer   W gas   S brake   Shift boost\n"
-        "Space fire   C camera   P or Esc pause\n"
-        "Ctrl fills the booster, F calls the magnet.\n"
-        "Overtakes and boosters fill the booster gauge.\n"
-        "Hit nothing: traffic costs 20 health, barricades all of it.",
-        22, UI::kTop, kLabel, TextAnchor::UpperCenter);
-  Click(ui, "Ok", h, {0, 24}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
+  Label("Title", h, {0, -16}, {420, 46}, "HOW TO RIDE", 32, UI::kTop)->bold = true;
+  Label("Body", h, {0, -70}, {420, 380},
+        "Tilt to steer, or use the arrow buttons.\n"
+        "A / D steer    W gas    S brake\n"
+        "Shift boost    Space fire\n"
+        "C camera    P or Esc pause\n"
+        "Ctrl fills the booster gauge,\n"
+        "F calls the magnet.\n"
+        "Overtakes and boosters fill the gauge.\n"
+        "Hit nothing: traffic costs 20 health,\n"
+        "a barricade all of it.",
+        20, UI::kTop, kLabel, TextAnchor::UpperCenter);
+  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
   help->SetActive(false);
   ui.HelpObj = help;
 

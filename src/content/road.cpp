@@ -1,5 +1,6 @@
 #include "content/road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,29 @@ const Scenery kVariants[] = {
     {Color(0.2f, 0.38f, 0.25f), Color(0.1f, 0.3f, 0.18f), Color(0.45f, 0.48f, 0.55f), 9, 60, 140},
 };
 
+// The picture of a piece is built in stretches of road, so that what lies behind the camera or
+// past the far plane is not drawn and a vehicle's lamps light only the stretches they reach
+// (one renderer for the whole 2000 units would shade every pixel of it with every lamp).
+// 200 units hold a whole number of asphalt (5) and grass (8) texture repeats.
+constexpr double kStretch = 200;
+constexpr int kStretches = static_cast<int>(kPieceLength / kStretch);
+
+double StretchMid(int k) {
+  return -kPieceBehind + (k + 0.5) * kStretch;
+}
+
+// One renderer per stretch for the parts placed in it, merged into one mesh.
+void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& parts,
+               const MaterialPtr& mat) {
+  std::vector<std::vector<MeshPart>> by(kStretches);
+  for (const MeshPart& p : parts) {
+    const int k = static_cast<int>(std::floor((p.position.z + kPieceBehind) / kStretch));
+    by[static_cast<std::size_t>(std::clamp(k, 0, kStretches - 1))].push_back(p);
+  }
+  for (const auto& in : by)
+    if (!in.empty()) Part(name, r, Mesh::Combine(in), mat, {});
+}
+
 }  // namespace
 
 GameObject* BuildRoadPiece(Transform* parent, int variant) {
@@ -46,17 +70,20 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
 
   auto asphalt = std::make_shared<Material>();
   asphalt->SetMainTexture(GrainTexture(Color(0.30f, 0.30f, 0.31f), 0.09f, 1 + variant));
-  asphalt->mainTextureScale = {2, len / 5};
-  Part("Asphalt", r, Mesh::Plane(11, len, 16), asphalt, {0, 0, mid});
+  asphalt->mainTextureScale = {2, kStretch / 5};
+  const auto asphalt_stretch = Mesh::Plane(11, kStretch, 4);
+  for (int k = 0; k < kStretches; ++k)
+    Part("Asphalt", r, asphalt_stretch, asphalt, {0, 0, StretchMid(k)});
 
   // Lane dashes, edge lines and kerbs merged into one mesh per kind.
   std::vector<MeshPart> paint_parts;
   const auto dash = Mesh::Box({0.14, 0.02, 3.0});
   for (double z = -kPieceBehind + 2; z < len - kPieceBehind; z += 9)
     for (double x : {-5.0 / 3, 5.0 / 3}) paint_parts.push_back({dash, {x, 0.01, z}, {}});
-  for (double x : {-5.3, 5.3})
-    paint_parts.push_back({Mesh::Box({0.16, 0.02, len}), {x, 0.01, mid}, {}});
-  Part("Markings", r, Mesh::Combine(paint_parts), Flat(Color(0.92f, 0.92f, 0.88f)), {});
+  const auto edge = Mesh::Box({0.16, 0.02, kStretch});
+  for (int k = 0; k < kStretches; ++k)
+    for (double x : {-5.3, 5.3}) paint_parts.push_back({edge, {x, 0.01, StretchMid(k)}, {}});
+  Stretches("Markings", r, paint_parts, Flat(Color(0.92f, 0.92f, 0.88f)));
   std::vector<MeshPart> kerbs;
   for (double z = -kPieceBehind; z < len - kPieceBehind; z += 4)
     for (double x : {-5.75, 5.75})
@@ -65,13 +92,15 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
                        {},
                        Vec3::One(),
                        static_cast<int>(z / 4) % 2 ? Color(0.85f, 0.1f, 0.1f) : Color::White()});
-  Part("Kerbs", r, Mesh::Combine(kerbs), Flat(Color::White()), {});
+  Stretches("Kerbs", r, kerbs, Flat(Color::White()));
 
   auto grass = std::make_shared<Material>();
   grass->SetMainTexture(GrainTexture(s.grass, 0.16f, 11 + variant));
-  grass->mainTextureScale = {50, len / 8};
-  for (double side : {-1.0, 1.0})
-    Part("Verge", r, Mesh::Plane(400, len, 8), grass, {side * 206, -0.02, mid});
+  grass->mainTextureScale = {50, kStretch / 8};
+  const auto verge = Mesh::Plane(400, kStretch, 2);
+  for (int k = 0; k < kStretches; ++k)
+    for (double side : {-1.0, 1.0})
+      Part("Verge", r, verge, grass, {side * 206, -0.02, StretchMid(k)});
 
   // Roadside scenery passing by at speed: lamps, trees and buildings.
   std::vector<MeshPart> poles, lamps, trunks, crowns, blocks;
@@ -102,11 +131,11 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
                         Vec3::One(),
                         Lerp(s.building, Color::White(), Grain(i, 7, 3) * 0.4)});
     }
-  Part("Poles", r, Mesh::Combine(poles), Flat(Color(0.42f, 0.44f, 0.47f)), {});
-  Part("Lamps", r, Mesh::Combine(lamps), Glow(Color(1.0f, 0.86f, 0.55f), 1.5f), {});
-  Part("Trunks", r, Mesh::Combine(trunks), Flat(Color(0.35f, 0.24f, 0.15f)), {});
-  Part("Crowns", r, Mesh::Combine(crowns), Flat(s.leaves), {});
-  if (!blocks.empty()) Part("Buildings", r, Mesh::Combine(blocks), Flat(Color::White()), {});
+  Stretches("Poles", r, poles, Flat(Color(0.42f, 0.44f, 0.47f)));
+  Stretches("Lamps", r, lamps, Glow(Color(1.0f, 0.86f, 0.55f), 1.5f));
+  Stretches("Trunks", r, trunks, Flat(Color(0.35f, 0.24f, 0.15f)));
+  Stretches("Crowns", r, crowns, Flat(s.leaves));
+  Stretches("Buildings", r, blocks, Flat(Color::White()));
 
   // The marker the chase camera's ray meets: a tall, wide trigger across the road.
   GameObject* marker = Holder("Attachtrack", r, {0, 6, kMarkerZ});

@@ -89,10 +89,15 @@ void Engine::Frame(double real_dt) {
   scenes_->EndOfFrame();
   world_.FlushDestroyed();
 
-  double alpha = std::clamp((c.time - c.fixed_time) / Clock::kFixedStep, 0.0, 1.0);
+  const double alpha = presentAlpha();
   for (auto& s : systems_) s->EndFrame(alpha);
   input_.EndFrame();
   in_frame_ = false;
+}
+
+double Engine::presentAlpha() const {
+  if (clock_.in_fixed_step) return 1;
+  return std::clamp((clock_.time - clock_.fixed_time) / Clock::kFixedStep, 0.0, 1.0);
 }
 
 void Engine::RegisterResource(std::string name, Resources::Builder build) {
@@ -131,6 +136,39 @@ std::uint64_t Engine::StateHash() const {
 }  // namespace engine
 
 // Platform functions ---------------------------------------------------------------------
+
+namespace {
+// The presented pose of `t` when it or an ancestor is a body drawn between physics steps;
+// false when nothing up the chain is, so the caller keeps the exact simulated pose.
+bool PresentedPose(const engine::Engine& e, double alpha, const Transform& t, Vec3& p, Quat& q) {
+  for (auto& s : e.systems())
+    if (s->InterpolatedPose(t.gameObject(), alpha, p, q)) return true;
+  const Transform* parent = t.parent();
+  if (!parent || !PresentedPose(e, alpha, *parent, p, q)) return false;
+  // As drawing composes it: the body's interpolated pose with its scale, then the local pose.
+  p = p + q * Scale(parent->lossyScale(), t.localPosition());
+  q = q * t.localRotation();
+  return true;
+}
+
+// This frame's presented pose of `t` in the running game; false keeps the stepped pose.
+bool PresentedNow(const Transform& t, Vec3& p, Quat& q) {
+  const engine::Engine* e = engine::Engine::Current();
+  return e && PresentedPose(*e, e->presentAlpha(), t, p, q);
+}
+}  // namespace
+
+Vec3 Transform::presentedPosition() const {
+  Vec3 p;
+  Quat q;
+  return PresentedNow(*this, p, q) ? p : position();
+}
+
+Quat Transform::presentedRotation() const {
+  Vec3 p;
+  Quat q;
+  return PresentedNow(*this, p, q) ? q : rotation();
+}
 
 namespace Time {
 double deltaTime() {

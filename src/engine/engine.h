@@ -74,6 +74,9 @@ class Engine {
   // One frame of `real_dt` seconds of real time.
   void Frame(double real_dt);
   bool inFrame() const { return in_frame_; }
+  // How far the game clock has run past the last physics step, in steps (0 to 1): the blend
+  // between the last two steps that this frame's picture shows. 1 inside a physics step.
+  double presentAlpha() const;
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }

@@ -47,8 +47,11 @@ namespace AudioClips {
 AudioClipPtr Get(std::string_view name);
 bool Exists(std::string_view name);
 std::vector<std::string> Names();
-// Synthesises every clip now, so that no later frame waits for one (windowed start-up).
+// Synthesises every clip now, on several threads, so that no later frame waits for one.
 void Preload();
+// Starts synthesising every clip on worker threads and returns at once (a window's start-up):
+// a clip asked for meanwhile is waited for, or made at once when no worker has reached it.
+void StartPreload();
 }  // namespace AudioClips
 
 // How a positional source fades between its minimum and maximum distance.

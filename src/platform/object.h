@@ -49,6 +49,11 @@ class Transform {
   // Product of the scales up the hierarchy (ignores rotation between levels).
   Vec3 lossyScale() const;
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  // Where the picture shows the object this frame: a body that physics moves with
+  // interpolation is drawn between its last two steps, and its children with it. Whatever only
+  // looks (cameras, effects) follows these; game rules keep to position() and rotation().
+  Vec3 presentedPosition() const;
+  Quat presentedRotation() const;
 
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }

@@ -134,12 +134,18 @@ void Camfollow::LateUpdate() {
   }
   GameObject* player = Player.Get();
   if (!player) return;
-  const Vec3 p = player->transform().position();
+  // The rig films the bike where the picture shows it, between physics steps; following its
+  // stepped position would make the camera stall whenever a frame holds no step.
+  const Vec3 p = player->transform().presentedPosition();
   pos = {0, p.y + Height, p.z - Distance};
   if (Camviewvalue != 3) transform().SetPosition(pos);
 
+  // The road is laid from the stepped bike, so the track does not hang on the frame rate.
+  const Vec3 stepped = player->transform().position();
+  const Vec3 ray_from = Camviewvalue != 3 ? Vec3{0, stepped.y + Height, stepped.z - Distance}
+                                          : transform().position();
   RaycastHit hit;
-  if (Physics::Raycast(transform().position(), Vec3::Forward(), 50, hit, kAllLayers))
+  if (Physics::Raycast(ray_from, Vec3::Forward(), 50, hit, kAllLayers))
     if (GameObject* marker = hit.gameObject(); marker && marker->CompareTag(Tags::Attachtrack)) {
       if (Loopcontrol* loop = Loopcontrol::Obj.Get()) loop->Addtracknow();
       marker->SetActive(false);
@@ -159,7 +165,7 @@ void Camfollow::LateUpdate() {
 
 void Followcam::LateUpdate() {
   if (GameObject* p = Playeobj.Get())
-    transform().SetPosition(p->transform().position() + Vec3{0, Height, -Distance});
+    transform().SetPosition(p->transform().presentedPosition() + Vec3{0, Height, -Distance});
 }
 
 }  // namespace ts

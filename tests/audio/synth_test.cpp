@@ -190,5 +190,23 @@ TEST(AudioClips, LibraryCachesAndRejectsUnknownNames) {
   EXPECT_EQ(AudioClips::Names().size(), ClipTable().size());
 }
 
+// A window's start-up makes the clips on worker threads while the game asks for some of them
+// itself: each clip is made once, whoever makes it, exactly as the synthesiser makes it alone.
+TEST(AudioClips, PreloadingOnWorkersMakesEachClipOnceAndTheSame) {
+  AudioClips::StartPreload();
+  std::vector<AudioClipPtr> first;
+  for (const ClipEntry& c : ClipTable()) first.push_back(AudioClips::Get(c.name));
+  AudioClips::Preload();  // waits for the workers
+  std::size_t i = 0;
+  for (const ClipEntry& c : ClipTable()) {
+    ASSERT_NE(first[i], nullptr) << c.name;
+    EXPECT_EQ(AudioClips::Get(c.name), first[i]) << c.name;
+    if (c.name == "music_race" || c.name == "coin" || c.name == "voice_letsgo") {
+      EXPECT_EQ(first[i]->data(), synth::Synthesise(c)) << c.name;
+    }
+    ++i;
+  }
+}
+
 }  // namespace
 }  // namespace ts::engine

@@ -132,6 +132,24 @@ std::shared_ptr<Texture> Showroom(double road_z, std::string& error, bool night 
   return gfx->capture();
 }
 
+TEST(WindowSize, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
+  struct Case {
+    int w, h, max_w, max_h, want_w, want_h;
+  } cases[] = {
+      {1280, 720, 800, 600, 800, 450},     // an old 4:3 screen
+      {1280, 720, 1024, 768, 1024, 576},   // a little smaller
+      {1280, 720, 1280, 680, 1208, 680},   // a panel takes the bottom of a 1280x720 screen
+      {1280, 720, 1920, 1080, 1280, 720},  // fits: left alone, not grown
+      {1280, 720, 0, 0, 1280, 720},        // no screen known
+  };
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    engine::FitWindow(w, h, c.max_w, c.max_h);
+    EXPECT_EQ(w, c.want_w) << c.max_w << "x" << c.max_h;
+    EXPECT_EQ(h, c.want_h) << c.max_w << "x" << c.max_h;
+  }
+}
+
 TEST(Showroom, SkyAboveRoadBelow) {
   std::string error;
   auto pic = Showroom(content::kShowroomRoadZ, error);

@@ -360,6 +360,36 @@ TEST_F(RigidbodyTest, InterpolationBlendsBetweenTheLastTwoSteps) {
   EXPECT_NEAR(p.z, 500, 1e-9);
 }
 
+TEST_F(RigidbodyTest, ThePresentedPoseIsTheDrawnOneForTheBodyAndItsParts) {
+  ctx_.SetFrameDt(1.0 / 60.0);
+  GameObject* o = Ball({0, 10, 0});
+  auto* rb = o->GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({0, 0, 10});
+  o->transform().SetEulerAngles({0, 90, 0});
+  GameObject* part = CreateObject("mesh", &o->transform());
+  part->transform().SetLocalPosition({1, 0, 0});
+  GameObject* still = Ball({5, 10, 0});
+  still->GetComponent<Rigidbody>()->SetUseGravity(false);
+  ctx_.StepFrames(7);  // the game clock is a third of a step past the last step
+  const double alpha = ctx_.engine().presentAlpha();
+  ASSERT_GT(alpha, 0.1);
+  ASSERT_LT(alpha, 0.9);
+  // Not interpolated: the exact stepped pose.
+  EXPECT_EQ(o->transform().presentedPosition(), o->transform().position());
+  rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  Vec3 drawn;
+  Quat q;
+  for (auto& s : ctx_.engine().systems()) s->InterpolatedPose(*o, alpha, drawn, q);
+  ExpectNear(o->transform().presentedPosition(), drawn, 1e-12);
+  EXPECT_NEAR(o->transform().presentedPosition().z, o->transform().position().z - 0.2 * (1 - alpha),
+              1e-9);
+  // A part rides with the drawn body: turned 90 degrees, its local +x points down -z.
+  ExpectNear(part->transform().presentedPosition(), drawn + Vec3{0, 0, -1}, 1e-9);
+  EXPECT_NEAR(Angle(part->transform().presentedRotation(), part->transform().rotation()), 0, 1e-6);
+  EXPECT_EQ(still->transform().presentedPosition(), still->transform().position());
+}
+
 TEST_F(RigidbodyTest, BadSettingsAreRefusedWithAWarning) {
   GameObject* o = Ball({0, 10, 0});
   auto* rb = o->GetComponent<Rigidbody>();

@@ -9,6 +9,7 @@ namespace {
 
 class Camera : public RaceTest {
  protected:
+  explicit Camera(double frame_dt = 0.02) : RaceTest(frame_dt) {}
   Transform& rig() { return cam().transform(); }
   double FieldOfView() { return cam()._Camobj->GetComponent<ts::Camera>()->fieldOfView; }
   static double AngleBetween(const Vec3& a, const Vec3& b) {
@@ -44,6 +45,41 @@ TEST_F(Camera, FollowsOnTheCentreLineWhateverTheLane) {
   EXPECT_DOUBLE_EQ(rig().position().x, 0);
   EXPECT_NEAR(rig().position().z, BikePos().z - 12, 1);  // drawn after the frame's step
   EXPECT_NEAR(rig().position().y, BikePos().y + 6, 1e-6);
+}
+
+// At 60 frames a second with 50 physics steps, one frame in six holds no step. The camera must
+// still move every frame, with the bike where the picture draws it at a fixed distance.
+class CameraAtSixtyFps : public Camera {
+ protected:
+  CameraAtSixtyFps() : Camera(1.0 / 60.0) {}
+  Vec3 DrawnBike() {
+    Vec3 p;
+    Quat q;
+    const double alpha = ctx_.engine().presentAlpha();
+    for (auto& s : ctx_.engine().systems())
+      if (s->InterpolatedPose(bike().gameObject(), alpha, p, q)) return p;
+    ADD_FAILURE() << "the bike is not drawn between physics steps";
+    return BikePos();
+  }
+};
+
+TEST_F(CameraAtSixtyFps, TheOffsetToTheDrawnBikeIsSteadyFrameToFrame) {
+  Ride();
+  Seconds(2);
+  double last_z = rig().position().z;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step(1);
+    const Vec3 offset = rig().position() - DrawnBike();
+    EXPECT_NEAR(offset.z, -12, 1e-9) << "frame " << frame;
+    EXPECT_NEAR(offset.y, 6, 1e-9) << "frame " << frame;
+    const double moved = rig().position().z - last_z;
+    last_z = rig().position().z;
+    // About 40 units a second: two thirds of a unit each frame, never a stall.
+    EXPECT_GT(moved, 0.4) << "frame " << frame;
+    EXPECT_LT(moved, 1.0) << "frame " << frame;
+  }
+  // Simulation keeps to the stepped pose: the drawn one only blends the last two steps.
+  EXPECT_NE(BikePos().z, DrawnBike().z);
 }
 
 TEST_F(Camera, TheButtonAlternatesViewsOneAndTwo) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/ui/layout.h"
 #include "platform/render.h"
 
 namespace ts::testing {
@@ -54,6 +55,48 @@ TEST_F(Interface, TheFirstRaceWaitsOnTheHelpCard) {
   ui().HelpOkClik();
   EXPECT_FALSE(Shown(ui().HelpObj));
   EXPECT_FALSE(Gamecontrol::Intronow);
+}
+
+// On the first race the help card waits for OK over a live interface: it must leave the
+// buttons, the booster gauge and the camera hint in sight, whatever the screen's shape, and the
+// hint is drawn behind it.
+TEST_F(Interface, TheHelpCardLeavesTheControlsGaugeAndHintInSight) {
+  Load(/*help_seen=*/false);
+  Seconds(5.8);
+  ASSERT_TRUE(Shown(ui().HelpObj));
+  ASSERT_TRUE(Shown(ui().Camerahelpobj));
+  Canvas* canvas = ui().HelpObj->GetComponentInParent<Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  const GameObject* gauge = &ui().Boosterfillimg->transform().parent()->gameObject();
+  for (bool tilt : {true, false}) {
+    if (tilt)
+      ui().Showarrowcontrol();
+    else
+      ui().ShowTitlcontrol();
+    for (auto [w, h] :
+         {std::pair{1280, 720}, {1920, 1080}, {800, 450}, {800, 600}, {1024, 768}, {2560, 1080}}) {
+      const engine::ui::CanvasLayout l = engine::ui::LayoutCanvas(*canvas, w, h);
+      auto box = [&](const GameObject* o) {
+        const engine::ui::Node* n = l.Find(o);
+        EXPECT_NE(n, nullptr) << o->name();
+        const auto c = n->Corners();
+        return engine::ui::Rect::FromPoints(c.data(), 4);
+      };
+      const engine::ui::Rect card = box(ui().HelpObj.Get());
+      std::vector<const GameObject*> keep_clear = {gauge, ui().Camerahelpobj.Get()};
+      for (const engine::ui::Node& n : l.nodes)
+        if (n.object && n.object->activeInHierarchy() && n.object->GetComponent<Button>() &&
+            !n.object->transform().IsChildOf(ui().HelpObj->transform()))
+          keep_clear.push_back(n.object);
+      ASSERT_GT(keep_clear.size(), 6u);
+      for (const GameObject* o : keep_clear) {
+        const engine::ui::Rect r = box(o).Intersect(card);
+        EXPECT_TRUE(r.w <= 0 || r.h <= 0)
+            << o->name() << " under the card at " << w << "x" << h << (tilt ? " tilt" : " arrows");
+      }
+      EXPECT_LT(l.IndexOf(ui().Camerahelpobj.Get()), l.IndexOf(ui().HelpObj.Get()));
+    }
+  }
 }
 
 TEST_F(Interface, PausingStopsTheCountdownAndTheRace) {

@@ -1,5 +1,11 @@
-// Clips and the process-wide library that synthesises them from the clip table on demand.
+// Clips and the process-wide library that synthesises them from the clip table on demand, or
+// ahead of time on worker threads for a window's start-up.
+#include <algorithm>
+#include <future>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/clip_table.h"
 #include "engine/audio/synth.h"
@@ -20,24 +26,89 @@ double AudioClip::length() const {
 namespace AudioClips {
 
 namespace {
-std::map<std::string, AudioClipPtr, std::less<>>& Library() {
-  static std::map<std::string, AudioClipPtr, std::less<>> lib;
+
+// The process-wide clips. A clip is made once, by whichever thread asks first: the game's own
+// thread on first use, or a preloading worker. Others asking for it meanwhile wait for it. The
+// synthesiser is a pure function of the clip's table row, so who makes a clip never changes it.
+class Library {
+ public:
+  ~Library() { Join(); }
+
+  AudioClipPtr Get(std::string_view name) {
+    std::unique_lock lock(mu_);
+    if (auto it = clips_.find(name); it != clips_.end()) {
+      std::shared_future<AudioClipPtr> made = it->second;
+      lock.unlock();
+      return made.get();
+    }
+    const engine::ClipEntry* entry = engine::FindClipEntry(name);
+    if (!entry) {
+      lock.unlock();
+      Log::Error("No sound clip named '{}'", name);
+      return nullptr;
+    }
+    return Make(*entry, lock);
+  }
+
+  // Starts workers that make every clip not made yet, longest first; returns at once.
+  void StartPreload() {
+    std::lock_guard lock(mu_);
+    if (!workers_.empty()) return;
+    for (const engine::ClipEntry& c : engine::ClipTable()) queue_.push_back(&c);
+    std::stable_sort(queue_.begin(), queue_.end(),
+                     [](auto* a, auto* b) { return a->seconds > b->seconds; });
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned n = std::min(6u, cores - 1);
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+  }
+
+  void Join() {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(mu_);
+      workers.swap(workers_);
+    }
+    for (std::thread& t : workers) t.join();
+  }
+
+ private:
+  // With `lock` held and `entry` not in the library: claims it, makes it unlocked, publishes it.
+  AudioClipPtr Make(const engine::ClipEntry& entry, std::unique_lock<std::mutex>& lock) {
+    std::promise<AudioClipPtr> promise;
+    clips_.emplace(std::string(entry.name), promise.get_future().share());
+    lock.unlock();
+    auto clip = std::make_shared<const AudioClip>(
+        std::string(entry.name), engine::synth::Synthesise(entry), AudioClip::kFrequency);
+    promise.set_value(clip);
+    return clip;
+  }
+
+  void Work() {
+    for (;;) {
+      std::unique_lock lock(mu_);
+      if (next_ >= queue_.size()) return;
+      const engine::ClipEntry* entry = queue_[next_++];
+      if (clips_.count(entry->name)) continue;
+      Make(*entry, lock);
+    }
+  }
+
+  std::mutex mu_;
+  std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> clips_;
+  std::vector<const engine::ClipEntry*> queue_;
+  std::size_t next_ = 0;
+  std::vector<std::thread> workers_;  // last: joined before the clips go
+};
+
+Library& Clips() {
+  static Library lib;
   return lib;
 }
+
 }  // namespace
 
 AudioClipPtr Get(std::string_view name) {
-  auto& lib = Library();
-  if (auto it = lib.find(name); it != lib.end()) return it->second;
-  const engine::ClipEntry* entry = engine::FindClipEntry(name);
-  if (!entry) {
-    Log::Error("No sound clip named '{}'", name);
-    return nullptr;
-  }
-  auto clip = std::make_shared<const AudioClip>(
-      std::string(name), engine::synth::Synthesise(*entry), AudioClip::kFrequency);
-  lib.emplace(std::string(name), clip);
-  return clip;
+  return Clips().Get(name);
 }
 
 bool Exists(std::string_view name) {
@@ -50,8 +121,14 @@ std::vector<std::string> Names() {
   return out;
 }
 
+void StartPreload() {
+  Clips().StartPreload();
+}
+
 void Preload() {
+  Clips().StartPreload();
   for (const engine::ClipEntry& c : engine::ClipTable()) Get(c.name);
+  Clips().Join();
 }
 
 }  // namespace AudioClips

@@ -107,7 +107,7 @@ AudioSystem& AddAudioSystem(Engine& engine, bool use_device) {
     if (!backend)
       Log::Warning("No sound device ({}); the game runs silent", error);
     else
-      AudioClips::Preload();
+      AudioClips::StartPreload();  // the window opens and the scene builds meanwhile
   }
   auto sys = std::make_unique<AudioSystem>(std::move(backend));
   AudioSystem& ref = *sys;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct FrameView {
 
 }  // namespace gfx
 
+void FitToScreen(int display, bool fullscreen, int& w, int& h);
+
 struct RenderSystem::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
@@ -77,8 +80,11 @@ struct RenderSystem::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool owns_video = false;
+  bool on_screen = false;              // a real display (not SDL's offscreen driver)
+  int windowed_w = 0, windowed_h = 0;  // the size to give back when full screen ends
   int fb_w = 1, fb_h = 1;
   bool present = true;
+  bool phase_timing = false;
   bool capture_next = false;
   std::shared_ptr<Texture> capture;
   RenderStats stats;
@@ -87,7 +93,10 @@ struct RenderSystem::Impl {
 
   // Per frame.
   double alpha = 1;
-  std::unordered_map<const GameObject*, gfx::Affine> poses;
+  // Every drawn object's pose, worked out once a frame. Its entries come from a pool that keeps
+  // them from frame to frame, so drawing does not churn the heap with thousands of small blocks.
+  std::pmr::unsynchronized_pool_resource pose_pool;
+  std::pmr::unordered_map<const GameObject*, gfx::Affine> poses{&pose_pool};
   std::vector<gfx::DrawItem> opaque, see_through;
   std::vector<gfx::FrameLight> frame_lights;
   std::vector<float> scratch;

@@ -1,6 +1,7 @@
 // Window and context lifetime, the frame hooks, full screen and picture capture.
 #include "engine/gfx/render_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,29 @@ bool FrameView::Sees(const Vec3& c, double r) const {
 
 }  // namespace gfx
 
+// The desktop's size for full screen; otherwise `w` x `h` shrunk, keeping its shape, until it
+// fits the screen's usable area (a 1280x720 window on an 800x600 screen becomes 800x450).
+void FitToScreen(int display, bool fullscreen, int& w, int& h) {
+  SDL_DisplayMode mode{};
+  if (fullscreen) {
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+      w = mode.w;
+      h = mode.h;
+    }
+    return;
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) FitWindow(w, h, usable.w, usable.h);
+}
+
+void FitWindow(int& w, int& h, int max_w, int max_h) {
+  if (max_w <= 0 || max_h <= 0 || w <= 0 || h <= 0) return;
+  const double k =
+      std::min(1.0, std::min(static_cast<double>(max_w) / w, static_cast<double>(max_h) / h));
+  w = std::max(1, static_cast<int>(std::floor(w * k + 1e-9)));
+  h = std::max(1, static_cast<int>(std::floor(h * k + 1e-9)));
+}
+
 RenderSystem::Impl::~Impl() {
   if (context) {
     SDL_GL_MakeCurrent(window, context);
@@ -122,9 +146,14 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(1, options.width), std::max(1, options.height), flags);
+  impl->on_screen = driver != "offscreen" && driver != "dummy";
+  int width = std::max(1, options.width), height = std::max(1, options.height);
+  if (impl->on_screen) FitToScreen(0, options.fullscreen, width, height);
+  impl->windowed_w = std::max(1, options.width);
+  impl->windowed_h = std::max(1, options.height);
+  if (impl->on_screen) FitToScreen(0, false, impl->windowed_w, impl->windowed_h);
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!impl->window) {
     error = fmt::format("cannot open a window on the '{}' video driver: {}",
                         SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
@@ -157,9 +186,11 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
   GfxScene& scene = engine.service<GfxScene>();
   scene.fullscreen = options.fullscreen;
   scene.fullscreen_changed = false;
-  Log::Info("window {}x{} (drawable {}x{}) on '{}', {}", options.width, options.height,
-            sys->drawableWidth(), sys->drawableHeight(), SDL_GetCurrentVideoDriver(),
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  int shown_w = 0, shown_h = 0;
+  SDL_GetWindowSize(sys->impl_->window, &shown_w, &shown_h);
+  Log::Info("window {}x{}{} (drawable {}x{}) on '{}', {}", shown_w, shown_h,
+            options.fullscreen ? " full screen" : "", sys->drawableWidth(), sys->drawableHeight(),
+            SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return sys;
 }
 
@@ -198,6 +229,9 @@ void RenderSystem::SetPresent(bool on) {
 void RenderSystem::Finish() {
   glFinish();
 }
+void RenderSystem::SetPhaseTiming(bool on) {
+  impl_->phase_timing = on;
+}
 unsigned int RenderSystem::TextureName(const Texture& texture) {
   return impl_->gl->cache.Texture(texture);
 }
@@ -219,11 +253,26 @@ bool RenderSystem::fullScreen() const {
 }
 
 void RenderSystem::SetFullScreen(bool on) {
-  GfxScene& scene = impl_->engine.service<GfxScene>();
+  Impl& m = *impl_;
+  GfxScene& scene = m.engine.service<GfxScene>();
   scene.fullscreen = on;
   scene.fullscreen_changed = false;
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  // Without a window manager (a bare X server) nobody grows the window to the screen: size it
+  // ourselves on the way in, and give the windowed size back on the way out.
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+  if (on && m.on_screen && !fullScreen()) {
+    SDL_GetWindowSize(m.window, &m.windowed_w, &m.windowed_h);
+    int w = m.windowed_w, h = m.windowed_h;
+    FitToScreen(display, true, w, h);
+    SDL_SetWindowSize(m.window, w, h);
+  }
+  if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Warning("cannot switch full screen {}: {}", on ? "on" : "off", SDL_GetError());
+  if (!on && m.on_screen) {
+    SDL_SetWindowSize(m.window, m.windowed_w, m.windowed_h);
+    SDL_SetWindowPosition(m.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
   RefreshSize();
 }
 
@@ -254,6 +303,10 @@ void RenderSystem::EndFrame(double alpha) {
     m.capture = std::move(pic);
   }
   if (m.present) SDL_GL_SwapWindow(m.window);
+  // Swapping a window hands the frame to the driver; SDL's offscreen driver draws into a pixel
+  // buffer, whose swap does nothing, and a frame never handed over keeps every buffer it used
+  // alive (half a megabyte a frame): hand it over ourselves.
+  if (!m.on_screen || !m.present) glFinish();
   if (++m.frames % 300 == 0) m.gl->cache.Sweep();
 }
 

@@ -32,6 +32,9 @@ struct RenderStats {
   int lights = 0;  // point and spot lights used
   int particles = 0;
   int lines = 0;
+  // With phase timing on (benchmarks): milliseconds of the 3D picture and of the overlays,
+  // each waited for to the end on the GPU; 0 otherwise.
+  double scene_ms = 0, overlay_ms = 0;
 };
 
 class RenderSystem : public System {
@@ -61,6 +64,9 @@ class RenderSystem : public System {
   void SetPresent(bool on);
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
+  // Benchmarks: wait for the GPU after the 3D picture and after the overlays, and keep how long
+  // each took in stats(). It stalls the pipeline, so a window never turns it on.
+  void SetPhaseTiming(bool on);
 
   // The GL name of the renderer's copy of `texture` (owned by a shared_ptr), uploaded or
   // refreshed as needed and bound to the active texture unit: overlay painters share it.
@@ -81,6 +87,10 @@ class RenderSystem : public System {
 // or OpenGL 3.3, with the reason in `error` (or in the log when `error` is null).
 RenderSystem* AddRenderSystem(Engine& engine, const WindowOptions& options,
                               std::string* error = nullptr);
+
+// Shrinks a window of `w` x `h`, keeping its shape, until it fits `max_w` x `max_h` (a screen's
+// usable area); a window that fits already is left alone.
+void FitWindow(int& w, int& h, int max_w, int max_h);
 
 struct LoopOptions {
   long long frames = -1;      // stop after this many frames; -1 runs until the window closes

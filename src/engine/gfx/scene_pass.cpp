@@ -1,6 +1,7 @@
 // The 3D picture of one frame: opaque meshes in instanced batches, the sky behind them,
 // see-through meshes far to near, lines and particles, then the systems' overlays.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/gfx/render_impl.h"
@@ -152,7 +153,9 @@ void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
   glUniform4f(su.tex_st, static_cast<float>(m.mainTextureScale.x),
               static_cast<float>(m.mainTextureScale.y), static_cast<float>(m.mainTextureOffset.x),
               static_cast<float>(m.mainTextureOffset.y));
-  glUniform1i(su.lit, allow_lit && m.lit ? 1 : 0);
+  const bool lit = allow_lit && m.lit;
+  glUniform1i(su.lit, lit ? 1 : 0);
+  if (!lit) glUniform1i(su.light_count, 0);  // the shader lights whatever has a light count
   glActiveTexture(GL_TEXTURE0);
   gl->cache.Texture(m.mainTexture() ? *m.mainTexture() : *gl->white);
   ApplyBlend(m.blend);
@@ -255,6 +258,8 @@ void RenderSystem::Impl::DrawSky(const FrameView& v) {
 }
 
 void RenderSystem::Impl::Draw() {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   stats = RenderStats{};
   poses.clear();
   GfxScene& scene = engine.service<GfxScene>();
@@ -307,7 +312,7 @@ void RenderSystem::Impl::Draw() {
           mesh = lod.mesh.get();
         }
       std::uint32_t lights = 0;
-      for (std::size_t k = 0; k < frame_lights.size(); ++k) {
+      for (std::size_t k = 0; k < frame_lights.size() && mat->lit; ++k) {
         const double reach = frame_lights[k].light->range + radius;
         if ((frame_lights[k].rel - centre).SqrLength() < reach * reach) lights |= 1u << k;
       }
@@ -333,7 +338,14 @@ void RenderSystem::Impl::Draw() {
     DrawLines(v);
     DrawParticles(v);
   }
+  if (phase_timing) glFinish();
+  const auto t1 = Clock::now();
   DrawOverlays();
+  if (phase_timing) {
+    glFinish();
+    stats.scene_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    stats.overlay_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+  }
   gfx::CheckGl("frame");
 }
 

@@ -22,10 +22,15 @@ layout(location = 4) in vec4 i_row0;
 layout(location = 5) in vec4 i_row1;
 layout(location = 6) in vec4 i_row2;
 uniform mat4 u_viewproj;
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform vec3 u_sun_dir;    // toward the sun
+uniform vec3 u_sun_color;  // colour x intensity
 out vec3 v_pos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec3 v_light;  // ambient and sun: the same per vertex as per pixel on flat faces
 void main() {
   vec4 p = vec4(a_pos, 1.0);
   vec3 wp = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
@@ -36,6 +41,11 @@ void main() {
   vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);
   vec3 n = a_normal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
   v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+  v_light = vec3(1.0);
+  if (u_lit != 0) {
+    vec3 wn = normalize(v_normal);
+    v_light = u_ambient + u_sun_color * max(dot(wn, u_sun_dir), 0.0);
+  }
   v_pos = wp;
   v_uv = a_uv;
   v_color = a_color;
@@ -48,14 +58,12 @@ in vec3 v_pos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec3 v_light;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
 uniform vec4 u_tex_st;  // scale xy, offset zw
 uniform int u_lit;
-uniform vec3 u_ambient;
-uniform vec3 u_sun_dir;    // toward the sun
-uniform vec3 u_sun_color;  // colour x intensity
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];    // camera-relative position, range
 uniform vec4 u_light_color[8];  // colour x intensity, cosine of the cone's outer half angle
@@ -64,11 +72,10 @@ uniform vec4 u_light_dir[8];    // spot direction, cosine of the inner half angl
 out vec4 o_color;
 void main() {
   vec4 base = u_color * v_color * texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
-  vec3 rgb = base.rgb;
-  if (u_lit != 0) {
+  vec3 light = v_light;
+  // Only lit materials get lights (u_light_count is 0 otherwise); the normal is needed only then.
+  if (u_light_count > 0) {
     vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = u_ambient + u_sun_color * max(dot(n, u_sun_dir), 0.0);
     for (int i = 0; i < u_light_count; ++i) {
       vec3 d = u_light_pos[i].xyz - v_pos;
       float r2 = u_light_pos[i].w * u_light_pos[i].w;
@@ -83,9 +90,8 @@ void main() {
       }
       light += u_light_color[i].rgb * amount;
     }
-    rgb *= light;
   }
-  rgb += u_emission;
+  vec3 rgb = base.rgb * light + u_emission;
   o_color = vec4(ApplyFog(rgb, v_pos), base.a);
 }
 )";
@@ -165,7 +171,14 @@ void main() {
     rgb = mix(u_horizon, u_ground, min(1.0, sqrt(-d.y) * 3.0));
   }
   float s = dot(d, u_sun_dir);
-  rgb += u_sun_color * 0.35 * pow(max(s, 0.0), 64.0);
+  float glow = max(s, 0.0);  // to the 64th power by squaring: pow costs far more per pixel
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  rgb += u_sun_color * 0.35 * glow;
   if (s > u_sun_cos) rgb = u_sun_color;
   o_color = vec4(rgb, 1.0);
 }

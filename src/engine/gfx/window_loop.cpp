@@ -1,7 +1,12 @@
 // The window's main loop: events, the game frame, pacing, and the closing screenshot.
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/gfx/render_system.h"
 #include "platform/log.h"
@@ -15,6 +20,25 @@ bool IsFullScreenKey(const SDL_Event& ev) {
   const SDL_Keycode k = ev.key.keysym.sym;
   return k == SDLK_F11 ||
          ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
+}
+
+// Seconds since the kernel started this process (Linux; -1 elsewhere): start-up includes
+// loading the libraries, before any of our code runs. Good to the kernel's 10 ms clock tick.
+double ProcessAgeSeconds() {
+  std::ifstream stat("/proc/self/stat"), uptime("/proc/uptime");
+  std::string text;
+  double up = 0;
+  if (!std::getline(stat, text) || !(uptime >> up)) return -1;
+  // Field 22 is the start time in clock ticks since boot; the name (field 2) may hold spaces.
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22; ++i) rest >> field;
+  unsigned long long start_ticks = 0;
+  if (!(rest >> start_ticks)) return -1;
+  const long hz = sysconf(_SC_CLK_TCK);
+  return hz > 0 ? up - static_cast<double>(start_ticks) / static_cast<double>(hz) : -1;
 }
 
 }  // namespace
@@ -45,6 +69,10 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
     if (want_picture && last_frame) renderer.CaptureNextFrame();
     engine.Frame(dt);
     ++frame;
+    if (frame == 1) {
+      const double age = ProcessAgeSeconds();
+      if (age >= 0) Log::Info("first frame shown {:.2f} s after the process started", age);
+    }
     if (last_frame) break;
 
     // The cap keeps a window without vsync (or an offscreen run) from spinning.
