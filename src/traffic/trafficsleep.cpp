@@ -160,7 +160,12 @@ bool Trafficsleep::TrySleep(MovingAICar& car) {
     if (!Steady(*o) && std::abs(q.z - p.z) < kNearVehicleZ + 20 &&
         std::abs(q.x - p.x) < kNearVehicleX)
       return false;
-    if (Direction(*o) != dir && (q.z - p.z) * dir > -10 && std::abs(q.x - p.x) < kTouchX)
+    // An oncoming vehicle in its strip farther off wakes it as it nears (WakeNear); bounding
+    // this keeps a pair sharing a strip (one pushed a little off its lane, as happens while a
+    // shot-down enemy's slow motion holds traffic's steering) from pinning each other awake,
+    // and every vehicle behind them, for the thousands of units until they meet.
+    if (Direction(*o) != dir && (q.z - p.z) * dir > -10 &&
+        std::abs(q.z - p.z) < kNearVehicleZ + 20 && std::abs(q.x - p.x) < kTouchX)
       return false;
   }
   // Sleepers never meet each other: those in one lane keep their gaps, and oncoming ones sit in
