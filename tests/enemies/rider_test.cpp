@@ -218,7 +218,7 @@ TEST_F(Rider, TheCrashSlowsTimeThrowsTheRiderAsideAndFreesItFiveSecondsLater) {
   EXPECT_FALSE(GameManager::Instance->CarBlastEffect[0]->activeSelf());
 }
 
-TEST_F(Rider, ABarricadeLetsTheRiderThroughAndABarrelIsBlownAway) {
+TEST_F(Rider, ABarricadeBlinksItsColliderAndLetsTheRiderThrough) {
   GameObject* board = CreateObject("Board");
   board->SetTag("barricade");
   auto* box = board->AddComponent<BoxCollider>();
@@ -241,6 +241,27 @@ TEST_F(Rider, ABarricadeLetsTheRiderThroughAndABarrelIsBlownAway) {
       if (b->gameObject().CompareTag("barricade") && !b->enabled()) opened = true;
   }
   EXPECT_TRUE(opened);
+}
+
+TEST_F(Rider, ABarrelItRidesIntoFallsAndIsBlownAwayFromTheRider) {
+  AIcontrol& ai = Going(true, 10, 2);
+  // Kept from swerving: walls on both sides within its side rays' reach.
+  for (double dx : {-1.5, 1.5}) {
+    GameObject* w = CreateObject("Wall");
+    w->transform().SetPosition(ai.transform().position() + Vec3{dx, 1, 10});
+    w->AddComponent<BoxCollider>()->SetSize({0.2, 2, 60});
+  }
+  GameObject* barrel =
+      Obstacle("barrel", ai.transform().position().z - BikePos().z + 8, {0.8, 1.2, 0.8}, true, 2);
+  Rigidbody* rb = barrel->GetComponent<Rigidbody>();
+  ASSERT_FALSE(rb->useGravity());
+  for (int i = 0; i < 50 && !rb->useGravity(); ++i) Step(1);
+  EXPECT_TRUE(rb->useGravity());
+  Step(2);
+  // The contact lies right of the centre line: the blast centre sits 3 to its left and 3 below,
+  // so the barrel flies off to the right.
+  EXPECT_GT(rb->velocity().x, 0);
+  EXPECT_FALSE(ai.IsCrashed);  // riders take no damage from contacts
 }
 
 TEST_F(Rider, ACheckpointFailsTheRaceOnlyWhenTheRiderArrivesFirst) {
