@@ -2,6 +2,8 @@
 // avoidance and movement, damage, crash, contacts.
 #include "enemies/aicontrol.h"
 
+#include "enemies/enemyshared.h"
+
 #include <algorithm>
 #include <array>
 
@@ -148,19 +150,9 @@ void AIcontrol::Firing(float dt) {
   Gamecontrol* player = Gamecontrol::Obj.Get();
   AIFireController* gun = AIFireControlRef.Get();
   if (!player || Gamecontrol::Intronow || !gun) return;
-  if (isFiring) {
-    if (TimeToSpawn >= FireTime) {
-      isFiring = false;
-      gun->Stop();
-      TimeToSpawn = 0;
-    }
-  } else if (TimeToSpawn >= waitTimeToFire && distanceToPlayer < maxDistanceToShoot &&
-             transform().position().z > player->transform().position().z - 5) {
-    isFiring = true;
-    gun->Fire();
-    TimeToSpawn = 0;
-  }
-  TimeToSpawn += dt;
+  const bool in_window = distanceToPlayer < maxDistanceToShoot &&
+                         transform().position().z > player->transform().position().z - 5;
+  BurstStep(isFiring, TimeToSpawn, FireTime, waitTimeToFire, in_window, *gun, dt);
 }
 
 bool AIcontrol::IsHitAI() {
@@ -231,26 +223,17 @@ void AIcontrol::Avoidance(float dt) {
 }
 
 void AIcontrol::DecreasePlayerHealth(bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth -= IsBasicEnemy ? 10.0f : 2.0f;
-  if (PlayerHealth <= 0 && !IsCrashed) {
-    if (IsFromPlayerBullet && UIcontrol::Obj) {
-      ++(IsBasicEnemy ? UIcontrol::Obj->TotalBasicEnemiesKilled
-                      : UIcontrol::Obj->TotalMainEnemiesKilled);
-      UIcontrol::Obj->SetKilledCount();
-    }
-    CrashVehicle();
-  }
-  SetPlayerHealth();
+  Hurt(IsBasicEnemy ? 10.0f : 2.0f, IsFromPlayerBullet);
 }
 
 void AIcontrol::DecreasePlayerHealth(float value, bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth -= value * (IsBasicEnemy ? 10.0f : 2.0f);
+  Hurt(value * (IsBasicEnemy ? 10.0f : 2.0f), IsFromPlayerBullet);
+}
+
+void AIcontrol::Hurt(float loss, bool IsFromPlayerBullet) {
+  if (PlayerHealth > 0) PlayerHealth -= loss;
   if (PlayerHealth <= 0 && !IsCrashed) {
-    if (IsFromPlayerBullet && UIcontrol::Obj) {
-      ++(IsBasicEnemy ? UIcontrol::Obj->TotalBasicEnemiesKilled
-                      : UIcontrol::Obj->TotalMainEnemiesKilled);
-      UIcontrol::Obj->SetKilledCount();
-    }
+    if (IsFromPlayerBullet) CreditKill(IsBasicEnemy);
     CrashVehicle();
   }
   SetPlayerHealth();
@@ -329,12 +312,7 @@ void AIcontrol::OnCollisionEnter(const Collision& c) {
       h->StartCoroutine(h->disableCollider());
   } else if (other.CompareTag(Tags::barrel)) {
     Log::Info("---- Player Collided with Explode obstacle");
-    if (Rigidbody* barrel = other.GetComponent<Rigidbody>()) {
-      barrel->SetUseGravity(true);
-      const Vec3 p = c.contactCount() > 0 ? c.GetContact(0).point : other.transform().position();
-      const Vec3 o = p.x < 0 ? Vec3{-3, 3, 0} : Vec3{3, 3, 0};
-      barrel->AddExplosionForce(barrel->mass() * 500, p - o, 50);
-    }
+    if (Rigidbody* barrel = other.GetComponent<Rigidbody>()) BlowBarrel(*barrel, c);
   } else if (other.CompareTag(Tags::Base) && IsInAir) {
     IsInAir = false;
   }

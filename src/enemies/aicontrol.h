@@ -106,6 +106,7 @@ class AIcontrol : public Component, public DamageReceiver, public TurretTarget {
   void Freeze();  // no vertical movement, no rotation
   bool Held() const;
   void Firing(float dt);
+  void Hurt(float loss, bool IsFromPlayerBullet);
   void Avoidance(float dt);
   bool IsHitAI();
   Transform& BlastHolder();

@@ -6,6 +6,7 @@
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
+#include "enemies/enemyshared.h"
 #include "hud/uicontrol.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -68,38 +69,23 @@ void HelicopterController::Update() {
   }
   newPos = {xOffSet, pp.y + yOffSet, pp.z + zOffSet};
   transform().SetPosition(Lerp(transform().position(), newPos, dt * 10));
-  if (isFiring) {
-    if (TimeToSpawn >= FireTime) {
-      isFiring = false;
-      gun->Stop();
-      TimeToSpawn = 0;
-    }
-  } else if (TimeToSpawn >= waitTimeToFire && distanceToPlayer < maxDistanceToShoot &&
-             transform().position().z > pp.z - 5) {
-    isFiring = true;
-    gun->Fire();
-    TimeToSpawn = 0;
-  }
-  TimeToSpawn += static_cast<float>(dt);
+  BurstStep(isFiring, TimeToSpawn, FireTime, waitTimeToFire,
+            distanceToPlayer < maxDistanceToShoot && transform().position().z > pp.z - 5, *gun,
+            static_cast<float>(dt));
 }
 
 void HelicopterController::DecreasePlayerHealth(bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth -= IsBasicEnemy ? 10.0f : 1.0f;
-  Killed(IsFromPlayerBullet);
+  Hurt(IsBasicEnemy ? 10.0f : 1.0f, IsFromPlayerBullet);
 }
 
 void HelicopterController::DecreasePlayerHealth(float value, bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth -= value * (IsBasicEnemy ? 10.0f : 2.0f);
-  Killed(IsFromPlayerBullet);
+  Hurt(value * (IsBasicEnemy ? 10.0f : 2.0f), IsFromPlayerBullet);
 }
 
-void HelicopterController::Killed(bool IsFromPlayerBullet) {
+void HelicopterController::Hurt(float loss, bool IsFromPlayerBullet) {
+  if (PlayerHealth > 0) PlayerHealth -= loss;
   if (PlayerHealth <= 0 && !IsCrashed) {
-    if (IsFromPlayerBullet && UIcontrol::Obj) {
-      ++(IsBasicEnemy ? UIcontrol::Obj->TotalBasicEnemiesKilled
-                      : UIcontrol::Obj->TotalMainEnemiesKilled);
-      UIcontrol::Obj->SetKilledCount();
-    }
+    if (IsFromPlayerBullet) CreditKill(IsBasicEnemy);
     CrashVehicle();
   }
   SetPlayerHealth();

@@ -69,7 +69,7 @@ class HelicopterController : public Component, public DamageReceiver, public Tur
   void Makecrashfalse();
 
  private:
-  void Killed(bool IsFromPlayerBullet);
+  void Hurt(float loss, bool IsFromPlayerBullet);
 };
 
 }  // namespace ts
