@@ -58,6 +58,9 @@ Gamecontrol::Gamecontrol() {
 }
 
 void Gamecontrol::Awake() {
+  // Enemy riders are made from the bike templates, and the spawner removes this controller only
+  // after the copy's creation steps: the player's held buttons must survive an enemy's arrival.
+  if (Obj) return;
   Boosterclicked = Deaccel = Accel = Rightlean = Leftlean = false;
 }
 

@@ -165,6 +165,14 @@ TEST_F(Spawner, AResumeRestartsTheListAndALatePendingCallPastItCreatesNothing) {
   EXPECT_EQ(spawner().created, before);
 }
 
+TEST_F(Spawner, AnEnemysArrivalLeavesThePlayersHeldButtonsAlone) {
+  Ride();
+  Gamecontrol::Leftlean = Gamecontrol::Accel = true;  // steering left, off the brake
+  spawner().CreateBasicEnemy();
+  EXPECT_TRUE(Gamecontrol::Leftlean);
+  EXPECT_TRUE(Gamecontrol::Accel);
+}
+
 TEST_F(Spawner, EnemiesCarryTheirPartsRankAndHealthAndLoseThePlayersOnes) {
   Ride();
   spawner().CreateRandomMainEnemy();
