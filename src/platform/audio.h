@@ -4,8 +4,11 @@
 // isPlaying() behaves the same in a headless run and in a window.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,23 +22,35 @@ namespace engine {
 class AudioSystem;
 }
 
-// Immutable mono samples in -1..1, shared by every source that plays them.
+// Immutable mono samples in -1..1, shared by every source that plays them. A clip from the
+// library knows its length from the start but makes its samples only when something asks for
+// them (a sound device's mixer, a preloading worker): a headless race, which never hears a
+// sample, never pays for synthesising the music.
 class AudioClip {
  public:
   static constexpr int kFrequency = 44100;  // samples per second of every synthesised clip
 
   AudioClip(std::string name, std::vector<float> samples, int frequency = kFrequency);
+  // `count` samples that `make` produces on first use (padded or cut to `count`, so the length
+  // never changes once a source has timed a play by it). Safe to ask for from any thread.
+  AudioClip(std::string name, std::size_t count, int frequency,
+            std::function<std::vector<float>()> make);
 
   const std::string& name() const { return name_; }
   int frequency() const { return frequency_; }
-  std::size_t samples() const { return data_.size(); }
+  std::size_t samples() const { return count_; }
   double length() const;  // seconds
-  const std::vector<float>& data() const { return data_; }
+  const std::vector<float>& data() const;
+  bool made() const;  // whether the samples exist yet
 
  private:
   std::string name_;
-  std::vector<float> data_;
+  std::size_t count_;
   int frequency_;
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::once_flag once_;
+  mutable std::vector<float> data_;
+  mutable std::atomic<bool> made_{false};
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "engine/audio/clip_table.h"
 #include "engine/audio/synth.h"
@@ -188,6 +190,38 @@ TEST(AudioClips, LibraryCachesAndRejectsUnknownNames) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "kazoo"));
   EXPECT_FALSE(AudioClips::Exists("kazoo"));
   EXPECT_EQ(AudioClips::Names().size(), ClipTable().size());
+}
+
+// A library clip's length is known before its samples exist, so a headless race times its
+// sounds without synthesising them: that only holds if every recipe makes exactly the
+// table's length.
+TEST(AudioClips, EveryRecipeMakesExactlyItsTableLength) {
+  for (const ClipEntry& c : ClipTable()) {
+    EXPECT_EQ(synth::Synthesise(c).size(),
+              static_cast<std::size_t>(std::lround(c.seconds * AudioClip::kFrequency)))
+        << c.name;
+  }
+}
+
+TEST(AudioClips, ALazyClipMakesItsSamplesOnceOnFirstAskAndKeepsItsLength) {
+  std::atomic<int> makes{0};
+  AudioClip clip("test_lazy", 4410, AudioClip::kFrequency, [&makes] {
+    ++makes;
+    return std::vector<float>(4000, 0.5f);  // short of what it promised
+  });
+  EXPECT_FALSE(clip.made());
+  EXPECT_NEAR(clip.length(), 0.1, 1e-12);
+  EXPECT_EQ(makes, 0);
+  LogCapture log;
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&clip] { clip.data(); });
+  for (std::thread& t : askers) t.join();
+  EXPECT_EQ(makes, 1);
+  EXPECT_TRUE(clip.made());
+  ASSERT_EQ(clip.data().size(), 4410u);  // padded: sources timed their plays by 0.1 s
+  EXPECT_EQ(clip.data()[3999], 0.5f);
+  EXPECT_EQ(clip.data()[4000], 0.0f);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "test_lazy"));
 }
 
 // A window's start-up makes the clips on worker threads while the game asks for some of them

@@ -1,6 +1,7 @@
 // Clips and the process-wide library that synthesises them from the clip table on demand, or
 // ahead of time on worker threads for a window's start-up.
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <map>
 #include <mutex>
@@ -16,11 +17,41 @@ namespace ts {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
     : name_(std::move(name)),
-      data_(std::move(samples)),
-      frequency_(frequency > 0 ? frequency : 1) {}
+      count_(samples.size()),
+      frequency_(frequency > 0 ? frequency : 1),
+      data_(std::move(samples)) {
+  std::call_once(once_, [] {});
+  made_ = true;
+}
+
+AudioClip::AudioClip(std::string name, std::size_t count, int frequency,
+                     std::function<std::vector<float>()> make)
+    : name_(std::move(name)),
+      count_(count),
+      frequency_(frequency > 0 ? frequency : 1),
+      make_(std::move(make)) {}
 
 double AudioClip::length() const {
-  return static_cast<double>(data_.size()) / static_cast<double>(frequency_);
+  return static_cast<double>(count_) / static_cast<double>(frequency_);
+}
+
+const std::vector<float>& AudioClip::data() const {
+  std::call_once(once_, [this] {
+    std::vector<float> d = make_ ? make_() : std::vector<float>{};
+    if (d.size() != count_) {
+      Log::Warning("Sound clip '{}' came out {} samples long instead of {}", name_, d.size(),
+                   count_);
+      d.resize(count_, 0.0f);
+    }
+    data_ = std::move(d);
+    make_ = nullptr;
+    made_ = true;
+  });
+  return data_;
+}
+
+bool AudioClip::made() const {
+  return made_;
 }
 
 namespace AudioClips {
@@ -30,6 +61,11 @@ namespace {
 // The process-wide clips. A clip is made once, by whichever thread asks first: the game's own
 // thread on first use, or a preloading worker. Others asking for it meanwhile wait for it. The
 // synthesiser is a pure function of the clip's table row, so who makes a clip never changes it.
+// The synthesiser makes exactly this many samples for a row (a test holds it to that).
+std::size_t SampleCount(const engine::ClipEntry& e) {
+  return static_cast<std::size_t>(std::lround(e.seconds * AudioClip::kFrequency));
+}
+
 class Library {
  public:
   ~Library() { Join(); }
@@ -77,8 +113,10 @@ class Library {
     std::promise<AudioClipPtr> promise;
     clips_.emplace(std::string(entry.name), promise.get_future().share());
     lock.unlock();
+    const engine::ClipEntry* e = &entry;  // the table lives for the whole process
     auto clip = std::make_shared<const AudioClip>(
-        std::string(entry.name), engine::synth::Synthesise(entry), AudioClip::kFrequency);
+        std::string(entry.name), SampleCount(entry), AudioClip::kFrequency,
+        [e] { return engine::synth::Synthesise(*e); });
     promise.set_value(clip);
     return clip;
   }
@@ -88,8 +126,15 @@ class Library {
       std::unique_lock lock(mu_);
       if (next_ >= queue_.size()) return;
       const engine::ClipEntry* entry = queue_[next_++];
-      if (clips_.count(entry->name)) continue;
-      Make(*entry, lock);
+      AudioClipPtr clip;
+      if (auto it = clips_.find(entry->name); it != clips_.end()) {
+        std::shared_future<AudioClipPtr> made = it->second;
+        lock.unlock();
+        clip = made.get();
+      } else {
+        clip = Make(*entry, lock);
+      }
+      if (clip) clip->data();  // the point of preloading: the samples, off the game's thread
     }
   }
 
@@ -127,7 +172,9 @@ void StartPreload() {
 
 void Preload() {
   Clips().StartPreload();
-  for (const engine::ClipEntry& c : engine::ClipTable()) Get(c.name);
+  for (const engine::ClipEntry& c : engine::ClipTable()) {
+    if (AudioClipPtr clip = Get(c.name)) clip->data();
+  }
   Clips().Join();
 }
 
