@@ -6,10 +6,10 @@
 // taken it. Obstacle groups ahead of the band around the player wait switched off, and those
 // left behind it are destroyed.
 //
-// A sleeper wakes when the player comes within kWakeAhead, when another vehicle that is awake
-// comes near it, or when it nears an obstacle group inside the obstacle band (groups about to
-// switch on count: their sleepers wake first, and a group waits to switch on while a vehicle
-// is inside it). A vehicle falls asleep only while it is driving straight and unhindered: not
+// A sleeper wakes when the player or a live enemy comes within kWakeAhead, when another vehicle
+// that is awake comes near it, or when it nears an obstacle group inside the obstacle band
+// (groups about to switch on count: their sleepers wake first, and a group waits to switch on
+// while a vehicle is inside it). A vehicle falls asleep only while it is driving straight and unhindered: not
 // crashed, not braking, not swerving, nothing near it and no obstacle ahead inside the band,
 // so that a sleeper moves exactly as driving would have moved it.
 //
