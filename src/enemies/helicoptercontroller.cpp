@@ -15,6 +15,7 @@
 #include "platform/state_hash.h"
 #include "platform/time.h"
 #include "race/gamecontrol.h"
+#include "race/scene_behaviours.h"
 #include "traffic/aivehilcecontrol.h"
 #include "weapons/firecontroller.h"
 
@@ -118,6 +119,9 @@ void HelicopterController::foreceapply(float /*Direction*/, float /*Dirnew*/) {
   if (gm) Log::Info("--------------- Helicopter crash blast index={}", gm->CarBlastIndex);
   if (rb) {
     if (Animator* a = rb->gameObject().GetComponent<Animator>()) a->SetEnabled(false);
+    // The rotor's spin is part of that animation.
+    for (RotateObject* r : rb->gameObject().GetComponentsInChildren<RotateObject>())
+      r->SetEnabled(false);
     rb->SetUseGravity(true);
   }
   Transform& holder = rb ? rb->transform() : transform();

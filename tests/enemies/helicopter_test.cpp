@@ -1,6 +1,8 @@
 // The police helicopter: its set-up by the spawner, the wait for the player, the hover beside,
 // above and ahead of the bike, its bursts, damage, and the crash that starts slow motion at once.
 #include "enemy_fixture.h"
+#include "platform/animator.h"
+#include "race/scene_behaviours.h"
 
 namespace ts::testing {
 namespace {
@@ -68,6 +70,10 @@ TEST_F(Helicopter, DamageCostsAMainHelicopterOneAHitAndItsCrashSlowsTimeAtOnce) 
   h.DecreasePlayerHealth(true);
   EXPECT_TRUE(h.IsCrashed);
   EXPECT_DOUBLE_EQ(Time::timeScale(), 0.3);
+  // Its animation stops, rotor and all, and it falls.
+  EXPECT_FALSE(h.gameObject().GetComponent<Animator>()->enabled());
+  for (auto* r : h.gameObject().GetComponentsInChildren<RotateObject>()) EXPECT_FALSE(r->enabled());
+  EXPECT_TRUE(h.HeliRigidBody->useGravity());
   EXPECT_EQ(ui().TotalMainEnemiesKilled, 1);
   EXPECT_TRUE(live().empty());
   h.DecreasePlayerHealth(true);  // after the crash only the bar changes
