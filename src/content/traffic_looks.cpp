@@ -58,7 +58,9 @@ VehicleLook BuildLook(const VehicleRow& v) {
   look.lamp = Mesh::Box({0.3, 0.15, 0.05});
   look.brake_lamp = Paint(Color::Bytes(120, 10, 10), Color::Bytes(90, 0, 0));
   look.head_lamp = Paint(Color::White(), Color::Bytes(255, 250, 220));
-  look.tail_bar = Mesh::Box({w - 0.3, 0.12, 0.05});
+  // Deeper than the brake lamps it sits across, so its back face lies behind theirs: on one
+  // plane the two faces fought over the same pixels, and which showed changed with draw order.
+  look.tail_bar = Mesh::Box({w - 0.3, 0.12, 0.09});
   look.tail_lamp = Paint(Color::Red(), Color::Bytes(200, 10, 10));
   if (v.siren) {
     look.siren_bar = Mesh::Box({w * 0.6, 0.15, 0.3});

@@ -3,6 +3,7 @@
 
 #include "content/design_tables.h"
 #include "core/playerhealthhandler.h"
+#include "platform/render.h"
 #include "traffic/checkbooster.h"
 #include "traffic/coinset.h"
 #include "traffic_fixture.h"
@@ -71,6 +72,27 @@ TEST_F(ContentTest, NightLightsShowOnlyInNightRaces) {
     auto* car = root->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
     EXPECT_EQ(car->Nightmodeobj->activeSelf(), night);
   }
+}
+
+// The rearmost face of a renderer's box along z, in the world (the vehicles face +z).
+double RearFace(GameObject& o) {
+  const auto* r = o.GetComponent<MeshRenderer>();
+  return o.transform().TransformPoint(r->mesh()->boundsMin()).z;
+}
+
+TEST_F(ContentTest, TailBarSitsBehindTheBrakeLampsNotOnTheirFace) {
+  Menupage::Nightmode = true;
+  for (int n = 1; n <= content::kVehicleModelCount; ++n) {
+    SCOPED_TRACE(n);
+    GameObject* root =
+        Instantiate("Prefabs/Vehicle" + std::to_string(n), {0, 0, 100.0 * n}, Quat::Identity());
+    auto* car = root->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
+    Transform* bar = car->Nightmodeobj->transform().Find("Taillights");
+    ASSERT_TRUE(bar);
+    for (const auto& lamp : car->Brakelights)
+      EXPECT_LT(RearFace(bar->gameObject()), RearFace(lamp->gameObject()) - 0.01);
+  }
+  Menupage::Nightmode = false;
 }
 
 TEST_F(ContentTest, ObstacleGroupsLeaveALaneOpenAndMarkEveryPiece) {

@@ -20,7 +20,7 @@ namespace gfx {
 
 // Uniform locations of the surface program, looked up once.
 struct SurfaceUniforms {
-  GLint viewproj, color, emission, tex, tex_st, lit, ambient, sun_dir, sun_color, light_count,
+  GLint viewproj, color, emission, tex, tex_st, textured, lit, ambient, sun_dir, sun_color, light_count,
       light_pos, light_color, light_dir, fog_color, fog_range;
 };
 

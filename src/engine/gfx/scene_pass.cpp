@@ -156,6 +156,7 @@ void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
   const bool lit = allow_lit && m.lit;
   glUniform1i(su.lit, lit ? 1 : 0);
   if (!lit) glUniform1i(su.light_count, 0);  // the shader lights whatever has a light count
+  glUniform1i(su.textured, m.mainTexture() ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   gl->cache.Texture(m.mainTexture() ? *m.mainTexture() : *gl->white);
   ApplyBlend(m.blend);

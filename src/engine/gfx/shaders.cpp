@@ -63,6 +63,7 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
 uniform vec4 u_tex_st;  // scale xy, offset zw
+uniform int u_textured;
 uniform int u_lit;
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];    // camera-relative position, range
@@ -71,7 +72,10 @@ uniform vec4 u_light_dir[8];    // spot direction, cosine of the inner half angl
 )" TS_FOG_GLSL R"(
 out vec4 o_color;
 void main() {
-  vec4 base = u_color * v_color * texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
+  vec4 base = u_color * v_color;
+  // Materials without a texture skip the sample, a good part of the software rasteriser's
+  // shading time; a white texel would change nothing.
+  if (u_textured != 0) base *= texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
   vec3 light = v_light;
   // Only lit materials get lights (u_light_count is 0 otherwise); the normal is needed only then.
   if (u_light_count > 0) {
