@@ -28,15 +28,14 @@ bool GlState::Init(std::string& error) {
       !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
       !sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
     return false;
-  su = {surface.Uniform("u_viewproj"),  surface.Uniform("u_color"),
-        surface.Uniform("u_emission"),  surface.Uniform("u_tex"),
-        surface.Uniform("u_tex_st"),    surface.Uniform("u_textured"),
-        surface.Uniform("u_lit"),
-        surface.Uniform("u_ambient"),   surface.Uniform("u_sun_dir"),
-        surface.Uniform("u_sun_color"), surface.Uniform("u_light_count"),
-        surface.Uniform("u_light_pos"), surface.Uniform("u_light_color"),
-        surface.Uniform("u_light_dir"), surface.Uniform("u_fog_color"),
-        surface.Uniform("u_fog_range")};
+  su = {surface.Uniform("u_viewproj"),    surface.Uniform("u_color"),
+        surface.Uniform("u_emission"),    surface.Uniform("u_tex"),
+        surface.Uniform("u_tex_st"),      surface.Uniform("u_textured"),
+        surface.Uniform("u_lit"),         surface.Uniform("u_ambient"),
+        surface.Uniform("u_sun_dir"),     surface.Uniform("u_sun_color"),
+        surface.Uniform("u_light_count"), surface.Uniform("u_light_pos"),
+        surface.Uniform("u_light_color"), surface.Uniform("u_light_dir"),
+        surface.Uniform("u_fog_color"),   surface.Uniform("u_fog_range")};
 
   glGenBuffers(1, &instance_vbo);
 
