@@ -96,18 +96,6 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
 
-Quat Quat::operator*(const Quat& o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(const Vec3& v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v)
-  Vec3 qv{x, y, z};
-  Vec3 t = Cross(qv, v) * 2.0;
-  return v + t * w + Cross(qv, t);
-}
-
 Quat Quat::Normalized() const {
   double l = std::sqrt(x * x + y * y + z * z + w * w);
   if (l < 1e-15) return Identity();

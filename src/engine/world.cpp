@@ -160,11 +160,11 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhase(void (Component::*fn)()) {
+void World::RunPhase(void (Component::*fn)(), std::uint8_t skip) {
   const std::size_t n = active_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = active_[i];
-    if (c && c->started_) (c->*fn)();
+    if (c && c->started_ && !(c->default_steps_ & skip)) (c->*fn)();
   }
   CompactActive();
 }

@@ -41,9 +41,9 @@ class World {
 
   // Phases of a frame.
   void RunStarts();
-  void RunFixedUpdate() { RunPhase(&Component::FixedUpdate); }
-  void RunUpdate() { RunPhase(&Component::Update); }
-  void RunLateUpdate() { RunPhase(&Component::LateUpdate); }
+  void RunFixedUpdate() { RunPhase(&Component::FixedUpdate, Component::kNoFixedUpdate); }
+  void RunUpdate() { RunPhase(&Component::Update, Component::kNoUpdate); }
+  void RunLateUpdate() { RunPhase(&Component::LateUpdate, Component::kNoLateUpdate); }
   // Releases the memory of objects and components destroyed during the frame.
   void FlushDestroyed();
 
@@ -75,7 +75,7 @@ class World {
   void DeactivateComponent(Component& c);
   void DestroySubtree(GameObject& obj);
   void FinishComponent(Component& c);
-  void RunPhase(void (Component::*fn)());
+  void RunPhase(void (Component::*fn)(), std::uint8_t skip);
   void CompactActive();
 
   Scheduler& scheduler_;
