@@ -9,6 +9,9 @@
 #include "app/sim_report.h"
 #include "bench/bench.h"
 #include "content/scenes.h"
+#include "core/gamemanager.h"
+#include "enemies/aicontrol.h"
+#include "enemies/createaiplayer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
@@ -21,6 +24,7 @@
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/trafficsleep.h"
+#include "weapons/shotdamage.h"
 
 namespace ts::bench {
 
@@ -33,7 +37,7 @@ struct Race {
   engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
   app::Autopilot pilot;
 
-  explicit Race(bool two_way, bool unhurt) {
+  explicit Race(bool two_way, bool unhurt, bool enemies = true) {
     engine::SetMinimumLogLevel(LogLevel::Warning);
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
@@ -42,6 +46,7 @@ struct Race {
     // As the sim sets a race up: every choice stated, none left from the scenario before.
     app::SimOptions opt;
     opt.two_way = two_way;
+    opt.enemies = enemies;
     app::PrepareRace(opt);
     PlayerPrefs::SetInt("IsHelpShown", 1);
     SceneManager::LoadScene(content::kRaceSceneName);
@@ -51,6 +56,7 @@ struct Race {
   bool unhurt_ = false;
   void Drive() {
     if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
+    ShotDamage::SparePlayer = unhurt_;  // the shield does not stop enemy shots
     pilot.Drive(game.input());
   }
   double Frame() {
@@ -94,7 +100,64 @@ Result Endless60() {
     r.extra["sleeping"] = ai->sleep().sleeping();
     r.extra["awake"] = ai->sleep().awake();
   }
+  if (CreateAIplayer* s = CreateAIplayer::Instance.Get()) {
+    r.extra["enemies_created"] = s->created;
+    r.extra["enemies_alive"] = s->Alive();
+    r.extra["enemies_crashed"] = AIcontrol::Crashedcount;
+    r.extra["enemies_skipped_at_cap"] = s->skipped_at_cap;
+  }
   if (Gamecontrol::Obj) r.extra["player_z"] = Gamecontrol::Obj->transform().position().z;
+  return r;
+}
+
+// Twelve riders held around the player (from 4 behind to 34 ahead, all inside the firing
+// window), swerving through two-way traffic and firing their bursts, against the same race
+// without enemies. The riders cannot be shot down here, so no slow motion blurs the figure.
+std::vector<double> CrowdFrames(bool enemies, int warm, int frames, int* firing_frames) {
+  Race race(true, true, enemies);
+  for (int f = 0; f < warm; ++f) race.Frame();
+  std::vector<AIcontrol*> riders;
+  if (CreateAIplayer* s = CreateAIplayer::Instance.Get()) {
+    // Only these twelve: the schedules stop and the warm-up's riders leave.
+    s->CancelInvoke();
+    if (GameManager* gm = GameManager::Instance.Get()) {
+      for (const Handle<GameObject>& h : gm->AIList)
+        if (GameObject* o = h.Get()) Destroy(o);
+      gm->AIList.clear();
+    }
+    const double z = Gamecontrol::Obj ? Gamecontrol::Obj->transform().position().z : 0;
+    for (int i = 0; i < 12; ++i) {
+      s->AIPos = {static_cast<double>(i % 10 - 5), 0, z - 4 + 38.0 * i / 12};
+      if (GameObject* o =
+              s->Spawn(s->EnemyBasicNames[static_cast<std::size_t>(i) % s->EnemyBasicNames.size()],
+                       nullptr, true))
+        riders.push_back(o->GetComponent<AIcontrol>());
+    }
+  }
+  std::vector<double> ms;
+  for (int f = 0; f < frames; ++f) {
+    for (AIcontrol* ai : riders) {
+      ai->PlayerHealth = 100;  // never shot down
+      // Held in the window: the player's speed, whatever their station keeping asks.
+      if (Gamecontrol::Obj) ai->speed = Gamecontrol::Obj->speed;
+    }
+    ms.push_back(race.Frame());
+    for (AIcontrol* ai : riders) *firing_frames += ai->isFiring;
+  }
+  return ms;
+}
+
+Result EnemiesCrowd() {
+  const int warm = static_cast<int>(30 / kFrame), frames = static_cast<int>(60 / kFrame);
+  int firing = 0, none = 0;
+  const std::vector<double> base = CrowdFrames(false, warm, frames, &none);
+  Result r;
+  r.samples = CrowdFrames(true, warm, frames, &firing);
+  const double with = Median(r.samples), without = Median(base);
+  r.extra["median_without_enemies_ms"] = without;
+  r.extra["added_ms"] = with - without;
+  // Share of rider-frames spent in a burst: 2 s of every 5 is 0.4.
+  r.extra["firing_share"] = static_cast<double>(firing) / (12.0 * frames);
   return r;
 }
 
@@ -163,6 +226,10 @@ void RegisterTrafficScenarios() {
             "a crash, the resume offer taken and a minute's riding in the sixtieth minute of a "
             "two-way race: every frame from the crash",
             StopResume60});
+  Register({"enemies-crowd", "ms",
+            "one 60 fps frame of twelve enemy riders around the player in two-way traffic, "
+            "avoiding and firing (adds added_ms over the same race without enemies)",
+            EnemiesCrowd});
   Register({"endless-sim-speed", "s",
             "game seconds simulated per wall second over a 10-minute two-way race", SimSpeed});
 }

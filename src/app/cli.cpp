@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "content/design_tables.h"
+#include "content/enemy_tables.h"
 #include "content/weapon_tables.h"
 
 namespace ts::app {
@@ -181,7 +182,9 @@ bool UseDataFlag(std::string_view command, std::string_view dir) {
 
 bool LoadDesignTablesOrExplain(std::string_view command) {
   std::vector<std::string> errors;
-  if (content::UseDesignTables(errors) && content::UseWeaponTables(errors)) return true;
+  if (content::UseDesignTables(errors) && content::UseWeaponTables(errors) &&
+      content::UseEnemyTables(errors))
+    return true;
   for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
   return false;
 }

@@ -23,6 +23,7 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mo
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
   --unhurt                        the bike ignores every contact (long runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
+  --no-enemies                    no enemy riders, cars or helicopters
   --weapon KIND                   the player's gun, as if cycled to before the start: Vulcan,
                                   SoloGun, Sniper, ShotGun, Seeker, RailGun, PlasmaGun,
                                   PlasmaBeam, PlasmaBeamHeavy, LightningGun, FlameRed,
@@ -53,6 +54,7 @@ void RaceFlags::ApplyTo(SimOptions& opt) const {
   opt.seed = seed;
   opt.place = place;
   opt.traffic = !no_traffic;
+  opt.enemies = !no_enemies;
   opt.weapon = weapon;
 }
 
@@ -65,6 +67,7 @@ std::vector<std::string> RaceFlags::Words() const {
   if (two_way) w.push_back("--two-way");
   if (unhurt) w.push_back("--unhurt");
   if (no_traffic) w.push_back("--no-traffic");
+  if (no_enemies) w.push_back("--no-enemies");
   if (weapon >= 0) {
     w.push_back("--weapon");
     w.push_back(std::to_string(weapon));
@@ -100,6 +103,8 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
     flags.unhurt = true;
   } else if (a == "--no-traffic") {
     flags.no_traffic = true;
+  } else if (a == "--no-enemies") {
+    flags.no_enemies = true;
   } else if (a == "--mode") {
     if (!value(v)) return bad("--mode needs a value");
     if (v != "endless" && v != "mission" && v != "versus")
@@ -169,6 +174,7 @@ void FillFromHeader(RaceFlags& flags, const RaceFlags& header) {
   flags.two_way = flags.two_way || header.two_way;
   flags.unhurt = flags.unhurt || header.unhurt;
   flags.no_traffic = flags.no_traffic || header.no_traffic;
+  flags.no_enemies = flags.no_enemies || header.no_enemies;
   flags.autopilot = flags.autopilot || header.autopilot;
 }
 

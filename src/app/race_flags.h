@@ -24,6 +24,7 @@ struct RaceFlags {
   bool autopilot = false;
   bool unhurt = false;
   bool no_traffic = false;
+  bool no_enemies = false;
   int weapon = -1;  // --weapon: the player's gun (a WeaponKind), -1 for the bike's own
   // "on", "off", or empty for the command's own default (sim: off, play: the network
   // interfaces). Not part of a recording: a replay never depends on the network.

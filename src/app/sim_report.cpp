@@ -5,6 +5,8 @@
 #include "content/race_statics.h"
 #include "content/scenes.h"
 #include "core/tags.h"
+#include "enemies/aicontrol.h"
+#include "enemies/createaiplayer.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
@@ -30,6 +32,7 @@ void PrepareRace(const SimOptions& opt) {
   Upgradepage::Initializedata();
   UIcontrol::IsTilt = true;
   content::SetRaceTraffic(opt.traffic);
+  content::SetRaceEnemies(opt.enemies);
   Menupage::Missionmode = opt.mode == "mission";
   Menupage::IsMultiplayer = opt.mode == "versus";
   Menupage::Nightmode = opt.night;
@@ -196,6 +199,18 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["traffic"] = t;
   }
   r["enemies"] = nullptr;
+  if (CreateAIplayer* spawner = CreateAIplayer::Instance.Get()) {
+    json e;
+    e["created"] = spawner->created;
+    e["alive"] = spawner->Alive();
+    e["crashed"] = AIcontrol::Crashedcount;
+    e["skipped_at_cap"] = spawner->skipped_at_cap;
+    e["retired_behind"] = spawner->retired;
+    json by_name = json::object();
+    for (const auto& [name, n] : spawner->by_name) by_name[name] = n;
+    e["by_name"] = by_name;
+    r["enemies"] = e;
+  }
   r["weapons"] = Weapons();
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {

@@ -20,6 +20,7 @@ struct SimOptions {
   bool night = false;
   bool two_way = false;
   bool traffic = true;  // false: an empty road (no traffic, pickups or obstacles)
+  bool enemies = true;  // false: no enemy spawner
   std::uint64_t seed = 1;
   double seconds = 60;
   double frame_dt = 1.0 / 60.0;

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "race/gamecontrol.h"
 #include "race/scene_behaviours.h"
+#include "weapons/firecontroller.h"
 
 namespace ts::content {
 
@@ -53,8 +54,9 @@ GameObject* BuildBike(int number) {
   rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
   auto* gc = bike->AddComponent<Gamecontrol>();
   gc->Maxspeed = static_cast<float>(look.Maxspeed);
-  // The enemy riders share these templates; the player bike creator removes this.
-  bike->AddComponent<AIcontrol>();
+  // The enemy riders share these templates; the player bike creator removes this, and the enemy
+  // spawner removes the player's controller instead.
+  auto* ai = bike->AddComponent<AIcontrol>();
 
   // The hit box, standing on the bike's origin (the road surface).
   GameObject* hit = Holder("Hitbox", t);
@@ -73,6 +75,7 @@ GameObject* BuildBike(int number) {
 
   GameObject* chassis = Holder("Chasis", t);
   gc->Chasisobj = chassis;
+  ai->Chasisobj = chassis;
   Transform* ct = &chassis->transform();
   GameObject* body = Holder("Carbody", ct);
   gc->Carbody = body;
@@ -87,7 +90,15 @@ GameObject* BuildBike(int number) {
   Part("Helmet", dt, Mesh::Sphere(0.16), trim, {0, 1.88, 0.04});
   // The turret rides on the chassis (it yaws with the steering) above the rider's head, where
   // the chase camera sees it; it aims in world space.
-  BuildTurret(ct, {0, 2.12, 0.15}, look.gun);
+  GameObject* turret = BuildTurret(ct, {0, 2.12, 0.15}, look.gun);
+  ai->AIFireControlRef = turret->GetComponentInChildren<AIFireController>(true);
+  // Where the player's turret aims: the rider's chest.
+  ai->TargetAimObj = Holder("TargetAim", t, {0, 1.2, 0});
+  // A main enemy's marker: a red diamond over the health bar.
+  GameObject* mark = Part("EnemyIdentify", t, Mesh::Box(), Glow(Color(1, 0.15f, 0.1f), 1.5f),
+                          {0, 2.9, 0}, {0, 45, 45}, {0.25, 0.25, 0.25});
+  mark->SetActive(false);
+  ai->EnemyIdentifyObj = mark;
 
   for (double z : {-half, half}) {
     GameObject* wheel = Holder(z < 0 ? "Rearwheel" : "Frontwheel", ct, {0, 0.34, z});
@@ -106,6 +117,7 @@ GameObject* BuildBike(int number) {
   Effect(nitro, Color(0.4f, 0.7f, 1, 1), Color(1, 0.3f, 0.1f, 0), 120, 6, 0.3, 0.3);
   nitro->SetActive(false);
   gc->Nitroeffect = nitro;
+  ai->Nitroeffect = nitro;
   GameObject* magnet = Part("Magnetring", t, Mesh::Cylinder(1.4, 0.05, 24),
                             Glow(Color(0.9f, 0.8f, 0.2f), 1.2f), {0, 0.1, 0});
   magnet->SetActive(false);
@@ -123,6 +135,7 @@ GameObject* BuildBike(int number) {
   light->range = 60;
   light->spotAngle = 50;
   gc->Sportlightobj = light;
+  ai->Sportlightobj = light;  // a rider's is dimmed at its start
 
   GameObject* hands = Holder("Hands", t, {0, 1.45, 0.45});
   for (double x : {-0.3, 0.3})
@@ -152,9 +165,11 @@ GameObject* BuildBike(int number) {
   handler->PlayerHealthBar = pivot;
   handler->PlayerHealthBarMain = health;
   gc->PlayerHealthObj = health;
+  ai->PlayerHealthObj = health;
 
   GameObject* sounds = Holder("Sounds", t);
   gc->Bikesound = Source(sounds, "engine_bike_low", true, 0.5);
+  ai->Bikesound = gc->Bikesound;
   gc->Nitrosound = Source(sounds, "nitro", true, 0.7);
   gc->Crashsound = Source(sounds, nullptr, false, 1);
   gc->Playervoicesource = Source(sounds, nullptr, false, 1);

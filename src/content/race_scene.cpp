@@ -3,13 +3,16 @@
 #include <fmt/format.h>
 
 #include "content/build_util.h"
+#include "content/enemy_tables.h"
 #include "content/race_hud.h"
 #include "content/race_statics.h"
 #include "content/race_tables.h"
 #include "content/road.h"
+#include "content/scenes.h"
 #include "content/weapons_content.h"
 #include "core/gamemanager.h"
 #include "core/tags.h"
+#include "enemies/createaiplayer.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/animator.h"
@@ -54,7 +57,22 @@ void Registry(Transform*) {
   gm->PlayerLayerMask = Layers::Mask(Layers::Playerbody);
   gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);
   gm->TargetAimObj = BuildAimMarker(&o->transform());
+  if (const EnemySettings* e = Enemies())
+    for (WeaponKind k : e->BasicEnemyBulletTypes)
+      gm->BasicEnemyBulletTypes.push_back(static_cast<int>(k));
   BuildShotPool();
+}
+
+// The enemy spawner with the enemy tables' lists.
+void Spawner() {
+  GameObject* o = CreateObject("CreateAIplayer");
+  auto* spawner = o->AddComponent<CreateAIplayer>();
+  if (const EnemySettings* e = Enemies()) {
+    spawner->EnemyGenerateList = e->EnemyGenerateList;
+    spawner->EnemyBasicNames = e->EnemyBasicNames;
+    spawner->EnemyMainNames = e->EnemyMainNames;
+    spawner->AIListLength = e->AIListLength;
+  }
 }
 
 // The rig flies down from high on the right to behind the start line (view 1's place).
@@ -139,6 +157,7 @@ void BuildRaceScene() {
   GameObject* traffic = CreateObject("Traffic");
   CreateObject("MainEnemyParent", &traffic->transform());
   CreateObject("Enemies");
+  if (RaceEnemiesSwitch()) Spawner();
   Track();
   GameObject* creator = CreateObject("Createplayer");
   creator->transform().SetPosition({0, 0, 0});

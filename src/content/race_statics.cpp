@@ -53,6 +53,7 @@ const RaceStatic kStatics[] = {
     {"AIcontrol", "Intronow", &AIcontrol::Intronow, 0, kRace, true, true},
     {"AIcontrol", "Collectedcoins", &AIcontrol::Collectedcoins, 0, kRace, true, true},
     {"AIcontrol", "Travelleddistance", &AIcontrol::Travelleddistance, 0, kRace, true, true},
+    {"AIcontrol", "Crashedcount", &AIcontrol::Crashedcount, 0, kRace, true, true},
     {"Upgradepage", "Bikeindexvalue", &Upgradepage::Bikeindexvalue, 0, kProcess, true, true},
     // Copied from the menu's choice when a spawner is made; a race without traffic must not
     // keep the last race's.
@@ -60,6 +61,7 @@ const RaceStatic kStatics[] = {
     {"Settingspage", "IsMute", &Settingspage::IsMute, 0, kProcess, true, true},
     // Whether race scenes get their traffic: a test and sim aid, chosen before the race.
     {"scenes", "RaceTraffic", &RaceTrafficSwitch(), 1, kProcess, false, false},
+    {"scenes", "RaceEnemies", &RaceEnemiesSwitch(), 1, kProcess, false, false},
 };
 
 void Write(const RaceStatic& s, double v) {

@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/bikes.h"
+#include "content/enemy_prefabs.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -15,6 +16,7 @@ namespace ts::content {
 
 namespace {
 bool race_traffic = true;
+bool race_enemies = true;
 }  // namespace
 
 void SetRaceTraffic(bool on) {
@@ -23,6 +25,14 @@ void SetRaceTraffic(bool on) {
 bool RaceTraffic() {
   return race_traffic;
 }
+void SetRaceEnemies(bool on) {
+  race_enemies = on;
+}
+
+bool& RaceEnemiesSwitch() {
+  return race_enemies;
+}
+
 bool& RaceTrafficSwitch() {
   return race_traffic;
 }
@@ -36,6 +46,7 @@ void RegisterAll() {
   RegisterBikes();
   RegisterTrafficResources();
   RegisterWeaponResources();
+  RegisterEnemyPrefabs();
   SceneManager::Register(kRaceScene, kRaceSceneName, [] {
     BuildRaceScene();
     if (race_traffic) BuildTrafficObjects();

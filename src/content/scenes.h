@@ -17,5 +17,8 @@ void RegisterAll();
 void SetRaceTraffic(bool on);
 bool RaceTraffic();
 bool& RaceTrafficSwitch();  // for the table of class-level values (race_statics.h)
+// Whether race scenes get the enemy spawner (on by default).
+void SetRaceEnemies(bool on);
+bool& RaceEnemiesSwitch();
 
 }  // namespace ts::content

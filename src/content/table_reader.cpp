@@ -164,6 +164,39 @@ std::vector<Color> TableEntry::Colours(std::string_view field) {
   return out;
 }
 
+std::vector<std::string> TableEntry::Texts(std::string_view field) {
+  std::vector<std::string> out;
+  const json* v = Field(field, true);
+  if (!v) return out;
+  if (!v->is_array() || v->empty()) {
+    Fail(field, fmt::format("must be a non-empty list of texts, not {}",
+                            v->is_array() ? "an empty list" : KindName(*v)));
+    return out;
+  }
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const json& item = (*v)[i];
+    if (item.is_string() && !item.get_ref<const std::string&>().empty())
+      out.push_back(item.get<std::string>());
+    else
+      Fail(fmt::format("{}[{}]", field, i), "must be a non-empty text");
+  }
+  return out;
+}
+
+std::vector<double> TableEntry::Numbers(std::string_view field, double min, double max) {
+  std::vector<double> out;
+  const json* v = Field(field, true);
+  if (!v) return out;
+  if (!v->is_array() || v->empty()) {
+    Fail(field, fmt::format("must be a non-empty list of numbers, not {}",
+                            v->is_array() ? "an empty list" : KindName(*v)));
+    return out;
+  }
+  for (std::size_t i = 0; i < v->size(); ++i)
+    out.push_back(NumberAt(&(*v)[i], fmt::format("{}[{}]", field, i), min, max, min));
+  return out;
+}
+
 std::vector<TableEntry> TableEntry::Items(std::string_view field, std::string_view item) {
   std::vector<TableEntry> out;
   const json* v = Field(field, true);
@@ -213,7 +246,11 @@ TableFile::TableFile(const std::filesystem::path& dir, std::string_view file, st
   for (const auto& [k, v] : doc_->items())
     if (k != key) errors_.push_back(fmt::format("{}: unknown key {}", path, Quoted(k)));
   const json& list = (*doc_)[std::string(key)];
-  if (list.size() != count) {
+  if (count == kAnyCount && list.empty()) {
+    errors_.push_back(fmt::format("{}: {} needs at least one entry", path, Quoted(key)));
+    return;
+  }
+  if (count != kAnyCount && list.size() != count) {
     errors_.push_back(
         fmt::format("{}: {} needs {} entries, not {}", path, Quoted(key), count, list.size()));
     return;

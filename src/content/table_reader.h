@@ -35,6 +35,10 @@ class TableEntry {
   Color Colour(std::string_view field);
   // A non-empty list of "#rrggbb" colours.
   std::vector<Color> Colours(std::string_view field);
+  // A non-empty list of non-empty texts.
+  std::vector<std::string> Texts(std::string_view field);
+  // A non-empty list of numbers, each in [min, max].
+  std::vector<double> Numbers(std::string_view field, double min, double max);
   // A non-empty list of objects, each named "<item> <number>" in error lines.
   std::vector<TableEntry> Items(std::string_view field, std::string_view item);
   // Reports every field no reader asked for: a misspelt name would otherwise be ignored.
@@ -52,10 +56,13 @@ class TableEntry {
   std::vector<std::string> asked_;
 };
 
-// A whole table file: the list under `key` must hold exactly `count` entries, named
-// "<item> <number>" (from 1, as the resources they build are numbered) and their "name" if any.
+// A whole table file: the list under `key` must hold exactly `count` entries (or, with
+// kAnyCount, at least one), named "<item> <number>" (from 1, as the resources they build are
+// numbered) and their "name" if any.
 class TableFile {
  public:
+  static constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
   TableFile(const std::filesystem::path& dir, std::string_view file, std::string_view key,
             std::size_t count, std::string_view item);
   ~TableFile();

@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "race/scene_behaviours.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/checkbooster.h"
 #include "traffic/coinpool.h"
@@ -260,6 +261,7 @@ GameObject* BuildObstacle(int kind) {
       auto* c = blocker->AddComponent<BoxCollider>();
       c->SetSize({1.9, 1.2, 0.4});
       c->SetCenter({0, 0.6, 0});
+      blocker->AddComponent<ExplodeObstacleHandler>();
       Draw(Part(blocker, "Face", {0, 0.9, 0}), look.board, look.stripes);
       Draw(Part(blocker, "Legs", {0, 0.4, 0}), look.legs, look.metal);
     } else {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/playerhealthhandler.h"
+#include "enemies/createaiplayer.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/animator.h"
@@ -57,6 +58,9 @@ Gamecontrol::Gamecontrol() {
 }
 
 void Gamecontrol::Awake() {
+  // Enemy riders are made from the bike templates, and the spawner removes this controller only
+  // after the copy's creation steps: the player's held buttons must survive an enemy's arrival.
+  if (Obj) return;
   Boosterclicked = Deaccel = Accel = Rightlean = Leftlean = false;
 }
 
@@ -86,7 +90,9 @@ void Gamecontrol::Start() {
 }
 
 void Gamecontrol::Startnow() {
-  // The enemy spawner begins its schedules here once it exists.
+  // Every call adds a set of enemy schedules; a resume runs this again (the spawner's cap keeps
+  // the count bounded).
+  if (CreateAIplayer* spawner = CreateAIplayer::Instance.Get()) spawner->CreateAIs();
   if (AudioSource* s = Bikesound.Get()) s->Play();
   Intronow = false;
   PlayplayerRandomvoicenow(0, 2);

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "race/scene_behaviours.h"
 #include "traffic/aivehilcecontrol.h"
 
 namespace ts {
@@ -73,12 +74,7 @@ void Gamecontrol::OnCollisionEnter(const Collision& c) {
     DecreasePlayerHealth(100);
   }
   if (other.CompareTag(Tags::barrel)) {
-    if (Rigidbody* barrel = c.rigidbody) {
-      barrel->SetUseGravity(true);
-      const Vec3 p = c.contactCount() > 0 ? c.GetContact(0).point : other.transform().position();
-      const Vec3 o = p.x < 0 ? Vec3{-3, 3, 0} : Vec3{3, 3, 0};
-      barrel->AddExplosionForce(500 * barrel->mass(), p - o, 50);
-    }
+    if (Rigidbody* barrel = c.rigidbody) BlowBarrel(*barrel, c);
     DecreasePlayerHealth();
   }
 }

@@ -1,5 +1,6 @@
 #include "race/scene_behaviours.h"
 
+#include "platform/physics.h"
 #include "platform/time.h"
 
 namespace ts {
@@ -42,6 +43,20 @@ void Disableit::OnEnable() {
 
 void Disableit::Disableitnow() {
   gameObject().SetActive(false);
+}
+
+void BlowBarrel(Rigidbody& barrel, const Collision& c) {
+  barrel.SetUseGravity(true);
+  const Vec3 p = c.contactCount() > 0 ? c.GetContact(0).point : barrel.transform().position();
+  const Vec3 o = p.x < 0 ? Vec3{-3, 3, 0} : Vec3{3, 3, 0};
+  barrel.AddExplosionForce(barrel.mass() * 500, p - o, 50);
+}
+
+Routine ExplodeObstacleHandler::disableCollider() {
+  BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  if (box) box->SetEnabled(false);
+  co_await WaitSeconds(0.5);
+  if (box) box->SetEnabled(true);
 }
 
 }  // namespace ts

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/tween.h"
 
 namespace ts {
@@ -42,6 +43,18 @@ class Disableit : public Component {
   float Timedelay = 2;
   void OnEnable() override;
   void Disableitnow();
+};
+
+// A barrel met by a bike or a vehicle: it falls from then on, and an explosion force of 500 x its
+// mass (radius 50) from 3 below and 3 outward of the first contact point (towards the road's
+// nearer edge) throws it off the road.
+void BlowBarrel(Rigidbody& barrel, const Collision& c);
+
+// On a barricade's board: an enemy rider that hits it starts disableCollider, which switches the
+// board's box collider off for 0.5 s so the rider passes through.
+class ExplodeObstacleHandler : public Component {
+ public:
+  Routine disableCollider();
 };
 
 }  // namespace ts

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "menu/menupage.h"
 #include "platform/log.h"
@@ -55,7 +56,12 @@ void AIvehilcecontrol::Start() {
 
 void AIvehilcecontrol::FixedUpdate() {
   const bool steady = Playerobj && !Gamecontrol::Intronow && !Gamecontrol::Gamestopnow;
-  sleep_->Step(Playerobj ? PlayerZ() : 0, steady);
+  const double player_z = Playerobj ? PlayerZ() : 0;
+  double front_z = player_z;
+  if (GameManager* gm = GameManager::Instance.Get())
+    for (const Handle<GameObject>& h : gm->AIList)
+      if (GameObject* e = h.Get()) front_z = std::max(front_z, e->transform().position().z);
+  sleep_->Step(player_z, front_z, steady);
 }
 
 float AIvehilcecontrol::PlayerZ() const {

@@ -15,6 +15,7 @@
 #include "platform/state_hash.h"
 #include "platform/time.h"
 #include "race/gamecontrol.h"
+#include "race/scene_behaviours.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/trafficsleep.h"
 
@@ -302,12 +303,7 @@ void MovingAICar::OnCollisionEnter(const Collision& c) {
     DecreasePlayerHealth(false);
   } else if (other.CompareTag(Tags::barrel)) {
     Log::Info("---- Player Collided with Explode obstacle");
-    if (Rigidbody* barrel = other.GetComponent<Rigidbody>()) {
-      barrel->SetUseGravity(true);
-      const Vec3 p = c.contactCount() > 0 ? c.GetContact(0).point : other.transform().position();
-      const Vec3 o = p.x < 0 ? Vec3{-3, 3, 0} : Vec3{3, 3, 0};
-      barrel->AddExplosionForce(barrel->mass() * 500, p - o, 50);
-    }
+    if (Rigidbody* barrel = other.GetComponent<Rigidbody>()) BlowBarrel(*barrel, c);
     DecreasePlayerHealth(false);
   }
 }

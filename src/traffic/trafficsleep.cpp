@@ -41,12 +41,12 @@ void Trafficsleep::Untrack(std::size_t i) {
   awake_.pop_back();
 }
 
-void Trafficsleep::Step(double player_z, bool allowed) {
+void Trafficsleep::Step(double player_z, double front_z, bool allowed) {
   if (allowed) {
-    // The player draws near.
+    // The player, or an enemy ahead of it, draws near.
     for (int dir : {1, -1}) {
       Lane& lane = LaneOf(dir);
-      while (!lane.empty() && lane.begin()->first + Shift(dir) < player_z + kWakeAhead)
+      while (!lane.empty() && lane.begin()->first + Shift(dir) < front_z + kWakeAhead)
         Wake(lane, lane.begin());
     }
   }
@@ -54,7 +54,7 @@ void Trafficsleep::Step(double player_z, bool allowed) {
   // Obstacle groups come to life as the band reaches them and go quiet behind the player. The
   // sleepers around a group wake before it switches on, and it waits while a vehicle stands
   // inside it (sleepers pass switched-off groups) or too close behind to steer round it.
-  while (band_hi_ < groups_.size() && groups_[band_hi_].zmin <= player_z + kObstacleAhead)
+  while (band_hi_ < groups_.size() && groups_[band_hi_].zmin <= front_z + kObstacleAhead)
     ++band_hi_;
   for (std::size_t g = live_lo_; g < band_hi_; ++g)
     WakeAround(groups_[g].zmin - kNearObstacle, groups_[g].zmax + kNearObstacle);
@@ -79,7 +79,7 @@ void Trafficsleep::Step(double player_z, bool allowed) {
       continue;
     }
     WakeNear(*c);
-    if (try_sleep && c->transform().position().z - player_z > kSleepAhead && TrySleep(*c)) {
+    if (try_sleep && c->transform().position().z - front_z > kSleepAhead && TrySleep(*c)) {
       Untrack(i);
       continue;
     }
@@ -160,7 +160,12 @@ bool Trafficsleep::TrySleep(MovingAICar& car) {
     if (!Steady(*o) && std::abs(q.z - p.z) < kNearVehicleZ + 20 &&
         std::abs(q.x - p.x) < kNearVehicleX)
       return false;
-    if (Direction(*o) != dir && (q.z - p.z) * dir > -10 && std::abs(q.x - p.x) < kTouchX)
+    // An oncoming vehicle in its strip farther off wakes it as it nears (WakeNear); bounding
+    // this keeps a pair sharing a strip (one pushed a little off its lane, as happens while a
+    // shot-down enemy's slow motion holds traffic's steering) from pinning each other awake,
+    // and every vehicle behind them, for the thousands of units until they meet.
+    if (Direction(*o) != dir && (q.z - p.z) * dir > -10 &&
+        std::abs(q.z - p.z) < kNearVehicleZ + 20 && std::abs(q.x - p.x) < kTouchX)
       return false;
   }
   // Sleepers never meet each other: those in one lane keep their gaps, and oncoming ones sit in
@@ -211,15 +216,14 @@ void Trafficsleep::Wake(Lane& lane, Lane::iterator it) {
   lane.erase(it);
 
   rebuilding_ = true;
-  GameObject* root = Instantiate("Prefabs/Vehicle" + std::to_string(rec.model),
-                                 rec.root_position, rec.root_rotation);
+  GameObject* root = Instantiate("Prefabs/Vehicle" + std::to_string(rec.model), rec.root_position,
+                                 rec.root_rotation);
   rebuilding_ = false;
   MovingAICar* car = nullptr;
   if (root && root->transform().childCount() > 0)
     car = root->transform().GetChild(0)->gameObject().GetComponent<MovingAICar>();
   if (!car) {
-    Log::Error("traffic: 'Prefabs/Vehicle{}' could not be rebuilt for a waking sleeper",
-               rec.model);
+    Log::Error("traffic: 'Prefabs/Vehicle{}' could not be rebuilt for a waking sleeper", rec.model);
     if (root) Destroy(root);
     return;
   }

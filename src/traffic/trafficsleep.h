@@ -6,10 +6,10 @@
 // taken it. Obstacle groups ahead of the band around the player wait switched off, and those
 // left behind it are destroyed.
 //
-// A sleeper wakes when the player comes within kWakeAhead, when another vehicle that is awake
-// comes near it, or when it nears an obstacle group inside the obstacle band (groups about to
-// switch on count: their sleepers wake first, and a group waits to switch on while a vehicle
-// is inside it). A vehicle falls asleep only while it is driving straight and unhindered: not
+// A sleeper wakes when the player or a live enemy comes within kWakeAhead, when another vehicle
+// that is awake comes near it, or when it nears an obstacle group inside the obstacle band
+// (groups about to switch on count: their sleepers wake first, and a group waits to switch on
+// while a vehicle is inside it). A vehicle falls asleep only while it is driving straight and unhindered: not
 // crashed, not braking, not swerving, nothing near it and no obstacle ahead inside the band,
 // so that a sleeper moves exactly as driving would have moved it.
 //
@@ -61,9 +61,12 @@ class Trafficsleep {
 
   explicit Trafficsleep(AIvehilcecontrol& spawner) : spawner_(spawner) {}
 
-  // Called every physics step by the spawner with the player's z; `allowed` is false while
-  // vehicles must not fall asleep (the intro, a stopped race).
-  void Step(double player_z, bool allowed);
+  // Called every physics step by the spawner with the player's z and the front of the race:
+  // the farthest of the player and every live enemy. Traffic wakes and the obstacle band
+  // reaches ahead of the front as it does ahead of the player, so an enemy rider's rays and
+  // contacts meet real vehicles and groups; groups left behind go by the player's z. `allowed`
+  // is false while vehicles must not fall asleep (the intro, a stopped race).
+  void Step(double player_z, double front_z, bool allowed);
   // A vehicle was switched on (created or reused): it is awake.
   void Track(MovingAICar& car);
   void WakeAll();
@@ -89,8 +92,8 @@ class Trafficsleep {
  private:
   // Everything of a steady vehicle that its new copy takes over.
   struct Rec {
-    int model = 0;  // "Prefabs/Vehicle" + model
-    int dir = 1;    // -1: oncoming (Istwoway)
+    int model = 0;               // "Prefabs/Vehicle" + model
+    int dir = 1;                 // -1: oncoming (Istwoway)
     std::size_t slot = kNoSlot;  // its entry in the spawner's lists
     Vec3 root_position;
     Quat root_rotation, rotation;
@@ -128,7 +131,7 @@ class Trafficsleep {
   AIvehilcecontrol& spawner_;
   std::vector<Handle<MovingAICar>> awake_;
   Lane with_, against_;
-  std::vector<Group> groups_;  // in placement order, which is also increasing z
+  std::vector<Group> groups_;              // in placement order, which is also increasing z
   std::size_t live_lo_ = 0, live_hi_ = 0;  // groups_[live_lo_, live_hi_) are switched on
   std::size_t band_hi_ = 0;  // groups_[live_hi_, band_hi_) are in the band, waiting to switch on
   std::int64_t steps_ = 0;

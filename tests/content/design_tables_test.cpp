@@ -66,7 +66,8 @@ TEST(DesignTables, EveryShippedTableLoads) {
   for (const auto& f : fs::directory_iterator(kShipped))
     if (f.path().extension() == ".json") files.insert(f.path().filename().string());
   EXPECT_EQ(files, (std::set<std::string>{"bikes.json", "traffic_vehicles.json",
-                                          "obstacle_groups.json", "weapons.json"}));
+                                          "obstacle_groups.json", "weapons.json", "enemies.json",
+                                          "enemy_generation.json"}));
 }
 
 TEST(DesignTables, TheGameFindsTheSourceTreesTables) {

@@ -38,6 +38,7 @@ class RaceTest : public LoggedTest {
     engine::AddPhysicsSystem(ctx_.engine());
     content::RegisterAll();
     content::SetRaceTraffic(false);  // the bike's own behaviour, on an empty road
+    content::SetRaceEnemies(false);
   }
 
   // Loads the race. With `help_seen` the help card was shown in an earlier race, so the race

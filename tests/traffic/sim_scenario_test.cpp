@@ -27,7 +27,7 @@ nlohmann::json Sim(const std::string& args) {
 }
 
 TEST(TrafficSim, AutopilotRidesTenMinutesAndCollectsCoins) {
-  const nlohmann::json r = Sim("--autopilot --seconds 600 --two-way --seed 7");
+  const nlohmann::json r = Sim("--autopilot --seconds 600 --two-way --seed 7 --no-enemies");
   ASSERT_TRUE(r.is_object());
   const auto& t = r["traffic"];
   EXPECT_GT(t["vehicles_created"].get<int>(), 100);
@@ -45,7 +45,7 @@ TEST(TrafficSim, AutopilotRidesTenMinutesAndCollectsCoins) {
 TEST(TrafficSim, AutopilotSurvivesTenMinutesWithDamageOn) {
   for (const char* args : {"--seed 5", "--seed 8", "--two-way --seed 25"}) {
     SCOPED_TRACE(args);
-    const nlohmann::json r = Sim(std::string("--autopilot --seconds 600 ") + args);
+    const nlohmann::json r = Sim(std::string("--autopilot --seconds 600 --no-enemies ") + args);
     ASSERT_TRUE(r.is_object());
     EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
     EXPECT_GT(r["player"]["PlayerHealth"].get<double>(), 0);
@@ -58,8 +58,21 @@ TEST(TrafficSim, UnhurtAutopilotRidesTheWholeTenMinutes) {
   const nlohmann::json r = Sim("--autopilot --unhurt --seconds 600 --two-way --seed 6");
   ASSERT_TRUE(r.is_object());
   EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());
-  EXPECT_GT(r["player"]["z"].get<double>(), 20000);  // about 40 a second after the countdown
+  // About 40 a second of game time after the countdown; every enemy shot down slows the game
+  // to 0.3 for 1.5 s of it, so the ten minutes hold less game time than that.
+  const double game = r["game_seconds"].get<double>();
+  EXPECT_LT(game, 600);
+  EXPECT_GT(r["player"]["z"].get<double>(), 38 * (game - 5));
   EXPECT_GT(r["traffic"]["sleeping"].get<int>(), 100);
+  // The enemies kept coming and were shot down; the live ones stay within the cap.
+  const auto& e = r["enemies"];
+  EXPECT_GT(e["crashed"].get<int>(), 20);
+  EXPECT_EQ(e["crashed"].get<int>() + e["alive"].get<int>() + e["retired_behind"].get<int>(),
+            e["created"].get<int>());
+  EXPECT_LE(e["alive"].get<int>(), 12);
+  EXPECT_EQ(
+      r["ui"]["TotalBasicEnemiesKilled"].get<int>() + r["ui"]["TotalMainEnemiesKilled"].get<int>(),
+      e["crashed"].get<int>());
 }
 
 std::string HelpScript() {
@@ -79,8 +92,8 @@ TEST(TrafficSim, RidingStraightIntoTrafficCostsTwentyAHitAndTheVehicleFifty) {
   // twice. Each ram costs the bike 20 and the vehicle 50.
   for (StraightCase c : {StraightCase{5, 60}, StraightCase{8, 60}}) {
     SCOPED_TRACE(c.seed);
-    const nlohmann::json r =
-        Sim("--seconds 20 --seed " + std::to_string(c.seed) + " --input " + HelpScript());
+    const nlohmann::json r = Sim("--seconds 20 --no-enemies --seed " + std::to_string(c.seed) +
+                                 " --input " + HelpScript());
     ASSERT_TRUE(r.is_object());
     EXPECT_DOUBLE_EQ(r["player"]["PlayerHealth"].get<double>(), c.health);
     EXPECT_FALSE(r["player"]["IsCrashed"].get<bool>());

@@ -134,6 +134,21 @@ TEST_F(SleepTest, OncomingSleeperWakesBeforeItMeetsAVehicleInItsStrip) {
   for (const MovingAICar* c : cars) EXPECT_LT(c->PlayerHealth, 100);
 }
 
+// A pair sharing a strip far apart does not pin itself awake until it meets: the vehicle with
+// the player sleeps, and the oncoming one still wakes it before they meet.
+TEST_F(SleepTest, APairFarApartInOneStripSleepsAndStillMeetsAwake) {
+  Vehicle(1, {0, 0, 1000});
+  Vehicle(2, {0.5, 0, 3000}, true);
+  Seconds(1.5);
+  EXPECT_EQ(Sleeping(), 1);
+  for (int i = 0; i < 60 * 50 && Sleeping() > 0; ++i) Step();
+  ASSERT_EQ(Sleeping(), 0);
+  // Woken well before they meet (they close at 40 a second).
+  const auto cars = FindObjectsOfType<MovingAICar>();
+  ASSERT_EQ(cars.size(), 2u);
+  EXPECT_GT(std::abs(cars[0]->transform().position().z - cars[1]->transform().position().z), 50);
+}
+
 TEST_F(SleepTest, ObstacleGroupsLiveOnlyInTheBandAroundThePlayer) {
   for (int i = 0; i < 4; ++i) ai_->AddObstacle();
   Step();
@@ -176,6 +191,31 @@ TEST_F(SleepTest, ObstacleGroupWaitsUntilNoVehicleIsInsideIt) {
   ASSERT_TRUE(car);
   EXPECT_EQ(car->PlayerHealth, 100);
   EXPECT_FALSE(car->IsCrashed);
+}
+
+}  // namespace
+}  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// A live enemy far ahead of the player wakes the sleepers near it as the player would, and
+// keeps the traffic around it awake, so its rays and contacts meet real vehicles.
+TEST_F(SleepTest, ALiveEnemyAheadWakesTheSleepersNearIt) {
+  Vehicle(2, {-2, 0, 1500});
+  Seconds(1.5);
+  ASSERT_EQ(Sleeping(), 1);
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm) gm = CreateObject("GameManager")->AddComponent<GameManager>();
+  GameObject* enemy = CreateObject("AIPlayer");
+  enemy->transform().SetPosition({0, 0, 1000});
+  gm->AIList.emplace_back(enemy);
+  Step();
+  EXPECT_EQ(Sleeping(), 0);
+  // Gone from the list (shot down), it no longer holds the road awake.
+  gm->AIList.clear();
+  Seconds(1.5);
+  EXPECT_EQ(Sleeping(), 1);
 }
 
 }  // namespace

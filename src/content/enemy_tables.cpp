@@ -1,0 +1,156 @@
+#include "content/enemy_tables.h"
+
+#include <array>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/design_tables.h"
+#include "content/table_reader.h"
+#include "platform/log.h"
+
+namespace ts::content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enemy guns fire only the kinds whose shots end by themselves: held beams and the flame end
+// only on the player's release, and a RailGun shot keeps its template's mask, which aims at
+// enemies.
+constexpr std::array<std::string_view, 6> kEnemyKinds{"Vulcan", "SoloGun",   "Sniper",
+                                                      "Seeker", "PlasmaGun", "LaserImpulse"};
+// The enemy templates that are not garage bikes (content/enemy_prefabs.cpp builds them).
+constexpr std::array<std::string_view, 3> kEnemyCars{"PoliceCar", "PetrolTanker",
+                                                     "PoliceHelicopter"};
+
+struct Loaded {
+  bool tried = false;
+  bool ok = false;
+  EnemySettings settings;
+};
+
+Loaded& Current() {
+  static Loaded loaded;
+  return loaded;
+}
+
+void ReadSpawner(TableEntry& e, EnemySettings& s, std::vector<std::string>& errors,
+                 const std::string& where) {
+  auto riders = [&](const char* field) {
+    std::vector<std::string> names = e.Texts(field);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (!IsRiderResource(names[i]))
+        errors.push_back(fmt::format("{}: field \"{}[{}]\": \"NewCars/{}\" is not a rider template",
+                                     where, field, i, names[i]));
+    return names;
+  };
+  s.EnemyBasicNames = riders("EnemyBasicNames");
+  s.EnemyMainNames = riders("EnemyMainNames");
+  const std::vector<std::string> kinds = e.Texts("BasicEnemyBulletTypes");
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    bool fits = false;
+    for (std::string_view k : kEnemyKinds) fits = fits || k == kinds[i];
+    if (fits)
+      s.BasicEnemyBulletTypes.push_back(*ParseWeaponKind(kinds[i]));
+    else
+      errors.push_back(fmt::format(
+          "{}: field \"BasicEnemyBulletTypes[{}]\": \"{}\" is not a kind enemies fire (Vulcan, "
+          "SoloGun, Sniper, Seeker, PlasmaGun, LaserImpulse)",
+          where, i, kinds[i]));
+  }
+  s.AIListLength = static_cast<int>(e.Number("AIListLength", 1, 200, 12));
+  e.RejectUnknownFields();
+}
+
+EnemyGenerationHandler ReadMission(TableEntry& e, std::vector<std::string>& errors,
+                                   const std::string& where) {
+  EnemyGenerationHandler m;
+  m.TotalEnemies = static_cast<int>(e.Number("TotalEnemies", 0, 1000));
+  for (double d : e.Numbers("DelayTimeToCreate", 0, 36000))
+    m.DelayTimeToCreate.push_back(static_cast<float>(d));
+  m.EnemyNames = e.Texts("EnemyNames");
+  for (double p : e.Numbers("EnemyCreatePos", 0, 1))
+    m.EnemyCreatePos.push_back(static_cast<int>(p));
+  m.EnemyIndexForUI = static_cast<int>(e.Number("EnemyIndexForUI", 0, 100));
+  e.RejectUnknownFields();
+  auto short_list = [&](const char* field, std::size_t n) {
+    if (static_cast<std::size_t>(m.TotalEnemies) > n)
+      errors.push_back(fmt::format("{}: field \"{}\": holds {} entries, fewer than TotalEnemies {}",
+                                   where, field, n, m.TotalEnemies));
+  };
+  short_list("DelayTimeToCreate", m.DelayTimeToCreate.size());
+  short_list("EnemyNames", m.EnemyNames.size());
+  short_list("EnemyCreatePos", m.EnemyCreatePos.size());
+  for (std::size_t i = 0; i < m.EnemyNames.size(); ++i)
+    if (!IsEnemyResource(m.EnemyNames[i]))
+      errors.push_back(fmt::format("{}: field \"EnemyNames[{}]\": no enemy template \"NewCars/{}\"",
+                                   where, i, m.EnemyNames[i]));
+  return m;
+}
+
+}  // namespace
+
+bool IsRiderResource(std::string_view name) {
+  for (int n = 1; n <= kBikeCount; ++n)
+    if (name == fmt::format("NewCar{}", n)) return true;
+  return false;
+}
+
+bool IsEnemyResource(std::string_view name) {
+  if (IsRiderResource(name)) return true;
+  for (std::string_view c : kEnemyCars)
+    if (c == name) return true;
+  return false;
+}
+
+bool LoadEnemyTables(const fs::path& dir, EnemySettings& out, std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  EnemySettings read;
+  {
+    TableFile file(dir, "enemies.json", "spawner", 1, "spawner");
+    std::vector<std::string> own;
+    for (TableEntry& e : file.entries())
+      ReadSpawner(e, read, own, (dir / "enemies.json").string() + ": spawner 1");
+    errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+    errors.insert(errors.end(), own.begin(), own.end());
+  }
+  {
+    TableFile file(dir, "enemy_generation.json", "missions", TableFile::kAnyCount, "mission");
+    std::vector<std::string> own;
+    std::size_t i = 0;
+    for (TableEntry& e : file.entries())
+      read.EnemyGenerateList.push_back(ReadMission(
+          e, own, fmt::format("{}: mission {}", (dir / "enemy_generation.json").string(), ++i)));
+    errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+    errors.insert(errors.end(), own.begin(), own.end());
+  }
+  if (errors.size() != before) return false;
+  out = std::move(read);
+  return true;
+}
+
+bool UseEnemyTables(std::vector<std::string>& errors) {
+  Loaded& now = Current();
+  now.tried = true;
+  const fs::path dir = FindDataDir();
+  if (dir.empty()) {
+    errors.push_back("enemies.json: no data directory; give one with --data DIR");
+    now.ok = false;
+    return false;
+  }
+  now.ok = LoadEnemyTables(dir, now.settings, errors);
+  return now.ok;
+}
+
+const EnemySettings* Enemies() {
+  Loaded& now = Current();
+  if (!now.tried) {
+    std::vector<std::string> errors;
+    if (!UseEnemyTables(errors))
+      for (const std::string& e : errors) Log::Error("{}", e);
+  }
+  return now.ok ? &now.settings : nullptr;
+}
+
+}  // namespace ts::content

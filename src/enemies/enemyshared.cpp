@@ -1,0 +1,31 @@
+#include "enemies/enemyshared.h"
+
+#include "hud/uicontrol.h"
+#include "weapons/firecontroller.h"
+
+namespace ts {
+
+void BurstStep(bool& isFiring, float& TimeToSpawn, float FireTime, float waitTimeToFire,
+               bool in_window, AIFireController& gun, float dt) {
+  if (isFiring) {
+    if (TimeToSpawn >= FireTime) {
+      isFiring = false;
+      gun.Stop();
+      TimeToSpawn = 0;
+    }
+  } else if (TimeToSpawn >= waitTimeToFire && in_window) {
+    isFiring = true;
+    gun.Fire();
+    TimeToSpawn = 0;
+  }
+  TimeToSpawn += dt;
+}
+
+void CreditKill(bool basic) {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui) return;
+  ++(basic ? ui->TotalBasicEnemiesKilled : ui->TotalMainEnemiesKilled);
+  ui->SetKilledCount();
+}
+
+}  // namespace ts

@@ -1,0 +1,18 @@
+// What the enemy rider and the helicopter share: their burst timer and the kill credit.
+#pragma once
+
+namespace ts {
+
+class AIFireController;
+
+// One step of the burst timer: a running burst ends once it has lasted FireTime; a new one
+// starts once waitTimeToFire has passed and the shooter is in its window. TimeToSpawn then grows
+// by dt. Seconds throughout.
+void BurstStep(bool& isFiring, float& TimeToSpawn, float FireTime, float waitTimeToFire,
+               bool in_window, AIFireController& gun, float dt);
+
+// A kill by the player's shot: the race interface's basic or main kill count and its mission
+// check.
+void CreditKill(bool basic);
+
+}  // namespace ts
