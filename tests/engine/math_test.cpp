@@ -32,17 +32,12 @@ TEST(Rotation, EulerAskedAgainGivesTheSameBits) {
            Quat::AngleAxis(z, {0, 0, 1});
   };
   auto bits = [](const Quat& q) {
-    return std::array<std::uint64_t, 4>{std::bit_cast<std::uint64_t>(q.x),
-                                        std::bit_cast<std::uint64_t>(q.y),
-                                        std::bit_cast<std::uint64_t>(q.z),
-                                        std::bit_cast<std::uint64_t>(q.w)};
+    return std::array<std::uint64_t, 4>{
+        std::bit_cast<std::uint64_t>(q.x), std::bit_cast<std::uint64_t>(q.y),
+        std::bit_cast<std::uint64_t>(q.z), std::bit_cast<std::uint64_t>(q.w)};
   };
-  const std::array<std::array<double, 3>, 6> asks{{{0, 7.5, 0},
-                                                   {0, 7.5, 0},
-                                                   {0, -0.0, 0},
-                                                   {0, 0.0, 0},
-                                                   {-0.0, 0.0, -0.0},
-                                                   {12, 7.5, -3}}};
+  const std::array<std::array<double, 3>, 6> asks{
+      {{0, 7.5, 0}, {0, 7.5, 0}, {0, -0.0, 0}, {0, 0.0, 0}, {-0.0, 0.0, -0.0}, {12, 7.5, -3}}};
   for (const auto& a : asks) {
     EXPECT_EQ(bits(Quat::Euler(a[0], a[1], a[2])), bits(fresh(a[0], a[1], a[2])))
         << a[0] << " " << a[1] << " " << a[2];
