@@ -1,3 +1,7 @@
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/math.h"
 
 namespace ts {
@@ -17,11 +21,24 @@ Quat Quat::AngleAxis(double degrees, const Vec3& axis) {
 }
 
 Quat Quat::Euler(double x_deg, double y_deg, double z_deg) {
+  // Spinning things ask for the same turn every frame; the last answer is kept, matched bit
+  // for bit (so -0 and 0 stay apart), which gives exactly what working it out again would.
+  struct Last {
+    std::array<std::uint64_t, 3> key{};
+    Quat q;
+    bool set = false;
+  };
+  thread_local Last last;
+  const std::array<std::uint64_t, 3> key{std::bit_cast<std::uint64_t>(x_deg),
+                                         std::bit_cast<std::uint64_t>(y_deg),
+                                         std::bit_cast<std::uint64_t>(z_deg)};
+  if (last.set && last.key == key) return last.q;
   // z is applied first, then x, then y: q = qy * qx * qz.
   Quat qx = AngleAxis(x_deg, {1, 0, 0});
   Quat qy = AngleAxis(y_deg, {0, 1, 0});
   Quat qz = AngleAxis(z_deg, {0, 0, 1});
-  return qy * qx * qz;
+  last = {key, qy * qx * qz, true};
+  return last.q;
 }
 
 namespace {
@@ -94,18 +111,6 @@ Vec3 Quat::EulerAngles() const {
     ez = 0;
   }
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
-}
-
-Quat Quat::operator*(const Quat& o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(const Vec3& v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v)
-  Vec3 qv{x, y, z};
-  Vec3 t = Cross(qv, v) * 2.0;
-  return v + t * w + Cross(qv, t);
 }
 
 Quat Quat::Normalized() const {

@@ -160,12 +160,25 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhase(void (Component::*fn)()) {
+void World::RunPhase(void (Component::*fn)(), std::uint8_t skip, std::size_t phase) {
+  // Most components (colliders, renderers) have no per-step work: walking only the slots that
+  // may have some keeps a step's cost to the components that do. Slots are visited in order,
+  // and those added during the step wait for the next one, as with a walk over active_ itself.
+  std::vector<std::size_t>& slots = phase_slots_[phase];
   const std::size_t n = active_.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = phase_seen_[phase]; i < n; ++i) slots.push_back(i);
+  phase_seen_[phase] = n;
+  std::size_t kept = 0;
+  for (std::size_t r = 0; r < slots.size(); ++r) {
+    const std::size_t i = slots[r];
     Component* c = active_[i];
-    if (c && c->started_) (c->*fn)();
+    if (c && !(c->default_steps_ & skip)) {
+      if (c->started_) (c->*fn)();
+      // A removed slot stays empty until compaction; a kind with no such step never gets one.
+      if (active_[i] && !(c->default_steps_ & skip)) slots[kept++] = i;
+    }
   }
+  slots.resize(kept);
   CompactActive();
 }
 
@@ -180,6 +193,8 @@ void World::CompactActive() {
   }
   active_.resize(w);
   active_holes_ = 0;
+  for (auto& slots : phase_slots_) slots.clear();
+  phase_seen_ = {};
 }
 
 void World::Destroy(Component* c) {

@@ -1,6 +1,7 @@
 // The scene graph: owns every object, runs component lifecycles and the per-phase updates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -41,9 +42,9 @@ class World {
 
   // Phases of a frame.
   void RunStarts();
-  void RunFixedUpdate() { RunPhase(&Component::FixedUpdate); }
-  void RunUpdate() { RunPhase(&Component::Update); }
-  void RunLateUpdate() { RunPhase(&Component::LateUpdate); }
+  void RunFixedUpdate() { RunPhase(&Component::FixedUpdate, Component::kNoFixedUpdate, 0); }
+  void RunUpdate() { RunPhase(&Component::Update, Component::kNoUpdate, 1); }
+  void RunLateUpdate() { RunPhase(&Component::LateUpdate, Component::kNoLateUpdate, 2); }
   // Releases the memory of objects and components destroyed during the frame.
   void FlushDestroyed();
 
@@ -75,7 +76,7 @@ class World {
   void DeactivateComponent(Component& c);
   void DestroySubtree(GameObject& obj);
   void FinishComponent(Component& c);
-  void RunPhase(void (Component::*fn)());
+  void RunPhase(void (Component::*fn)(), std::uint8_t skip, std::size_t phase);
   void CompactActive();
 
   Scheduler& scheduler_;
@@ -85,6 +86,10 @@ class World {
   std::size_t object_holes_ = 0;
   std::vector<Component*> active_;  // running components; null where removed
   std::size_t active_holes_ = 0;
+  // Per step (fixed, frame, late): the slots of active_ that may still want it, ascending, and
+  // how much of active_ has been looked at. Compacting active_ starts them afresh.
+  std::array<std::vector<std::size_t>, 3> phase_slots_;
+  std::array<std::size_t, 3> phase_seen_{};
   std::vector<Handle<Component>> start_queue_;
   std::vector<Handle<Component>> held_back_;  // attached while building
   std::vector<std::unique_ptr<GameObject>> dead_objects_;

@@ -111,8 +111,17 @@ struct Quat {
   // Euler degrees in [0, 360) that Euler() turns back into this rotation.
   Vec3 EulerAngles() const;
 
-  Quat operator*(const Quat& o) const;
-  Vec3 operator*(const Vec3& v) const;
+  // Inline: the physics and traffic code turn millions of points a minute of play.
+  constexpr Quat operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  constexpr Vec3 operator*(const Vec3& v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v)
+    const Vec3 qv{x, y, z};
+    const Vec3 t = Cross(qv, v) * 2.0;
+    return v + t * w + Cross(qv, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   Quat Normalized() const;
   constexpr bool operator==(const Quat& o) const = default;

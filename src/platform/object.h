@@ -224,9 +224,11 @@ class Component : public Lifetime {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The default steps do nothing but note that this kind of component has no such step, so
+  // the world stops calling it (an override calling one of these would be skipped too).
+  virtual void FixedUpdate() { default_steps_ |= kNoFixedUpdate; }
+  virtual void Update() { default_steps_ |= kNoUpdate; }
+  virtual void LateUpdate() { default_steps_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Physics callbacks, called after the physics step for each new touching pair / trigger entry.
@@ -271,7 +273,10 @@ class Component : public Lifetime {
   friend class engine::World;
   friend class engine::Scheduler;
 
+  static constexpr std::uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+
   GameObject* owner_ = nullptr;
+  std::uint8_t default_steps_ = 0;  // the kNo* steps this component's type leaves as they are
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -56,6 +56,38 @@ TEST_F(LifecycleTest, StepsRunInOrderOverAnObjectsLife) {
   EXPECT_TRUE(log.empty());
 }
 
+// Each kind overrides one step only; the world stops calling the steps a kind leaves as they
+// are, and must go on calling the one it overrides, also through a kind derived from it.
+class OnlyFixed : public Component {
+ public:
+  void FixedUpdate() override { g_log->push_back("fixed"); }
+};
+class OnlyUpdate : public Component {
+ public:
+  void Update() override { g_log->push_back("update"); }
+};
+class OnlyLate : public Component {
+ public:
+  void LateUpdate() override { g_log->push_back("late"); }
+};
+class LateFromBase : public OnlyLate {};
+
+TEST_F(LifecycleTest, AStepAKindOverridesRunsEveryFrameBesideKindsThatLeaveIt) {
+  GameObject* a = CreateObject("a");
+  a->AddComponent<Component>();
+  a->AddComponent<OnlyLate>();
+  a->AddComponent<OnlyUpdate>();
+  a->AddComponent<LateFromBase>();
+  a->AddComponent<OnlyFixed>();
+  log.clear();
+  const std::vector<std::string> frame{"fixed", "update", "late", "late"};
+  for (int i = 0; i < 3; ++i) {
+    ctx.StepFrames(1);
+    EXPECT_EQ(log, frame) << "frame " << i;
+    log.clear();
+  }
+}
+
 TEST_F(LifecycleTest, BuildHoldsAwakeUntilFieldsAreSet) {
   // A resource builder sets fields after adding a component; Awake must see them.
   int seen = -1;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/math.h"
 
 namespace ts {
@@ -18,6 +22,26 @@ TEST(Rotation, AxisConventions) {
   ExpectNear(Quat::Euler(0, 0, 90) * Vec3::Right(), {0, 1, 0});
   Vec3 f = Quat::Euler(12, 0, 0) * Vec3::Forward();
   EXPECT_NEAR(std::asin(-f.y) * kRad2Deg, 12, 1e-9);
+}
+
+// Euler keeps its last answer; asked again, or asked for a turn that differs only in a zero's
+// sign, it gives bit for bit what the product of its three turns gives.
+TEST(Rotation, EulerAskedAgainGivesTheSameBits) {
+  auto fresh = [](double x, double y, double z) {
+    return Quat::AngleAxis(y, {0, 1, 0}) * Quat::AngleAxis(x, {1, 0, 0}) *
+           Quat::AngleAxis(z, {0, 0, 1});
+  };
+  auto bits = [](const Quat& q) {
+    return std::array<std::uint64_t, 4>{
+        std::bit_cast<std::uint64_t>(q.x), std::bit_cast<std::uint64_t>(q.y),
+        std::bit_cast<std::uint64_t>(q.z), std::bit_cast<std::uint64_t>(q.w)};
+  };
+  const std::array<std::array<double, 3>, 6> asks{
+      {{0, 7.5, 0}, {0, 7.5, 0}, {0, -0.0, 0}, {0, 0.0, 0}, {-0.0, 0.0, -0.0}, {12, 7.5, -3}}};
+  for (const auto& a : asks) {
+    EXPECT_EQ(bits(Quat::Euler(a[0], a[1], a[2])), bits(fresh(a[0], a[1], a[2])))
+        << a[0] << " " << a[1] << " " << a[2];
+  }
 }
 
 TEST(Rotation, EulerOrderIsZThenXThenY) {

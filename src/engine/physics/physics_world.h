@@ -258,7 +258,8 @@ class PhysicsSystem final : public System {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // seq order
   std::unordered_map<const GameObject*, BodyRec*> body_of_;
   std::vector<std::unique_ptr<btCollisionShape>> retired_shapes_;
-  std::vector<BodyRec*> order_;  // write-back order: parents before children
+  std::vector<BodyRec*> order_;      // write-back order: parents before children
+  std::vector<ColliderRec*> moved_;  // parts moved on their bodies this step (kept for its room)
   std::uint64_t next_seq_ = 1;
   bool structure_dirty_ = true;
   bool reattach_all_ = false;

@@ -34,7 +34,8 @@ void PhysicsSystem::PhysicsStep(double dt) {
 }
 
 void PhysicsSystem::SyncFromTransforms() {
-  std::vector<ColliderRec*> moved;
+  std::vector<ColliderRec*>& moved = moved_;
+  moved.clear();
   for (auto& bp : bodies_) {
     BodyRec& b = *bp;
     if (!b.in_world) continue;
