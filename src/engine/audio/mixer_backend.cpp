@@ -119,6 +119,10 @@ MixerBackend::~MixerBackend() {
 
 void MixerBackend::Apply(const std::vector<DeviceVoice>& voices) {
   std::vector<AudioClipPtr> released;  // freed outside the lock
+  // A clip's samples are made on first ask; ask here, on the game's thread and outside the
+  // lock, so the device's callback never synthesises (or waits for a worker) with it held.
+  for (const DeviceVoice& v : voices)
+    if (v.clip) v.clip->data();
   std::lock_guard<std::mutex> lock(mu_);
   std::vector<bool> seen(channels_.size(), false);
   for (const DeviceVoice& v : voices) {
