@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace ts::app {
+struct SimOptions;
+}
+
 namespace ts::bench {
 
 struct Result {
@@ -27,6 +31,10 @@ const std::vector<Scenario>& All();
 
 double Median(std::vector<double> v);
 double Percentile(std::vector<double> v, double p);
+
+// Loads the race scene as `sim` sets a race up (every choice stated, none left from the
+// scenario before), past the first-race help card. The caller adds the engine's systems.
+void LoadBenchRace(const app::SimOptions& opt);
 
 // Registers every scenario compiled into the binary.
 void RegisterEngineScenarios();

@@ -26,6 +26,13 @@
 
 namespace ts::bench {
 
+void LoadBenchRace(const app::SimOptions& opt) {
+  content::RegisterAll();
+  app::PrepareRace(opt);
+  PlayerPrefs::SetInt("IsHelpShown", 1);
+  SceneManager::LoadScene(content::kRaceSceneName);
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -35,12 +42,9 @@ Result RaceRide() {
   engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
   engine::AddAudioSystem(ctx.engine(), false);
   engine::AddPhysicsSystem(ctx.engine());
-  content::RegisterAll();
   app::SimOptions opt;
   opt.traffic = false;
-  app::PrepareRace(opt);
-  PlayerPrefs::SetInt("IsHelpShown", 1);
-  SceneManager::LoadScene(content::kRaceSceneName);
+  LoadBenchRace(opt);
   ctx.StepSeconds(6);  // past the countdown
   Result r;
   if (!Gamecontrol::Obj || Gamecontrol::Intronow) return r;
@@ -90,14 +94,11 @@ struct DrawnRace {
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
     engine::AddUiSystem(game);
-    content::RegisterAll();
     AudioClips::Preload();
     app::SimOptions race;
     race.two_way = true;
     race.night = night;
-    app::PrepareRace(race);
-    PlayerPrefs::SetInt("IsHelpShown", 1);
-    SceneManager::LoadScene(content::kRaceSceneName);
+    LoadBenchRace(race);
   }
   ~DrawnRace() {
     Menupage::Nightmode = Menupage::Checkistwoway = false;

@@ -41,15 +41,11 @@ struct Race {
     engine::SetMinimumLogLevel(LogLevel::Warning);
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
-    content::RegisterAll();
     AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
-    // As the sim sets a race up: every choice stated, none left from the scenario before.
     app::SimOptions opt;
     opt.two_way = two_way;
     opt.enemies = enemies;
-    app::PrepareRace(opt);
-    PlayerPrefs::SetInt("IsHelpShown", 1);
-    SceneManager::LoadScene(content::kRaceSceneName);
+    LoadBenchRace(opt);
     game.Frame(kFrame);
     unhurt_ = unhurt;
   }

@@ -130,13 +130,14 @@ fs::path FindDataDir(std::vector<std::string>* searched) {
   if (GivenDir()) {
     places.push_back(*GivenDir());
   } else {
-    if (*TS_SOURCE_DATADIR) places.emplace_back(TS_SOURCE_DATADIR);
-    // An installed game moved, or installed with another --prefix than it was configured
-    // with, still finds its tables where they sit beside it.
+    // An installed game reads the tables installed beside it first, also when it was moved or
+    // installed with another --prefix than it was configured with; only a binary with none
+    // beside it (the build tree's) reads the source tree's.
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && *TS_DATADIR_FROM_BINDIR)
       places.push_back((exe.parent_path() / TS_DATADIR_FROM_BINDIR).lexically_normal());
+    if (*TS_SOURCE_DATADIR) places.emplace_back(TS_SOURCE_DATADIR);
     if (*TS_INSTALL_DATADIR) places.emplace_back(TS_INSTALL_DATADIR);
   }
   for (const fs::path& p : places) {

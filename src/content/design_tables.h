@@ -66,8 +66,8 @@ struct DesignTables {
 bool LoadDesignTables(const std::filesystem::path& dir, DesignTables& out,
                       std::vector<std::string>& errors);
 
-// The data directory: the one given (`--data DIR`), else the source tree's data/ (developer
-// builds and tests), else the installed one. Empty when none exists; `searched` then lists
+// The data directory: the one given (`--data DIR`), else the one installed beside the binary,
+// else the source tree's data/ (developer builds and tests), else the configured prefix's. Empty when none exists; `searched` then lists
 // the places looked at.
 void SetDataDir(std::filesystem::path dir);
 std::filesystem::path FindDataDir(std::vector<std::string>* searched = nullptr);

@@ -51,4 +51,8 @@ void GameManager::RestartBlasteffect(const Vec3& at) {
   }
 }
 
+void GameManager::RemoveFromAIList(const GameObject& enemy) {
+  std::erase_if(AIList, [&enemy](const Handle<GameObject>& h) { return h.Get() == &enemy; });
+}
+
 }  // namespace ts

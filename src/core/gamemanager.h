@@ -37,6 +37,9 @@ class GameManager : public Component {
   void ReturnBlastEffect(int index, const Transform& holder);
   // Moves the secondary explosion to `at` and plays it from its start.
   void RestartBlasteffect(const Vec3& at);
+  // Takes a crashing enemy off the live list, so turrets, the autopilot and the cap no longer
+  // count it.
+  void RemoveFromAIList(const GameObject& enemy);
 };
 
 }  // namespace ts

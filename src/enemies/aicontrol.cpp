@@ -231,11 +231,7 @@ void AIcontrol::DecreasePlayerHealth(float value, bool IsFromPlayerBullet) {
 }
 
 void AIcontrol::Hurt(float loss, bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth -= loss;
-  if (PlayerHealth <= 0 && !IsCrashed) {
-    if (IsFromPlayerBullet) CreditKill(IsBasicEnemy);
-    CrashVehicle();
-  }
+  if (TakeHit(PlayerHealth, loss, IsCrashed, IsFromPlayerBullet, IsBasicEnemy)) CrashVehicle();
   SetPlayerHealth();
 }
 
@@ -245,9 +241,7 @@ void AIcontrol::SetPlayerHealth() {
 
 void AIcontrol::CrashVehicle() {
   Log::Warning("--------------- crash Vehicle");
-  if (GameManager* gm = GameManager::Instance.Get())
-    std::erase_if(gm->AIList,
-                  [this](const Handle<GameObject>& h) { return h.Get() == &gameObject(); });
+  if (GameManager* gm = GameManager::Instance.Get()) gm->RemoveFromAIList(gameObject());
   Crashdirection = Random::Range(0, 2) == 1 ? 1 : -1;
   isFiring = false;
   if (AIFireController* f = AIFireControlRef.Get()) f->Stop();

@@ -28,4 +28,11 @@ void CreditKill(bool basic) {
   ui->SetKilledCount();
 }
 
+bool TakeHit(float& PlayerHealth, float loss, bool IsCrashed, bool IsFromPlayerBullet, bool basic) {
+  if (PlayerHealth > 0) PlayerHealth -= loss;
+  if (PlayerHealth > 0 || IsCrashed) return false;
+  if (IsFromPlayerBullet) CreditKill(basic);
+  return true;
+}
+
 }  // namespace ts

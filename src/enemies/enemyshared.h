@@ -1,4 +1,5 @@
-// What the enemy rider and the helicopter share: their burst timer and the kill credit.
+// What the enemy rider and the helicopter share: their burst timer, the hit step and the kill
+// credit.
 #pragma once
 
 namespace ts {
@@ -14,5 +15,10 @@ void BurstStep(bool& isFiring, float& TimeToSpawn, float FireTime, float waitTim
 // A kill by the player's shot: the race interface's basic or main kill count and its mission
 // check.
 void CreditKill(bool basic);
+
+// One hit on an enemy: `loss` comes off `PlayerHealth` while any is left. The hit that brings a
+// living enemy to 0 or below credits the kill when it was the player's shot and returns true:
+// the caller then runs its own crash.
+bool TakeHit(float& PlayerHealth, float loss, bool IsCrashed, bool IsFromPlayerBullet, bool basic);
 
 }  // namespace ts

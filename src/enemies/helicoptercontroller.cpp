@@ -84,11 +84,7 @@ void HelicopterController::DecreasePlayerHealth(float value, bool IsFromPlayerBu
 }
 
 void HelicopterController::Hurt(float loss, bool IsFromPlayerBullet) {
-  if (PlayerHealth > 0) PlayerHealth -= loss;
-  if (PlayerHealth <= 0 && !IsCrashed) {
-    if (IsFromPlayerBullet) CreditKill(IsBasicEnemy);
-    CrashVehicle();
-  }
+  if (TakeHit(PlayerHealth, loss, IsCrashed, IsFromPlayerBullet, IsBasicEnemy)) CrashVehicle();
   SetPlayerHealth();
 }
 
@@ -98,9 +94,7 @@ void HelicopterController::SetPlayerHealth() {
 
 void HelicopterController::CrashVehicle() {
   Log::Warning("---------------heli crash");
-  if (GameManager* gm = GameManager::Instance.Get())
-    std::erase_if(gm->AIList,
-                  [this](const Handle<GameObject>& h) { return h.Get() == &gameObject(); });
+  if (GameManager* gm = GameManager::Instance.Get()) gm->RemoveFromAIList(gameObject());
   Crashdirection = Random::Range(0, 2) == 1 ? 1 : -1;
   isFiring = false;
   if (AIFireController* f = AIFireControlRef.Get()) f->Stop();
