@@ -23,6 +23,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
+#include "weapons/shotdamage.h"
 
 namespace ts::bench {
 
@@ -103,6 +104,7 @@ struct DrawnRace {
   ~DrawnRace() {
     Menupage::Nightmode = Menupage::Checkistwoway = false;
     Gamecontrol::Gamestopnow = false;
+    ShotDamage::SparePlayer = false;
   }
   // With `present` every frame is shown as a window shows it (SDL's offscreen driver swaps too);
   // without, frames are only drawn, and the caller waits for them.
@@ -118,6 +120,9 @@ struct DrawnRace {
   }
   void Frame() {
     if (Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
+    // The shield does not stop enemy shots: without this the riders shot the bike down within
+    // the first minute and the frames timed were those of the results page over a still road.
+    ShotDamage::SparePlayer = true;
     pilot.Drive(game.input());
     game.Frame(kFrame);
   }
@@ -168,6 +173,8 @@ void RaceRenderLook(bool night, Result& r) {
   look["size"] = std::to_string(gfx->drawableWidth()) + "x" + std::to_string(gfx->drawableHeight());
   r.samples.insert(r.samples.end(), ends.begin(), ends.end());
   if (Gamecontrol::Obj) look["player_z"] = Gamecontrol::Obj->transform().position().z;
+  // Frames of a race already over are not the race picture.
+  look["racing"] = Gamecontrol::Obj && !Gamecontrol::Gamestopnow && !Gamecontrol::Obj->IsCrashed;
 }
 
 Result RaceRender() {
