@@ -20,7 +20,6 @@ std::uint8_t Byte(float v) {
 void RenderSystem::Impl::DrawLines(const FrameView& v) {
   GfxScene& scene = engine.service<GfxScene>();
   if (scene.lines.empty()) return;
-  gl->surface.Use();
   glDisable(GL_CULL_FACE);  // a ribbon has no back
   glBindVertexArray(gl->line_vao);
   for (GLuint a = 4; a < 7; ++a) glDisableVertexAttribArray(a);
@@ -69,6 +68,7 @@ void RenderSystem::Impl::DrawLines(const FrameView& v) {
       }
     }
     const Material& mat = line->sharedMaterial() ? *line->sharedMaterial() : default_material;
+    UseSurface(mat.mainTexture() ? gfx::kTextured : gfx::kPlain);
     BindMaterial(mat, false);
     glBindVertexArray(gl->line_vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl->line_vbo);
@@ -91,6 +91,7 @@ void RenderSystem::Impl::DrawParticles(const FrameView& v) {
   if (scene.particles.empty()) return;
   gfx::GlProgram& p = gl->particle;
   p.Use();
+  surface_now = -1;
   glUniformMatrix4fv(p.Uniform("u_view"), 1, GL_FALSE, v.view.v.data());
   glUniformMatrix4fv(p.Uniform("u_proj"), 1, GL_FALSE, v.proj.v.data());
   glUniform1i(p.Uniform("u_tex"), 0);

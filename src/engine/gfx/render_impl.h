@@ -18,17 +18,21 @@ namespace ts::engine {
 
 namespace gfx {
 
-// Uniform locations of the surface program, looked up once.
+// Uniform locations of a surface program, looked up once.
 struct SurfaceUniforms {
-  GLint viewproj, color, emission, tex, tex_st, textured, lit, ambient, sun_dir, sun_color, light_count,
+  GLint viewproj, color, emission, tex, tex_st, lit, ambient, sun_dir, sun_color, light_count,
       light_pos, light_color, light_dir, fog_color, fog_range;
 };
+
+// The surface program's variants: bit 0 samples the material's texture, bit 1 adds point and
+// spot lights per pixel.
+enum SurfaceVariant : int { kPlain = 0, kTextured = 1, kLamps = 2, kSurfaceVariants = 4 };
 
 // Everything that needs the GL context; destroyed before the context is.
 struct GlState {
   GpuCache cache;
-  GlProgram surface, particle, sky;
-  SurfaceUniforms su{};
+  GlProgram surface[kSurfaceVariants], particle, sky;
+  SurfaceUniforms sus[kSurfaceVariants]{};
   GLuint instance_vbo = 0;
   GLuint line_vao = 0, line_vbo = 0, line_ebo = 0;
   GLuint particle_vao = 0, particle_vbo = 0;
@@ -46,6 +50,7 @@ struct DrawItem {
   float rows[12];        // camera-relative affine, row by row
   double depth;          // distance along the view, for sorting
   std::uint32_t lights;  // bit i: chosen light i reaches the object
+  int variant;           // the surface program drawing it (SurfaceVariant bits)
 };
 
 // A point or spot light chosen for this frame.
@@ -54,6 +59,10 @@ struct FrameLight {
   Vec3 rel;  // camera-relative position
   Vec3 forward;
   double score;
+
+  // Whether the light can reach a sphere (camera-relative centre): within its range and, for a
+  // spot, its cone.
+  bool Reaches(const Vec3& centre, double radius) const;
 };
 
 // The camera of this frame.
@@ -102,6 +111,9 @@ struct RenderSystem::Impl {
   std::vector<float> scratch;
   std::vector<MeshVertex> line_verts;
   std::vector<std::uint32_t> line_indices;
+  int surface_now = -1;  // the current surface variant, -1 for none
+  std::uint32_t surface_frame[gfx::kSurfaceVariants] = {};  // frame each last got its uniforms
+  const float* frame_viewproj = nullptr;
   Material default_material;
   Material default_particles;
 
@@ -109,6 +121,11 @@ struct RenderSystem::Impl {
   const gfx::Affine& PoseOf(const GameObject& obj);
 
  private:
+  // Makes a surface variant current, giving it this frame's camera, sun and fog the first time
+  // it is used in the frame; true when the program changed (material and lights are to be
+  // bound again).
+  bool UseSurface(int variant);
+  gfx::SurfaceUniforms& su() { return gl->sus[surface_now]; }
   void SetFog(bool additive);
   void ChooseLights(const gfx::FrameView& v);
   void SetSceneLights();

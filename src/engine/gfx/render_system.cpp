@@ -24,18 +24,22 @@ GlState::~GlState() {
 }
 
 bool GlState::Init(std::string& error) {
-  if (!surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
-      !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+  for (int k = 0; k < kSurfaceVariants; ++k) {
+    const std::string head =
+        fmt::format("#version 330 core\n#define TS_TEXTURED {}\n#define TS_LIGHTS {}\n",
+                    k & kTextured ? 1 : 0, k & kLamps ? 1 : 0);
+    const std::string vs = head + shaders::kSurfaceVertex, fs = head + shaders::kSurfaceFragment;
+    GlProgram& s = surface[k];
+    if (!s.Build(fmt::format("surface {}", k), vs.c_str(), fs.c_str(), error)) return false;
+    sus[k] = {s.Uniform("u_viewproj"),    s.Uniform("u_color"),     s.Uniform("u_emission"),
+              s.Uniform("u_tex"),         s.Uniform("u_tex_st"),    s.Uniform("u_lit"),
+              s.Uniform("u_ambient"),     s.Uniform("u_sun_dir"),   s.Uniform("u_sun_color"),
+              s.Uniform("u_light_count"), s.Uniform("u_light_pos"), s.Uniform("u_light_color"),
+              s.Uniform("u_light_dir"),   s.Uniform("u_fog_color"), s.Uniform("u_fog_range")};
+  }
+  if (!particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
       !sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
     return false;
-  su = {surface.Uniform("u_viewproj"),    surface.Uniform("u_color"),
-        surface.Uniform("u_emission"),    surface.Uniform("u_tex"),
-        surface.Uniform("u_tex_st"),      surface.Uniform("u_textured"),
-        surface.Uniform("u_lit"),         surface.Uniform("u_ambient"),
-        surface.Uniform("u_sun_dir"),     surface.Uniform("u_sun_color"),
-        surface.Uniform("u_light_count"), surface.Uniform("u_light_pos"),
-        surface.Uniform("u_light_color"), surface.Uniform("u_light_dir"),
-        surface.Uniform("u_fog_color"),   surface.Uniform("u_fog_range")};
 
   glGenBuffers(1, &instance_vbo);
 

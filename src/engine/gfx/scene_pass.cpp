@@ -77,9 +77,23 @@ void RenderSystem::Impl::ApplyBlend(BlendMode mode) {
   }
 }
 
+bool RenderSystem::Impl::UseSurface(int variant) {
+  if (variant == surface_now) return false;
+  gl->surface[variant].Use();
+  surface_now = variant;
+  const auto frame = static_cast<std::uint32_t>(frames + 1);
+  if (surface_frame[variant] != frame) {
+    surface_frame[variant] = frame;
+    glUniformMatrix4fv(su().viewproj, 1, GL_FALSE, frame_viewproj);
+    glUniform1i(su().tex, 0);
+    SetSceneLights();
+  }
+  return true;
+}
+
 void RenderSystem::Impl::SetFog(bool additive) {
   const SceneLook& look = engine.service<GfxScene>().look;
-  auto& su = gl->su;
+  auto& su = this->su();
   // Added light fades to nothing in fog rather than to the fog colour.
   const Color c = additive ? Color::Black() : look.fog_color;
   glUniform4f(su.fog_color, c.r, c.g, c.b, look.fog ? 1.0f : 0.0f);
@@ -88,7 +102,7 @@ void RenderSystem::Impl::SetFog(bool additive) {
 
 void RenderSystem::Impl::SetSceneLights() {
   GfxScene& scene = engine.service<GfxScene>();
-  auto& su = gl->su;
+  auto& su = this->su();
   Uniform3(su.ambient, scene.look.ambient);
   if (Light* sun = scene.Sun()) {
     const Affine& a = PoseOf(sun->gameObject());
@@ -98,6 +112,21 @@ void RenderSystem::Impl::SetSceneLights() {
     glUniform3f(su.sun_dir, 0, 1, 0);
     glUniform3f(su.sun_color, 0, 0, 0);
   }
+}
+
+bool gfx::FrameLight::Reaches(const Vec3& centre, double radius) const {
+  const Vec3 to = centre - rel;
+  const double reach = light->range + radius;
+  const double d2 = to.SqrLength();
+  if (d2 >= reach * reach) return false;
+  if (light->type != LightType::Spot || d2 <= radius * radius) return true;
+  // A spot lights nothing outside its cone: compare the angle between the beam and the
+  // object's centre with the cone's half angle widened by the half angle the object spans.
+  const double d = std::sqrt(d2);
+  const double spans = std::asin(std::min(1.0, radius / d));
+  const double half = std::clamp(light->spotAngle, 1.0, 179.0) * 0.5 * kDeg2Rad;
+  if (half + spans >= kPi) return true;
+  return Dot(to, forward) >= d * std::cos(half + spans);
 }
 
 void RenderSystem::Impl::ChooseLights(const FrameView& v) {
@@ -138,7 +167,7 @@ void RenderSystem::Impl::UploadLights(std::uint32_t mask) {
     std::copy(d, d + 4, dir + n * 4);
     ++n;
   }
-  auto& su = gl->su;
+  auto& su = this->su();
   glUniform1i(su.light_count, n);
   if (n == 0) return;
   glUniform4fv(su.light_pos, n, pos);
@@ -147,7 +176,7 @@ void RenderSystem::Impl::UploadLights(std::uint32_t mask) {
 }
 
 void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
-  auto& su = gl->su;
+  auto& su = this->su();
   Uniform(su.color, m.color);
   Uniform3(su.emission, m.emission);
   glUniform4f(su.tex_st, static_cast<float>(m.mainTextureScale.x),
@@ -155,8 +184,6 @@ void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
               static_cast<float>(m.mainTextureOffset.y));
   const bool lit = allow_lit && m.lit;
   glUniform1i(su.lit, lit ? 1 : 0);
-  if (!lit) glUniform1i(su.light_count, 0);  // the shader lights whatever has a light count
-  glUniform1i(su.textured, m.mainTexture() ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   gl->cache.Texture(m.mainTexture() ? *m.mainTexture() : *gl->white);
   ApplyBlend(m.blend);
@@ -174,6 +201,7 @@ void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& i
     // Batches of one material, mesh and set of lights; near to far inside a batch, so the
     // depth test spares the shading of hidden pixels.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.variant != b.variant) return a.variant < b.variant;
       if (a.material != b.material) return a.material < b.material;
       if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
       if (a.lights != b.lights) return a.lights < b.lights;
@@ -192,11 +220,17 @@ void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& i
     while (j < items.size() && items[j].material == items[i].material &&
            items[j].mesh == items[i].mesh && items[j].lights == items[i].lights)
       ++j;
-    if (items[i].material != bound) {
-      BindMaterial(*items[i].material, true);
-      bound = items[i].material;
+    const Material& mat = *items[i].material;
+    const int variant = items[i].variant;
+    if (UseSurface(variant)) {
+      bound = nullptr;
+      lights_bound = ~0u;
     }
-    if (items[i].lights != lights_bound) {
+    if (&mat != bound) {
+      BindMaterial(mat, true);
+      bound = &mat;
+    }
+    if ((variant & gfx::kLamps) && items[i].lights != lights_bound) {
       UploadLights(items[i].lights);
       lights_bound = items[i].lights;
     }
@@ -225,6 +259,7 @@ void RenderSystem::Impl::DrawSky(const FrameView& v) {
   const SkyMaterial& sky = *look.skybox;
   gfx::GlProgram& p = gl->sky;
   p.Use();
+  surface_now = -1;
   float rot[9];
   const Vec3 cols[3] = {v.basis.right, v.basis.up, v.basis.forward};
   for (int c = 0; c < 3; ++c) {
@@ -313,11 +348,11 @@ void RenderSystem::Impl::Draw() {
           mesh = lod.mesh.get();
         }
       std::uint32_t lights = 0;
-      for (std::size_t k = 0; k < frame_lights.size() && mat->lit; ++k) {
-        const double reach = frame_lights[k].light->range + radius;
-        if ((frame_lights[k].rel - centre).SqrLength() < reach * reach) lights |= 1u << k;
-      }
-      DrawItem item{mat, mesh, {}, depth, lights};
+      for (std::size_t k = 0; k < frame_lights.size() && mat->lit; ++k)
+        if (frame_lights[k].Reaches(centre, radius)) lights |= 1u << k;
+      if (!mat->lit) lights = 0;
+      const int variant = (mat->mainTexture() ? gfx::kTextured : 0) | (lights ? gfx::kLamps : 0);
+      DrawItem item{mat, mesh, {}, depth, lights, variant};
       Rows(a, v.position, item.rows);
       (mat->blend == BlendMode::Opaque ? opaque : see_through).push_back(item);
       stats.instances++;
@@ -328,13 +363,10 @@ void RenderSystem::Impl::Draw() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
-    gl->surface.Use();
-    glUniformMatrix4fv(gl->su.viewproj, 1, GL_FALSE, v.viewproj.v.data());
-    glUniform1i(gl->su.tex, 0);
-    SetSceneLights();
+    surface_now = -1;
+    frame_viewproj = v.viewproj.v.data();
     DrawMeshes(v, opaque, false);
     if (!cam || cam->clearFlags == CameraClear::Skybox) DrawSky(v);
-    gl->surface.Use();
     DrawMeshes(v, see_through, true);
     DrawLines(v);
     DrawParticles(v);

@@ -13,7 +13,10 @@ namespace ts::engine::gfx::shaders {
   "  return mix(u_fog_color.rgb, rgb, keep);\n"                             \
   "}\n"
 
-const char* const kSurfaceVertex = R"(#version 330 core
+// The surface program comes in variants (see SurfaceVariant): the software rasteriser runs
+// both sides of a branch for every pixel, even one a uniform decides, so a texture sample or a
+// light loop a material does not need costs it nothing only when it is not compiled in.
+const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -22,15 +25,20 @@ layout(location = 4) in vec4 i_row0;
 layout(location = 5) in vec4 i_row1;
 layout(location = 6) in vec4 i_row2;
 uniform mat4 u_viewproj;
+uniform vec4 u_color;
 uniform int u_lit;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_dir;    // toward the sun
 uniform vec3 u_sun_color;  // colour x intensity
 out vec3 v_pos;
-out vec3 v_normal;
 out vec2 v_uv;
+#if TS_LIGHTS
+out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_light;  // ambient and sun: the same per vertex as per pixel on flat faces
+#else
+out vec4 v_tint;   // colour x (ambient and sun): one varying where no lamp adds per pixel
+#endif
 void main() {
   vec4 p = vec4(a_pos, 1.0);
   vec3 wp = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
@@ -40,31 +48,36 @@ void main() {
   vec3 c1 = vec3(i_row0.y, i_row1.y, i_row2.y);
   vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);
   vec3 n = a_normal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-  v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
-  v_light = vec3(1.0);
-  if (u_lit != 0) {
-    vec3 wn = normalize(v_normal);
-    v_light = u_ambient + u_sun_color * max(dot(wn, u_sun_dir), 0.0);
-  }
+  vec3 wn = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+  vec3 light = vec3(1.0);
+  if (u_lit != 0) light = u_ambient + u_sun_color * max(dot(normalize(wn), u_sun_dir), 0.0);
+  vec4 color = u_color * a_color;
+#if TS_LIGHTS
+  v_normal = wn;
+  v_color = color;
+  v_light = light;
+#else
+  v_tint = vec4(color.rgb * light, color.a);
+#endif
   v_pos = wp;
   v_uv = a_uv;
-  v_color = a_color;
   gl_Position = u_viewproj * vec4(wp, 1.0);
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 330 core
+const char* const kSurfaceFragment = R"(
 in vec3 v_pos;
-in vec3 v_normal;
 in vec2 v_uv;
+#if TS_LIGHTS
+in vec3 v_normal;
 in vec4 v_color;
 in vec3 v_light;
-uniform vec4 u_color;
+#else
+in vec4 v_tint;
+#endif
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
 uniform vec4 u_tex_st;  // scale xy, offset zw
-uniform int u_textured;
-uniform int u_lit;
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];    // camera-relative position, range
 uniform vec4 u_light_color[8];  // colour x intensity, cosine of the cone's outer half angle
@@ -72,30 +85,35 @@ uniform vec4 u_light_dir[8];    // spot direction, cosine of the inner half angl
 )" TS_FOG_GLSL R"(
 out vec4 o_color;
 void main() {
-  vec4 base = u_color * v_color;
-  // Materials without a texture skip the sample, a good part of the software rasteriser's
-  // shading time; a white texel would change nothing.
-  if (u_textured != 0) base *= texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
+#if TS_LIGHTS
+  vec4 base = v_color;
+#else
+  vec4 base = v_tint;
+#endif
+#if TS_TEXTURED
+  base *= texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
+#endif
+#if TS_LIGHTS
   vec3 light = v_light;
-  // Only lit materials get lights (u_light_count is 0 otherwise); the normal is needed only then.
-  if (u_light_count > 0) {
-    vec3 n = normalize(v_normal);
-    for (int i = 0; i < u_light_count; ++i) {
-      vec3 d = u_light_pos[i].xyz - v_pos;
-      float r2 = u_light_pos[i].w * u_light_pos[i].w;
-      float d2 = dot(d, d);
-      if (d2 >= r2) continue;
-      vec3 l = d * inversesqrt(max(d2, 1e-8));
-      float fall = 1.0 - d2 / r2;
-      float amount = fall * fall * max(dot(n, l), 0.0);
-      if (u_light_color[i].w > -1.5) {  // a spot: fade across the cone's rim
-        float c = dot(-l, u_light_dir[i].xyz);
-        amount *= smoothstep(u_light_color[i].w, u_light_dir[i].w, c);
-      }
-      light += u_light_color[i].rgb * amount;
+  vec3 n = normalize(v_normal);
+  for (int i = 0; i < u_light_count; ++i) {
+    vec3 d = u_light_pos[i].xyz - v_pos;
+    float r2 = u_light_pos[i].w * u_light_pos[i].w;
+    float d2 = dot(d, d);
+    if (d2 >= r2) continue;
+    vec3 l = d * inversesqrt(max(d2, 1e-8));
+    float fall = 1.0 - d2 / r2;
+    float amount = fall * fall * max(dot(n, l), 0.0);
+    if (u_light_color[i].w > -1.5) {  // a spot: fade across the cone's rim
+      float c = dot(-l, u_light_dir[i].xyz);
+      amount *= smoothstep(u_light_color[i].w, u_light_dir[i].w, c);
     }
+    light += u_light_color[i].rgb * amount;
   }
   vec3 rgb = base.rgb * light + u_emission;
+#else
+  vec3 rgb = base.rgb + u_emission;
+#endif
   o_color = vec4(ApplyFog(rgb, v_pos), base.a);
 }
 )";
