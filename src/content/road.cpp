@@ -40,6 +40,15 @@ double StretchMid(int k) {
   return -kPieceBehind + (k + 0.5) * kStretch;
 }
 
+// Road and near grass come in patches of 40 units (a whole number of asphalt and grass
+// repeats), and the near grass reaches 64 units out from the kerb.
+constexpr double kPatch = 40, kNearVerge = 64;
+constexpr int kPatches = static_cast<int>(kPieceLength / kPatch);
+
+double PatchMid(int k) {
+  return -kPieceBehind + (k + 0.5) * kPatch;
+}
+
 // One renderer per stretch for the parts placed in it, merged into one mesh.
 void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& parts,
                const MaterialPtr& mat) {
@@ -68,12 +77,14 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   ground->SetTag(Tags::Base);
   ground->AddComponent<BoxCollider>()->SetSize({60, 1, len});
 
+  // The road and the grass beside it in lamp-sized patches: a vehicle's lamps then light the
+  // few patches they reach, not every pixel of a whole stretch with every lamp on it.
   auto asphalt = std::make_shared<Material>();
   asphalt->SetMainTexture(GrainTexture(Color(0.30f, 0.30f, 0.31f), 0.09f, 1 + variant));
-  asphalt->mainTextureScale = {2, kStretch / 5};
-  const auto asphalt_stretch = Mesh::Plane(11, kStretch, 4);
-  for (int k = 0; k < kStretches; ++k)
-    Part("Asphalt", r, asphalt_stretch, asphalt, {0, 0, StretchMid(k)});
+  asphalt->mainTextureScale = {2, kPatch / 5};
+  const auto asphalt_patch = Mesh::Plane(11, kPatch, 1);
+  for (int k = 0; k < kPatches; ++k)
+    Part("Asphalt", r, asphalt_patch, asphalt, {0, 0, PatchMid(k)});
 
   // Lane dashes, edge lines and kerbs merged into one mesh per kind.
   std::vector<MeshPart> paint_parts;
@@ -94,13 +105,23 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
                        static_cast<int>(z / 4) % 2 ? Color(0.85f, 0.1f, 0.1f) : Color::White()});
   Stretches("Kerbs", r, kerbs, Flat(Color::White()));
 
-  auto grass = std::make_shared<Material>();
-  grass->SetMainTexture(GrainTexture(s.grass, 0.16f, 11 + variant));
-  grass->mainTextureScale = {50, kStretch / 8};
-  const auto verge = Mesh::Plane(400, kStretch, 2);
-  for (int k = 0; k < kStretches; ++k)
-    for (double side : {-1.0, 1.0})
-      Part("Verge", r, verge, grass, {side * 206, -0.02, StretchMid(k)});
+  // Grass from the kerb out 400 units: a strip the lamps can reach (their longest beam is 60)
+  // in patches, and the rest in stretches no lamp reaches. Both repeat the grain every 8 units.
+  const auto grain = GrainTexture(s.grass, 0.16f, 11 + variant);
+  auto near_grass = std::make_shared<Material>(), far_grass = std::make_shared<Material>();
+  near_grass->SetMainTexture(grain);
+  near_grass->mainTextureScale = {kNearVerge / 8, kPatch / 8};
+  far_grass->SetMainTexture(grain);
+  far_grass->mainTextureScale = {(400 - kNearVerge) / 8, kStretch / 8};
+  const auto near_verge = Mesh::Plane(kNearVerge, kPatch, 1);
+  const auto far_verge = Mesh::Plane(400 - kNearVerge, kStretch, 2);
+  for (double side : {-1.0, 1.0}) {
+    for (int k = 0; k < kPatches; ++k)
+      Part("Verge", r, near_verge, near_grass, {side * (6 + kNearVerge / 2), -0.02, PatchMid(k)});
+    for (int k = 0; k < kStretches; ++k)
+      Part("Verge", r, far_verge, far_grass,
+           {side * (6 + (400 + kNearVerge) / 2), -0.02, StretchMid(k)});
+  }
 
   // Roadside scenery passing by at speed: lamps, trees and buildings.
   std::vector<MeshPart> poles, lamps, trunks, crowns, blocks;
