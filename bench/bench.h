@@ -26,6 +26,14 @@ struct Scenario {
   std::function<Result()> run;
 };
 
+// What the bench command line chose for every scenario.
+struct Options {
+  int threads = 0;  // the software rasteriser's threads and the cores the process is pinned to; 0
+                    // leaves both to the machine
+  int quality = 2;  // graphics quality level of the drawn race (race-render, window-memory)
+};
+Options& Chosen();
+
 void Register(Scenario s);
 const std::vector<Scenario>& All();
 

@@ -20,6 +20,7 @@
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
@@ -115,6 +116,9 @@ struct DrawnRace {
     std::string error;
     gfx = engine::AddRenderSystem(game, opt, &error);
     if (!gfx) r.extra["error"] = error;
+    // Whatever the race scene chose at its start, the bench draws at the level it was given.
+    Device::SetQualityLevel(Chosen().quality, true);
+    r.extra["quality"] = Chosen().quality;
     if (gfx) gfx->SetPresent(present);
     return gfx != nullptr;
   }

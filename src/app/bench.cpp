@@ -1,6 +1,10 @@
 // throttlestorm bench [--json] [NAME...]: named performance scenarios.
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +28,10 @@ void Register(Scenario s) {
 const std::vector<Scenario>& All() {
   return Registry();
 }
+Options& Chosen() {
+  static Options o;
+  return o;
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -43,6 +51,31 @@ double Median(std::vector<double> v) {
 
 namespace ts::app {
 
+namespace {
+
+// Pins the process to `n` of the cores it may run on (the first ones) and gives the software
+// rasteriser as many threads; the driver reads its thread count when the first window opens.
+// Returns the cores taken ("2,3"), or empty when there are fewer than `n`.
+std::string PinToCores(int n) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return {};
+  cpu_set_t pinned;
+  CPU_ZERO(&pinned);
+  std::string cores;
+  int taken = 0;
+  for (int c = 0; c < CPU_SETSIZE && taken < n; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      CPU_SET(c, &pinned);
+      cores += (taken++ ? "," : "") + std::to_string(c);
+    }
+  if (taken < n || sched_setaffinity(0, sizeof(pinned), &pinned) != 0) return {};
+  setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 1);
+  return cores;
+}
+
+}  // namespace
+
 int RunBench(const std::vector<std::string>& args) {
   bench::RegisterEngineScenarios();
   bench::RegisterAudioScenarios();
@@ -55,14 +88,33 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterWebScenarios();
   bool json = false;
   std::vector<std::string> names;
-  for (const std::string& a : args) {
+  bench::Options& chosen = bench::Chosen();
+  chosen = {};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
-      fmt::print("usage: throttlestorm bench [--json] [NAME...]\n\nscenarios:\n");
+      fmt::print(
+          "usage: throttlestorm bench [--json] [--threads N] [--quality LEVEL] [NAME...]\n\n"
+          "  --threads N        pin the process to N cores (the first it may use) and give the\n"
+          "                     software rasteriser N threads; each row says so\n"
+          "  --quality LEVEL    graphics quality level of the drawn race (race-render,\n"
+          "                     window-memory): 0 (lowest) to 2 (the full picture, the default)\n"
+          "\nscenarios:\n");
       for (auto& s : bench::All()) fmt::print("  {:<22} {}\n", s.name, s.what);
       return 0;
     }
     if (a == "--json") {
       json = true;
+    } else if (a == "--threads" || a == "--quality") {
+      long long v = 0;
+      const bool threads = a == "--threads";
+      if (i + 1 >= args.size() || !ParseInt(args[i + 1], v) || v < (threads ? 1 : 0) ||
+          v > (threads ? 256 : 5))
+        return UsageError("bench", fmt::format("{} takes {}", a,
+                                               threads ? "a thread count from 1 to 256"
+                                                       : "a quality level from 0 to 5"));
+      (threads ? chosen.threads : chosen.quality) = static_cast<int>(v);
+      ++i;
     } else if (a.rfind("--", 0) == 0) {
       return UsageError("bench", fmt::format("unknown flag {}", Quote(a)));
     } else {
@@ -72,11 +124,22 @@ int RunBench(const std::vector<std::string>& args) {
       names.push_back(a);
     }
   }
+  std::string cores;
+  if (chosen.threads > 0) {
+    cores = PinToCores(chosen.threads);
+    if (cores.empty())
+      return UsageError("bench", fmt::format("--threads {}: this process may not run on {} cores",
+                                             chosen.threads, chosen.threads));
+  }
   engine::SetMinimumLogLevel(LogLevel::Warning);
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (auto& s : bench::All()) {
     if (!names.empty() && std::find(names.begin(), names.end(), s.name) == names.end()) continue;
     bench::Result r = s.run();
+    if (chosen.threads > 0) {
+      r.extra["threads"] = chosen.threads;
+      r.extra["cores"] = cores;
+    }
     double med = bench::Median(r.samples), p90 = bench::Percentile(r.samples, 0.9);
     double mx = r.samples.empty() ? 0 : *std::max_element(r.samples.begin(), r.samples.end());
     nlohmann::ordered_json row;

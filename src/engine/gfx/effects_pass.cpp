@@ -96,8 +96,7 @@ void RenderSystem::Impl::DrawParticles(const FrameView& v) {
   glUniformMatrix4fv(p.Uniform("u_proj"), 1, GL_FALSE, v.proj.v.data());
   glUniform1i(p.Uniform("u_tex"), 0);
   const SceneLook& look = scene.look;
-  glUniform2f(p.Uniform("u_fog_range"), static_cast<float>(look.fog_start),
-              static_cast<float>(look.fog_end));
+  glUniform2f(p.Uniform("u_fog_range"), static_cast<float>(fog_start), static_cast<float>(fog_end));
   glDisable(GL_CULL_FACE);
   glBindVertexArray(gl->particle_vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl->particle_vbo);
@@ -111,7 +110,12 @@ void RenderSystem::Impl::DrawParticles(const FrameView& v) {
     const Material& mat = ps->material ? *ps->material : default_particles;
     const Affine* pose = ps->simulateInWorldSpace ? nullptr : &PoseOf(ps->gameObject());
     sprites.clear();
+    // A lower quality level draws an even spread of the particles, not the oldest ones.
+    double kept = 0;
     for (const Particle& pt : ps->particles()) {
+      kept += particle_share;
+      if (kept < 1) continue;
+      kept -= 1;
       const Vec3 rel = (pose ? pose->Point(pt.position) : pt.position) - v.position;
       const double t = pt.lifetime > 0 ? pt.age / pt.lifetime : 1;
       const Color c = pt.color * Lerp(Color::White(), ps->endColor, t);

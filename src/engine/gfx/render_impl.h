@@ -13,6 +13,7 @@
 #include "engine/gfx/gl_program.h"
 #include "engine/gfx/gpu_cache.h"
 #include "engine/gfx/render_system.h"
+#include "engine/gfx/scene_target.h"
 
 namespace ts::engine {
 
@@ -37,6 +38,7 @@ struct GlState {
   GLuint line_vao = 0, line_vbo = 0, line_ebo = 0;
   GLuint particle_vao = 0, particle_vbo = 0;
   GLuint empty_vao = 0;
+  SceneTarget target;  // the 3D picture below full resolution
   std::shared_ptr<Texture> white, soft_dot;
 
   ~GlState();
@@ -111,7 +113,9 @@ struct RenderSystem::Impl {
   std::vector<float> scratch;
   std::vector<MeshVertex> line_verts;
   std::vector<std::uint32_t> line_indices;
-  int surface_now = -1;  // the current surface variant, -1 for none
+  double fog_start = 0, fog_end = 0;  // this frame's, within the quality level's draw distance
+  double particle_share = 1;          // this frame's share of each system's particles drawn
+  int surface_now = -1;               // the current surface variant, -1 for none
   std::uint32_t surface_frame[gfx::kSurfaceVariants] = {};  // frame each last got its uniforms
   const float* frame_viewproj = nullptr;
   Material default_material;

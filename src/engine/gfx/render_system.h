@@ -32,6 +32,9 @@ struct RenderStats {
   int lights = 0;  // point and spot lights used
   int particles = 0;
   int lines = 0;
+  // Pixels of the 3D picture: the drawable's, or fewer at a lower quality level (the overlays
+  // are always drawn at the drawable's size).
+  int scene_width = 0, scene_height = 0;
   // With phase timing on (benchmarks): milliseconds of the 3D picture and of the overlays,
   // each waited for to the end on the GPU; 0 otherwise.
   double scene_ms = 0, overlay_ms = 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/gfx/quality.h"
 #include "engine/gfx/render_impl.h"
 #include "engine/gfx/shaders.h"
 
@@ -97,7 +98,7 @@ void RenderSystem::Impl::SetFog(bool additive) {
   // Added light fades to nothing in fog rather than to the fog colour.
   const Color c = additive ? Color::Black() : look.fog_color;
   glUniform4f(su.fog_color, c.r, c.g, c.b, look.fog ? 1.0f : 0.0f);
-  glUniform2f(su.fog_range, static_cast<float>(look.fog_start), static_cast<float>(look.fog_end));
+  glUniform2f(su.fog_range, static_cast<float>(fog_start), static_cast<float>(fog_end));
 }
 
 void RenderSystem::Impl::SetSceneLights() {
@@ -299,7 +300,22 @@ void RenderSystem::Impl::Draw() {
   stats = RenderStats{};
   poses.clear();
   GfxScene& scene = engine.service<GfxScene>();
-  glViewport(0, 0, fb_w, fb_h);
+  // The quality level: the 3D picture's resolution, how far it reaches and its particles.
+  const gfx::QualityLevel q = gfx::QualityFor(engine.device().quality_level);
+  const int sw = std::max(1, static_cast<int>(std::lround(fb_w * q.render_scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(fb_h * q.render_scale)));
+  const bool scaled = (sw != fb_w || sh != fb_h) && gl->target.Bind(sw, sh);
+  if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, scaled ? sw : fb_w, scaled ? sh : fb_h);
+  stats.scene_width = scaled ? sw : fb_w;
+  stats.scene_height = scaled ? sh : fb_h;
+  fog_start = scene.look.fog_start;
+  fog_end = scene.look.fog_end;
+  if (q.draw_distance > 0 && fog_end > q.draw_distance) {
+    fog_start *= q.draw_distance / fog_end;
+    fog_end = q.draw_distance;
+  }
+  particle_share = std::clamp(q.particle_share, 0.0, 1.0);
   glDepthMask(GL_TRUE);
   Camera* cam = scene.MainCamera();
   Color clear = Color::Black();
@@ -314,7 +330,9 @@ void RenderSystem::Impl::Draw() {
     v.position = cp.t;
     v.basis = {cp.Column(0).Normalized(), cp.Column(1).Normalized(), cp.Column(2).Normalized()};
     v.near = std::max(1e-3, cam->nearClipPlane);
-    v.far = std::max(v.near * 1.001, cam->farClipPlane);
+    v.far =
+        std::max(v.near * 1.001, q.draw_distance > 0 ? std::min(cam->farClipPlane, q.draw_distance)
+                                                     : cam->farClipPlane);
     const double aspect = static_cast<double>(fb_w) / fb_h;
     const double fov = std::clamp(cam->fieldOfView, 1.0, 179.0);
     v.tan_y = std::tan(fov * 0.5 * kDeg2Rad);
@@ -371,6 +389,7 @@ void RenderSystem::Impl::Draw() {
     DrawLines(v);
     DrawParticles(v);
   }
+  if (scaled) gl->target.Present(fb_w, fb_h);
   if (phase_timing) glFinish();
   const auto t1 = Clock::now();
   DrawOverlays();
