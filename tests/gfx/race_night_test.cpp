@@ -1,0 +1,119 @@
+// The night race as the window draws it: the bike's headlight lights the road in front of it
+// and the street lamps glow. Cheaper ways of lighting must keep both.
+#include <algorithm>
+#include <cmath>
+
+#include "content/scenes.h"
+#include "engine/gfx/gfx_scene.h"
+#include "engine/physics/physics_system.h"
+#include "menu/menupage.h"
+#include "menu/upgradepage.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+#include "race/gamecontrol.h"
+#include "render_fixture.h"
+
+namespace ts::testing_gfx {
+namespace {
+
+double Brightness(const Color& c) {
+  return (c.r + c.g + c.b) / 3.0;
+}
+
+// The brightest of the 3 x 3 pixels around a viewport point (x, y from the bottom, 0 to 1).
+Color Around(const Texture& pic, const Vec3& viewport) {
+  const int cx = static_cast<int>(viewport.x * pic.width()),
+            cy = static_cast<int>(viewport.y * pic.height());
+  Color best = Color::Black();
+  for (int y = cy - 1; y <= cy + 1; ++y)
+    for (int x = cx - 1; x <= cx + 1; ++x)
+      if (x >= 0 && y >= 0 && x < pic.width() && y < pic.height() &&
+          Brightness(pic.GetPixel(x, y)) > Brightness(best))
+        best = pic.GetPixel(x, y);
+  return best;
+}
+
+class RaceNight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::AddPhysicsSystem(ctx_.engine());
+    std::string error;
+    gfx_ = OpenOffscreen(ctx_.engine(), 640, 360, error);
+    ASSERT_NE(gfx_, nullptr) << "offscreen OpenGL 3.3 is not available: " << error;
+    content::RegisterAll();
+    Upgradepage::Initializedata();
+    content::SetRaceTraffic(false);  // only the bike's own lamp on the road
+    content::SetRaceEnemies(false);
+    Menupage::Nightmode = true;
+    PlayerPrefs::SetInt("IsHelpShown", 1);
+    SceneManager::LoadScene(content::kRaceSceneName);
+    ctx_.StepSeconds(7);  // past the countdown, riding
+  }
+  void TearDown() override {
+    Menupage::Nightmode = false;
+    content::SetRaceTraffic(true);
+    content::SetRaceEnemies(true);
+  }
+  std::shared_ptr<Texture> Draw() {
+    gfx_->CaptureNextFrame();
+    ctx_.StepFrames(1);
+    return gfx_->capture();
+  }
+
+  engine::TestContext ctx_{1, nullptr, 1.0 / 60.0};
+  engine::RenderSystem* gfx_ = nullptr;
+};
+
+TEST_F(RaceNight, TheHeadlightLightsTheRoadAheadAndTheStreetLampsGlow) {
+  ASSERT_TRUE(Gamecontrol::Obj);
+  Light* headlight = Gamecontrol::Obj->Sportlightobj.Get();
+  ASSERT_TRUE(headlight && headlight->isActiveAndEnabled());
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+
+  auto lit = Draw();
+  const double intensity = headlight->intensity;
+  headlight->intensity = 0;
+  auto dark = Draw();
+  headlight->intensity = intensity;
+  // The road 5 and 12 units in front of the bike, either side of the rider (who hides the
+  // middle): the pool of the headlight, twice as bright as the night road or more.
+  const Vec3 bike = Gamecontrol::Obj->transform().position();
+  for (double ahead : {5.0, 12.0})
+    for (double side : {-1.5, 1.5}) {
+      SCOPED_TRACE(testing::Message() << ahead << " ahead, " << side << " aside");
+      const Vec3 p = cam->WorldToViewportPoint({bike.x + side, 0, bike.z + ahead});
+      ASSERT_GT(p.z, 0);
+      const double on = Brightness(Around(*lit, p)), off = Brightness(Around(*dark, p));
+      EXPECT_GT(on, off * 1.5) << "without the headlight " << off;
+      EXPECT_GT(on, off + 0.04) << "without the headlight " << off;
+    }
+
+  // Every street lamp head between 15 and 28 units ahead (short of the night fog) shows its
+  // warm glow, lamp or no lamp.
+  int lamps = 0;
+  for (MeshRenderer* r : engine::GfxScene::Get().meshes) {
+    if (r->gameObject().name() != "Lamps") continue;
+    const auto& verts = r->mesh()->vertices();
+    for (std::size_t i = 0; i + 24 <= verts.size(); i += 24) {  // a box head is 24 vertices
+      Vec3 centre;
+      for (std::size_t k = i; k < i + 24; ++k)
+        centre = centre + Vec3{verts[k].position[0], verts[k].position[1], verts[k].position[2]};
+      centre = r->gameObject().transform().TransformPoint(centre * (1.0 / 24));
+      const double dz = centre.z - cam->transform().position().z;
+      if (dz < 15 || dz > 28) continue;
+      const Vec3 p = cam->WorldToViewportPoint(centre);
+      if (p.x < 0.02 || p.x > 0.98 || p.y < 0.02 || p.y > 0.98) continue;
+      for (const auto* pic : {lit.get(), dark.get()}) {
+        const Color c = Around(*pic, p);
+        EXPECT_GT(c.r, 0.85f) << "lamp at z " << centre.z;
+        EXPECT_GT(c.g, 0.7f) << "lamp at z " << centre.z;
+      }
+      ++lamps;
+    }
+  }
+  EXPECT_GE(lamps, 1);
+}
+
+}  // namespace
+}  // namespace ts::testing_gfx
