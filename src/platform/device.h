@@ -5,7 +5,10 @@ namespace ts::Device {
 
 // Installed memory in megabytes (a setting can stand in for it in tests).
 int systemMemorySize();
-// Graphics quality level, 0 (lowest) and up; the renderer reads it.
+// Graphics quality level, 0 (lowest) to 5; the renderer reads it every frame, so a change shows
+// on the next one. 0 draws the 3D picture at half the window's width and height with a short
+// draw distance and half the particles, 1 at three quarters, 2 and above the full picture; the
+// interface is always drawn at full resolution (engine/gfx/quality.h).
 int qualityLevel();
 // `apply_expensive` false defers costly changes (such as anti-aliasing) to a later reload.
 void SetQualityLevel(int level, bool apply_expensive);

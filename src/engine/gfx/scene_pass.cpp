@@ -1,5 +1,12 @@
 // The 3D picture of one frame: opaque meshes in instanced batches, the sky behind them,
 // see-through meshes far to near, lines and particles, then the systems' overlays.
+//
+// What a frame costs on the software rasteriser, switching one thing off at a time in a frozen
+// race frame (README, "Drawing", has the figures): opaque meshes most of it, and of them the
+// lamps on the big ground planes, then textures, the sky and the interface; fog, blending,
+// lines and particles little. Past what the shader variants, the lamps' reach and the road's
+// patches save, the cost is the rasteriser's own work per pixel drawn, whatever the shader:
+// lower quality levels draw fewer pixels.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
