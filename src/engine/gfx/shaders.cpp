@@ -100,14 +100,18 @@ void main() {
     vec3 d = u_light_pos[i].xyz - v_pos;
     float r2 = u_light_pos[i].w * u_light_pos[i].w;
     float d2 = dot(d, d);
+    // The rasteriser shades a block of pixels together and skips the rest of the loop only
+    // when the whole block is out of the lamp's reach or, for a spot, out of its cone.
     if (d2 >= r2) continue;
     vec3 l = d * inversesqrt(max(d2, 1e-8));
-    float fall = 1.0 - d2 / r2;
-    float amount = fall * fall * max(dot(n, l), 0.0);
+    float amount = 1.0;
     if (u_light_color[i].w > -1.5) {  // a spot: fade across the cone's rim
       float c = dot(-l, u_light_dir[i].xyz);
-      amount *= smoothstep(u_light_color[i].w, u_light_dir[i].w, c);
+      if (c <= u_light_color[i].w) continue;
+      amount = smoothstep(u_light_color[i].w, u_light_dir[i].w, c);
     }
+    float fall = 1.0 - d2 / r2;
+    amount *= fall * fall * max(dot(n, l), 0.0);
     light += u_light_color[i].rgb * amount;
   }
   vec3 rgb = base.rgb * light + u_emission;
