@@ -2,6 +2,7 @@
 
 #include "content/bikes.h"
 #include "content/enemy_prefabs.h"
+#include "content/publisher_layer.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -39,9 +40,12 @@ bool& RaceTrafficSwitch() {
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);
-  // The loader, menu and race scenes are filled in as their subsystems arrive; until then
-  // each holds only its root object so loads, notifications and the clock can be exercised.
-  SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
+  // The loader holds the publisher layer, which opens the menu and lives on across scenes.
+  SceneManager::Register(kLoaderScene, "Loader", [] {
+    CreateObject("Loader");
+    BuildPublisherLayer();
+  });
+  // The menu scene is filled in as its subsystem arrives; until then it holds only its root.
   SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
   RegisterBikes();
   RegisterTrafficResources();
