@@ -2,7 +2,7 @@
 
 #include "content/bikes.h"
 #include "content/enemy_prefabs.h"
-#include "content/publisher_layer.h"
+#include "content/menu_scene.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -40,13 +40,8 @@ bool& RaceTrafficSwitch() {
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);
-  // The loader holds the publisher layer, which opens the menu and lives on across scenes.
-  SceneManager::Register(kLoaderScene, "Loader", [] {
-    CreateObject("Loader");
-    BuildPublisherLayer();
-  });
-  // The menu scene is filled in as its subsystem arrives; until then it holds only its root.
-  SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
+  SceneManager::Register(kLoaderScene, kLoaderSceneName, [] { BuildLoaderScene(); });
+  SceneManager::Register(kMenuScene, kMenuSceneName, [] { BuildMenuScene(); });
   RegisterBikes();
   RegisterTrafficResources();
   RegisterWeaponResources();
