@@ -144,8 +144,7 @@ void AdController::Present(Showing what, int network) {
   if (Text* t = screen.badge.Get())
     t->text = (video ? "Rewarded video - " : "Advert - ") +
               (Defaults ? Defaults->networks[Index(network)].name : std::string("house"));
-  ShowWidget(screen.progress, video);
-  ShowWidget(screen.rider, video);
+  ShowObject(screen.clip, video);
   ShowWidget(screen.closeBtn, false);
   ShowWidget(screen.skipBtn, false);
   ShowObject(screen.root, true);

@@ -26,8 +26,9 @@ struct AdScreenWidgets {
   Handle<GameObject> root;  // the full-screen panel
   Handle<Image> backdrop;
   Handle<Text> title, body, countdown, badge;
-  Handle<Image> progress;  // the clip's bar, filled as it plays
-  Handle<Image> rider;     // a shape that rides across the clip
+  Handle<GameObject> clip;  // the clip's parts, shown for videos only
+  Handle<Image> progress;   // the clip's bar, filled as it plays
+  Handle<Image> rider;      // a shape that rides across the clip
   Handle<Button> closeBtn, skipBtn;
 };
 
