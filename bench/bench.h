@@ -50,5 +50,7 @@ void RegisterTrafficScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
+// The loader's start with the publisher layer.
+void RegisterPublisherScenarios();
 
 }  // namespace ts::bench
