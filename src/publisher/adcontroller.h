@@ -101,6 +101,7 @@ class AdController : public Component {
   Showing showing_ = Showing::None;
   int showing_network_ = 0;
   double shown_for_ = 0;
+  double saved_volume_ = 1;  // the master volume before the advert silenced the game
   std::size_t next_house_ = 0;
 };
 
