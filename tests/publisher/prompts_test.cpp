@@ -174,5 +174,33 @@ TEST_F(PromptTest, ACoinVideoWithoutACallerPaysThroughTheRewardCallback) {
   EXPECT_EQ(Upgradepage::CheckCash(), 250);
 }
 
+TEST_F(PromptTest, FollowingAServiceOpensItsPageStoresItsKeyAndPaysTwoSecondsLater) {
+  AdManager& m = Ready();
+  struct Case {
+    void (AdManager::*follow)(int);
+    const char* key;
+    std::string link;
+  } cases[] = {{&AdManager::FBLike, "FacebookUsed", defaults_.FacebookLink},
+               {&AdManager::YoutubeSubscribe, "YoutubeUsed", defaults_.YoutubeLink},
+               {&AdManager::TwitterFollow, "TwitterUsed", defaults_.TwitterLink},
+               {&AdManager::InstagramFollow, "InstagramUsed", defaults_.InstagramLink}};
+  int paid = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    (m.*c.follow)(40);
+    EXPECT_EQ(opened().back(), c.link);
+    EXPECT_EQ(PlayerPrefs::GetString(c.key), "true");
+    ctx_.StepSeconds(1.9);
+    EXPECT_EQ(Upgradepage::CheckCash(), paid);
+    ctx_.StepSeconds(0.2);
+    paid += 40;
+    EXPECT_EQ(Upgradepage::CheckCash(), paid);
+    EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Sharing!");
+  }
+  m.FBLike(0);  // following for nothing pays nothing
+  ctx_.StepSeconds(3);
+  EXPECT_EQ(Upgradepage::CheckCash(), paid);
+}
+
 }  // namespace
 }  // namespace ts::testing
