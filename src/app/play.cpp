@@ -41,6 +41,7 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
                       The settings page's choices are kept in
                       $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json
+  --size WxH          the window's size in screen points (default 1280x720)
   --store PATH        stored settings file (default: the player's progress file)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
@@ -137,6 +138,14 @@ int RunPlay(const std::vector<std::string>& args) {
     } else if (a == "--fullscreen") {
       window.fullscreen = true;
       window_given = true;
+    } else if (a == "--size") {
+      long long w = 0, h = 0;
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 160 || h < 120 || w > 7680 || h > 4320)
+        return UsageError("play", "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320");
+      window.width = static_cast<int>(w);
+      window.height = static_cast<int>(h);
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);

@@ -224,11 +224,10 @@ void SettingsPage(Transform* canvas) {
   Label("Title", t, {0, -40}, {800, 70}, "SETTINGS", 48, UI::kTop);
   Back(p, t, "ShowMenunow");
   // Two columns: what is set on the left, the key bindings on the right.
-  const double lx = -560, cx = -160;
+  const double lx = -470, cx = -220;
   auto row = [&](double y, const char* caption) {
-    Label("Caption", t, {lx, y}, {260, 50}, caption, 24, UI::kCenter, kLabel,
-          TextAnchor::MiddleLeft)
-        ->alignment = TextAnchor::MiddleLeft;
+    Label("Caption", t, {lx, y}, {200, 50}, caption, 24, UI::kCenter, kLabel,
+          TextAnchor::MiddleLeft);
   };
   row(200, "SOUND");
   // One button shows at a time: the one that changes the sound from what it is now.
@@ -257,8 +256,8 @@ void SettingsPage(Transform* canvas) {
   bar->handleRect = handle->gameObject().GetComponent<Widget>();
   bar->onValueChanged.AddListener([p](double v) { p->Volumechanged(v); });
   p->Volumebar = bar;
-  p->Volumetext = Label("Volumetext", t, {cx + 240, 120}, {110, 50}, "100 %", 22, UI::kCenter,
-                        Color::White(), TextAnchor::MiddleLeft);
+  p->Volumetext = Label("Volumetext", t, {cx, 82}, {110, 30}, "100 %", 18, UI::kCenter,
+                        Color::White());
 
   struct Choice {
     double y;
@@ -280,12 +279,12 @@ void SettingsPage(Transform* canvas) {
   Label("Qualitynote", t, {cx, -165}, {420, 30}, "graphics change at the next screen", 16,
         UI::kCenter, kLabel);
 
-  Label("Bindings", t, {330, 225}, {500, 40}, "KEYS AND GAMEPAD", 26, UI::kCenter, kGold);
+  Label("Bindings", t, {370, 225}, {500, 40}, "KEYS AND GAMEPAD", 26, UI::kCenter, kGold);
   const std::vector<std::string>& actions = PlayerSettings::Actions();
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const double y = 170 - static_cast<double>(i) * 62;
     const int n = static_cast<int>(i);
-    Label("Action", t, {130, y}, {200, 50}, actions[i], 22, UI::kCenter, kLabel,
+    Label("Action", t, {150, y}, {160, 50}, actions[i], 22, UI::kCenter, kLabel,
           TextAnchor::MiddleLeft);
     Button* key = Click("Remapkey", t, {350, y}, {200, 52}, "", kGrey, UI::kCenter,
                         [p, n] { p->Remapkey(n); });
@@ -295,7 +294,7 @@ void SettingsPage(Transform* canvas) {
                               Label("Key", &key->transform(), {0, 0}, {190, 48}, "", 20),
                               Label("Pad", &pad->transform(), {0, 0}, {140, 48}, "", 20)});
   }
-  Text* warning = Label("Warningtext", t, {330, -230}, {560, 40}, "", 20, UI::kCenter, kGold);
+  Text* warning = Label("Warningtext", t, {370, -230}, {560, 40}, "", 20, UI::kCenter, kGold);
   warning->gameObject().SetActive(false);
   p->Warningtext = warning;
 }
