@@ -50,7 +50,7 @@ void RegisterTrafficScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
-// The loader's start with the publisher layer.
-void RegisterPublisherScenarios();
+// Start-up to the menu, the race loading behind the menu, the garage drawn.
+void RegisterMenuScenarios();
 
 }  // namespace ts::bench
