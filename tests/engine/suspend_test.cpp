@@ -13,7 +13,9 @@ namespace {
 class Busy : public Component {
  public:
   int fixed = 0, updates = 0, calls = 0, resumed = 0;
-  Busy() { Bind("Call", [this] { ++calls; }); }
+  Busy() {
+    Bind("Call", [this] { ++calls; });
+  }
   void FixedUpdate() override { ++fixed; }
   void Update() override { ++updates; }
   Routine RealWait() {
