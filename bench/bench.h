@@ -45,6 +45,8 @@ void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
+// The rider's hands and their IK in the first-person view.
+void RegisterHandsScenarios();
 void RegisterTrafficScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();

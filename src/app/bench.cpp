@@ -50,6 +50,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterRenderScenarios();
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
+  bench::RegisterHandsScenarios();
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();

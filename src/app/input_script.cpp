@@ -33,6 +33,7 @@ const std::vector<std::string_view>& ScriptHandlers() {
       "Nextbuttonclicked",
       "watchvideoRewardclicked",
       "Checkcamveiew",
+      "Camview3",
   };
   return names;
 }

@@ -16,6 +16,7 @@
 #include "platform/time.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "race/hands.h"
 #include "race/loopcontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
@@ -104,6 +105,10 @@ nlohmann::ordered_json Player() {
   j["overtakes"] = gc->overtakes;
   j["damage_taken"] = gc->damage_taken;
   if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
+  // The handlebar angle of the rider's hands, which run only in the first-person view.
+  const GameObject* arms = gc->Handsobj.Get();
+  const hands* h = arms && arms->activeInHierarchy() ? arms->GetComponent<hands>() : nullptr;
+  j["steerangle"] = h ? nlohmann::ordered_json(h->steerangle) : nlohmann::ordered_json(nullptr);
   if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
     j["Currenttracknumber"] = track->Currenttracknumber;
     j["Trackpos_z"] = track->Trackpos.z;

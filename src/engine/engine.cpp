@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animator_ik.h"
 #include "engine/fx_timers.h"
 #include "engine/scene_loader.h"
 #include "engine/store.h"
@@ -86,6 +87,7 @@ void Engine::Frame(double real_dt) {
   scheduler_.RunDueInvokes();
   scheduler_.ResumeDueRoutines();
   world_.RunLateUpdate();
+  service<AnimatorIKPass>().Run();
   scenes_->EndOfFrame();
   world_.FlushDestroyed();
 
