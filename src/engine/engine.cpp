@@ -189,6 +189,11 @@ double time() {
 double fixedTime() {
   return engine::Engine::Get().clock().fixed_time;
 }
+double timeSinceLevelLoad() {
+  const auto& c = engine::Engine::Get().clock();
+  // Inside a physics step the step's own time counts, as the step's rules read it.
+  return (c.in_fixed_step ? c.fixed_time : c.time) - c.level_load_time;
+}
 double realtimeSinceStartup() {
   return engine::Engine::Get().clock().real_time;
 }
