@@ -47,6 +47,8 @@ void RegisterPhysicsScenarios();
 void RegisterRaceScenarios();
 // The rider's hands and their IK in the first-person view.
 void RegisterHandsScenarios();
+// The stand-alone bike model on its test track.
+void RegisterBikemodelScenarios();
 void RegisterTrafficScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();

@@ -51,6 +51,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
   bench::RegisterHandsScenarios();
+  bench::RegisterBikemodelScenarios();
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();

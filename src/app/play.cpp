@@ -7,11 +7,12 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
@@ -41,7 +42,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
   --scene NAME        the scene to open: Ingame (the race, the default), Showroom (the
-                      drawing and widget showcase), Menu or Loader
+                      drawing and widget showcase), Bikemodel (the bike model's test track,
+                      also --mode bikemodel), Menu or Loader
   --far-view          a long camera lens, for pictures of the traffic ahead
   --data DIR          the designer tables (default: the source tree's data/, else the
                       installed copy)
@@ -57,7 +59,8 @@ Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 
 const std::vector<std::string_view>& SceneNames() {
   static const std::vector<std::string_view> names = {
-      content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName, "Loader"};
+      content::kRaceSceneName, content::kShowroomSceneName, content::kBikemodelSceneName,
+      content::kMenuSceneName, "Loader"};
   return names;
 }
 
@@ -144,7 +147,8 @@ int RunPlay(const std::vector<std::string>& args) {
       const auto& names = SceneNames();
       if (std::find(names.begin(), names.end(), v) == names.end())
         return UsageError(
-            "play", fmt::format("no scene named {} (Ingame, Showroom, Menu or Loader)", Quote(v)));
+            "play", fmt::format("no scene named {} (Ingame, Showroom, Bikemodel, Menu or Loader)",
+                                Quote(v)));
       scene = v;
     } else if (a == "--input") {
       if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
@@ -162,6 +166,7 @@ int RunPlay(const std::vector<std::string>& args) {
       return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  if (flags.mode == "bikemodel") scene = content::kBikemodelSceneName;
   if (record_path && scene != content::kRaceSceneName)
     return UsageError("play", "--record records races only (the Ingame scene)");
 

@@ -10,11 +10,12 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -159,9 +160,13 @@ int RunSim(const std::vector<std::string>& args) {
   content::RegisterAll();
   content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
   PrepareRace(opt);
-  SceneManager::LoadScene(content::kRaceSceneName);
-  PlaceBodies(opt);
-  ChooseBeforeStart(opt);
+  if (opt.mode == "bikemodel") {
+    SceneManager::LoadScene(content::kBikemodelSceneName);
+  } else {
+    SceneManager::LoadScene(content::kRaceSceneName);
+    PlaceBodies(opt);
+    ChooseBeforeStart(opt);
+  }
 
   for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =

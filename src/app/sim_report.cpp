@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "bikemodel/bikemodel.h"
+#include "content/bikemodel_scene.h"
 #include "content/race_statics.h"
 #include "content/scenes.h"
 #include "core/tags.h"
@@ -40,6 +42,8 @@ void PrepareRace(const SimOptions& opt) {
   Menupage::Checkistwoway = opt.two_way;
   UIcontrol::Missionnumber = opt.mission;
   Upgradepage::Bikeindexvalue = opt.bike - 1;
+  content::SetBikemodelChoice(
+      {opt.control == "touch" ? ControlMode::touch : ControlMode::simple, opt.automatic_gear});
 }
 
 void ChooseBeforeStart(const SimOptions& opt) {
@@ -217,6 +221,21 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["enemies"] = e;
   }
   r["weapons"] = Weapons();
+  r["bikemodel"] = nullptr;
+  if (const AIControl* m = content::SceneBikemodel()) {
+    json b;
+    b["speed"] = m->speed;
+    b["currentGear"] = m->currentGear;
+    b["NeutralGear"] = m->NeutralGear;
+    b["motorRPM"] = m->motorRPM;
+    b["powerShift"] = m->powerShift;
+    b["Wheelie"] = m->Wheelie;
+    b["grounded"] = m->grounded;
+    const Vec3 p = m->transform().position();
+    b["x"] = p.x;
+    b["z"] = p.z;
+    r["bikemodel"] = b;
+  }
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

@@ -14,7 +14,7 @@ class Engine;
 namespace ts::app {
 
 struct SimOptions {
-  std::string mode = "endless";  // endless | mission | versus
+  std::string mode = "endless";  // endless | mission | versus | bikemodel (the test track)
   int mission = 0;
   int bike = 1;  // 1-based bike number
   bool night = false;
@@ -32,6 +32,9 @@ struct SimOptions {
   };
   std::vector<Placed> place;
   int weapon = -1;  // the player's gun (a WeaponKind), or -1 for the bike's own
+  // The test track's bike model: its control mode ("simple" or "touch") and gearbox.
+  std::string control = "simple";
+  bool automatic_gear = true;
 };
 
 // Puts the placed bodies into the loaded race scene: pickups and overtakes as trigger volumes,

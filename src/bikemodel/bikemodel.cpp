@@ -50,18 +50,17 @@ void AIControl::Awake() {
     col->SetSuspensionSpring(spring);
     col->SetRadius(ws.Radius);
     col->SetMass(ws.Weight);
-    WheelFrictionCurve fwd = col->forwardFriction();
-    fwd.asymptoteValue = 0.5;
-    fwd.extremumSlip = 0.4;
-    fwd.asymptoteSlip = 0.8;
-    fwd.stiffness = bikeSetting.stiffness;
-    col->SetForwardFriction(fwd);
-    WheelFrictionCurve side = col->sidewaysFriction();
-    side.asymptoteValue = 0.75;
-    side.extremumSlip = 0.2;
-    side.asymptoteSlip = 0.5;
-    side.stiffness = bikeSetting.stiffness;
-    col->SetSidewaysFriction(side);
+    // The extremum values keep the wheel's own.
+    auto curve = [&](WheelFrictionCurve c, double asymptote, double extremum_slip,
+                     double asymptote_slip) {
+      c.asymptoteValue = asymptote;
+      c.extremumSlip = extremum_slip;
+      c.asymptoteSlip = asymptote_slip;
+      c.stiffness = bikeSetting.stiffness;
+      return c;
+    };
+    col->SetForwardFriction(curve(col->forwardFriction(), 0.5, 0.4, 0.8));
+    col->SetSidewaysFriction(curve(col->sidewaysFriction(), 0.75, 0.2, 0.5));
   }
 }
 

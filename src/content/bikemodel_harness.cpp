@@ -16,7 +16,9 @@ void BikemodelCamera::LateUpdate() {
   Vec3 fwd = b->transform().presentedRotation() * Vec3::Forward();
   fwd.y = 0;
   fwd = fwd.SqrLength() > 1e-9 ? fwd.Normalized() : Vec3::Forward();
-  const Vec3 want = p - fwd * distance + Vec3{0, height, 0};
+  // From behind and a little to the right, so a wheelie and the lean show.
+  const Vec3 right = Cross(Vec3::Up(), fwd);
+  const Vec3 want = p - fwd * distance + right * side + Vec3{0, height, 0};
   const Vec3 at = placed_ ? Lerp(transform().position(), want, 6 * Time::deltaTime()) : want;
   placed_ = true;
   transform().SetPosition(at);
@@ -85,7 +87,7 @@ void BuildBikemodelHarness(AIControl& model) {
       "Brake", {-350, 30}, "BRAKE", red, UI::kBottomRight, [](AIControl& a) { a.brake = true; },
       [](AIControl& a) { a.brake = false; });
   hold(
-      "Boost", {-30, 140}, "BOOST", blue, UI::kBottomRight, [](AIControl& a) { a.shift = true; },
+      "Boost", {-30, 140}, "NOS", blue, UI::kBottomRight, [](AIControl& a) { a.shift = true; },
       [](AIControl& a) { a.shift = false; });
 
   Button* mode = PadButton(c, "Mode", {-20, -20}, {200, 56}, "KEYS / TOUCH", grey, UI::kTopRight);

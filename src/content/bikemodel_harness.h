@@ -17,7 +17,7 @@ namespace ts::content {
 class BikemodelCamera : public Component {
  public:
   Handle<GameObject> bike;
-  double distance = 6.5, height = 2.6;  // world units
+  double distance = 6.5, height = 2.2, side = 3;  // world units
   void LateUpdate() override;
 
  private:

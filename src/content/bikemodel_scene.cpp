@@ -84,8 +84,10 @@ GameObject* BuildTestbike(const BikemodelChoice& c) {
   rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
   GameObject* hull = Holder("Hull", t);
   auto* box = hull->AddComponent<BoxCollider>();
-  box->SetSize({0.45, 0.55, 1.5});
-  box->SetCenter({0, 0.85, 0});
+  // Down to just under the axles: a hard landing bottoms out on it with the wheels still above
+  // the ground, where their rays find it again.
+  box->SetSize({0.45, 0.9, 1.5});
+  box->SetCenter({0, 0.55, 0});
 
   const auto paint = Flat(Color(0.85f, 0.42f, 0.08f)), dark = Flat(Color(0.1f, 0.1f, 0.11f));
   const auto chrome = Flat(Color(0.7f, 0.72f, 0.75f)), suit = Flat(Color(0.15f, 0.2f, 0.35f));
@@ -135,7 +137,7 @@ GameObject* BuildTestbike(const BikemodelChoice& c) {
     auto* l = lamp->AddComponent<Light>();
     l->type = LightType::Point;
     l->color = Color(1, 0.1f, 0.05f);
-    l->range = 4;
+    l->range = 1.2;  // the model runs it up to 8: a glow on the tail, not the whole road
     l->intensity = 0;
     ai->bikeLights.brakeLights.emplace_back(l);
   }
@@ -159,7 +161,7 @@ GameObject* BuildTestbike(const BikemodelChoice& c) {
        .grounded = false,
        .brakeSound = AudioClips::Get("skid_loop"),
        .groundSound = nullptr,
-       .brakeColor = Color(0.85f, 0.85f, 0.85f, 0.7f)},
+       .brakeColor = Color(0.8f, 0.8f, 0.82f, 0.45f)},
       {.tag = "grass",
        .grounded = false,
        .brakeSound = AudioClips::Get("skid_grass"),
@@ -192,8 +194,8 @@ void BuildBikemodelScene() {
 
   auto asphalt = std::make_shared<Material>();
   asphalt->SetMainTexture(GrainTexture(Color(0.3f, 0.3f, 0.31f), 0.09f, 1));
-  asphalt->mainTextureScale = {8, 120};
-  Patch(r, "Asphalt", "street", asphalt, {0, -0.5, 100}, {60, 1, 1200});
+  asphalt->mainTextureScale = {20, 120};
+  Patch(r, "Asphalt", "street", asphalt, {0, -0.5, 100}, {160, 1, 1200});
   auto grass = std::make_shared<Material>();
   grass->SetMainTexture(GrainTexture(Color(0.26f, 0.45f, 0.2f), 0.16f, 2));
   grass->mainTextureScale = {4, 10};
@@ -219,6 +221,13 @@ void BuildBikemodelScene() {
     cone->AddComponent<BoxCollider>()->SetSize({0.36, 0.6, 0.36});
     cone->AddComponent<Rigidbody>()->SetMass(2);
   }
+  // Walls round the asphalt: the bike meets them (and sounds its crash) instead of falling off.
+  const auto wall_m = Flat(Color(0.7f, 0.68f, 0.64f));
+  for (const auto& [centre, size] : {std::pair<Vec3, Vec3>{{0, 0.6, 700}, {160, 1.2, 1}},
+                                     {{0, 0.6, -500}, {160, 1.2, 1}},
+                                     {{-80, 0.6, 100}, {1, 1.2, 1200}},
+                                     {{80, 0.6, 100}, {1, 1.2, 1200}}})
+    Part("Wall", r, Mesh::Box(), wall_m, centre, {}, size)->AddComponent<BoxCollider>();
   // Lane paint on the asphalt so the speed shows.
   const auto paint = Flat(Color(0.92f, 0.92f, 0.88f));
   for (double z = 0; z < 600; z += 8)

@@ -92,7 +92,9 @@ TEST_F(BikemodelTest, PullingBackFromAStandstillInFirstReversesAtMostAtSixty) {
     ASSERT_EQ(bike().currentGear, 0);
     // The speed the step's rules read is the one it leaves in `speed`.
     if (bike().speed < 60) {
-      if (i > 100) EXPECT_LT(rear().motorTorque(), 0) << i;  // once the revs asked for rose
+      if (i > 100) {  // once the revs asked for have risen
+        EXPECT_LT(rear().motorTorque(), 0) << i;
+      }
     } else {
       reached = true;
       EXPECT_EQ(rear().motorTorque(), 0);
