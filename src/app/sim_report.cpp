@@ -12,10 +12,15 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
+#include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
+#include "menu/settingspage.h"
 #include "menu/upgradepage.h"
 #include "platform/physics.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
 #include "race/hands.h"
@@ -36,12 +41,22 @@ void PrepareRace(const SimOptions& opt) {
   UIcontrol::IsTilt = true;
   content::SetRaceTraffic(opt.traffic);
   content::SetRaceEnemies(opt.enemies);
+  // A race opened directly was never chosen on a page: there is no page to return to, and the
+  // menu opened after it is the process's first.
+  Menupage::Isstarted = false;
+  Menupage::IsFromChallengespage = false;
+  Menupage::IsFromDayNightmodepage = false;
+  Menupage::IsFromModeSelectionPage = false;
   Menupage::Missionmode = opt.mode == "mission";
   Menupage::IsMultiplayer = opt.mode == "versus";
   Menupage::Nightmode = opt.night;
   Menupage::Checkistwoway = opt.two_way;
   UIcontrol::Missionnumber = opt.mission;
   Upgradepage::Bikeindexvalue = opt.bike - 1;
+  ChooseBikemodel(opt);
+}
+
+void ChooseBikemodel(const SimOptions& opt) {
   content::SetBikemodelChoice(
       {opt.control == "touch" ? ControlMode::touch : ControlMode::simple, opt.automatic_gear});
 }
@@ -161,10 +176,34 @@ nlohmann::ordered_json Weapons() {
   return j;
 }
 
+// The menu page on screen (the one shown and not on its way out), or null outside the menu.
+nlohmann::ordered_json Menu() {
+  nlohmann::ordered_json j;
+  j["page"] = nullptr;
+  const std::pair<const char*, Component*> pages[] = {
+      {"Menupage", Menupage::Obj.Get()},
+      {"Modeselectionpage", Modeselectionpage::Obj.Get()},
+      {"Missionselectionpage", Missionselectionpage::Obj.Get()},
+      {"Daynightmodeselection", Daynightmodeselection::Obj.Get()},
+      {"Settingspage", Settingspage::Obj.Get()},
+      {"Upgradepage", Upgradepage::Obj.Get()},
+  };
+  for (const auto& [name, page] : pages) {
+    if (!page || !page->gameObject().activeInHierarchy()) continue;
+    const PageAnimator* a = page->gameObject().GetComponent<PageAnimator>();
+    if (a && a->state() == PageAnimator::State::Leaving) continue;
+    j["page"] = name;
+    break;
+  }
+  j["Bikeindexvalue"] = Upgradepage::Bikeindexvalue;
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double sim_seconds, double wall_seconds) {
+                                   double sim_seconds, double wall_seconds,
+                                   const std::vector<SceneLoad>* scenes) {
   using json = nlohmann::ordered_json;
   json r;
   r["seed"] = opt.seed;
@@ -236,6 +275,12 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     b["z"] = p.z;
     r["bikemodel"] = b;
   }
+  json loads = json::array();
+  if (scenes)
+    for (const SceneLoad& l : *scenes)
+      loads.push_back({{"name", l.name}, {"number", l.number}, {"run_time", l.run_time}});
+  r["scenes"] = loads;
+  r["menu"] = Menu();
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))
