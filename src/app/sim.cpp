@@ -42,7 +42,10 @@ constexpr const char* kSimOwnUsage =
                                   (default 60, or the script's 'end')
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
-                                  'jump down|up', 'back', 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  'jump down|up', 'back', 'frame DT', 'end'; on the bike
+                                  model's track also 'axis Horizontal|Vertical V',
+                                  'hold|release Jump|LeftShift|RightShift', 'touch FIELD V'
+                                  and 'crash 0|1'; a header of 'flags ...' and 'store ...'
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,

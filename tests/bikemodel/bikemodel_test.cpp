@@ -55,6 +55,49 @@ TEST_F(BikemodelTest, ParkedItBrakesEveryWheelAndTheRevsSinkToTheWheels) {
   EXPECT_LT(bike().speed, 0.5);
 }
 
+TEST_F(BikemodelTest, EachControlModeReadsItsOwnInputs) {
+  // Keys: steering follows the axis by 0.1 a step; throttle, brake and boost are read afresh.
+  // In first, held there: reverse would turn a pulled-back throttle round.
+  auto in_first = [this] {
+    bike().currentGear = 1;
+    bike().shiftDelay = 1e6f;
+  };
+  Load(ControlMode::simple);
+  in_first();
+  input().horizontal = 1;
+  input().vertical = -0.5;
+  input().jump = true;
+  input().Press(Key::RightShift);
+  bike().steerAmount = -1;  // the pad's, ignored here
+  Step(3);
+  EXPECT_NEAR(bike().steer, 0.3, 1e-5);
+  EXPECT_FLOAT_EQ(bike().accel, -0.5);
+  EXPECT_TRUE(bike().brake);
+  EXPECT_TRUE(bike().shift);
+  // The pad: steering by 0.07 a step, forward throttle first, brake and boost as the pad set.
+  Load(ControlMode::touch);
+  in_first();
+  AIControl& b = bike();
+  b.steerAmount = -1;
+  b.accelFwd = 0;
+  b.accelBack = -1;
+  b.brake = true;
+  b.shift = true;
+  Step(3);
+  EXPECT_NEAR(b.steer, -0.21, 1e-5);
+  EXPECT_FLOAT_EQ(b.accel, -1);
+  EXPECT_TRUE(b.brake);
+  EXPECT_TRUE(b.shift);
+  b.accelFwd = 0.7f;
+  Step(1);
+  EXPECT_FLOAT_EQ(b.accel, 0.7f);
+  // A crash holds the keys' steering at 0.
+  Load(ControlMode::simple);
+  bike().crash = true;
+  Step(3);
+  EXPECT_EQ(bike().steer, 0);
+}
+
 TEST_F(BikemodelTest, SpeedIsTheVelocityTimesTwoPointSeven) {
   Load();
   bike().activeControl = false;
