@@ -23,6 +23,13 @@ template <class W>
 void ShowWidget(const Handle<W>& w, bool on) {
   if (W* p = w.Get()) p->gameObject().SetActive(on);
 }
+// Shows a button, giving it the keyboard's focus as it appears.
+void ShowButton(const Handle<Button>& b, bool on) {
+  Button* p = b.Get();
+  if (!p || p->gameObject().activeSelf() == on) return;
+  p->gameObject().SetActive(on);
+  if (on) p->Select();
+}
 }  // namespace
 
 void AdController::Awake() {
@@ -152,6 +159,7 @@ void AdController::Present(Showing what, int network) {
   ShowWidget(screen.closeBtn, false);
   ShowWidget(screen.skipBtn, false);
   ShowObject(screen.root, true);
+  if (Selectable* f = screen.focus.Get()) f->Select();
   // The game is silent behind the advert, as an app is behind another's screen.
   saved_volume_ = AudioListener::volume();
   AudioListener::SetVolume(0);
@@ -177,7 +185,7 @@ void AdController::Frame(double real_dt) {
       t->text = may_close
                     ? ""
                     : std::to_string(static_cast<int>(std::ceil(close_after - shown_for_ - kDue)));
-    ShowWidget(screen.closeBtn, may_close);
+    ShowButton(screen.closeBtn, may_close);
     if (may_close && viewer != AdViewer::Player) End(false);
     return;
   }
@@ -193,7 +201,7 @@ void AdController::Frame(double real_dt) {
     r->transform().SetLocalPosition(pos);
   }
   const bool may_skip = shown_for_ + kDue >= skip_after;
-  ShowWidget(screen.skipBtn, may_skip);
+  ShowButton(screen.skipBtn, may_skip);
   if (shown_for_ + kDue >= clip) {
     End(true);
   } else if (may_skip && viewer == AdViewer::Skip) {

@@ -30,6 +30,9 @@ struct AdScreenWidgets {
   Handle<Image> progress;   // the clip's bar, filled as it plays
   Handle<Image> rider;      // a shape that rides across the clip
   Handle<Button> closeBtn, skipBtn;
+  // Takes the keyboard's focus while the advert shows, so a key cannot press a button of the
+  // game behind it; the close or skip button takes it over once it shows.
+  Handle<Selectable> focus;
 };
 
 class AdController : public Component {

@@ -2,7 +2,9 @@
 // stand-in networks' load rules, and the game suspended while an advert shows.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_system.h"
 #include "platform/audio.h"
+#include "platform/ui.h"
 #include "publisher/coordinator_fixture.h"
 
 namespace ts::testing {
@@ -215,6 +217,25 @@ TEST_F(AdvertTest, APlayerClosesAnInterstitialOnlyAfterItsCountdown) {
   EXPECT_TRUE(ad.screen.closeBtn->gameObject().activeSelf());
   ad.CloseClick();
   EXPECT_FALSE(ad.showing());
+}
+
+TEST_F(AdvertTest, TheAdvertTakesTheKeyboardFocusFromTheGameBehindIt) {
+  auto ui = std::make_unique<engine::ui::UiSystem>();
+  engine::ui::UiSystem& screen = *ui;
+  ctx_.engine().AddSystem(std::move(ui));
+  AdManager& m = Ready(AdViewer::Player);
+  Canvas* canvas = UI::CreateCanvas("Game");
+  Button* game = UI::CreateButton("Resume", &canvas->transform(), {0, 0}, {100, 50}, "Resume");
+  ctx_.StepFrames(1);
+  game->Select();
+  ASSERT_EQ(screen.selected(), game);
+  m.RequestAd();
+  ctx_.StepSeconds(1);
+  m.ShowAd();
+  ASSERT_TRUE(AdController::instance->showing());
+  EXPECT_NE(screen.selected(), game);
+  ctx_.StepSeconds(defaults_.InterstitialCloseSeconds + 0.1);
+  EXPECT_EQ(screen.selected(), AdController::instance->screen.closeBtn.Get());
 }
 
 TEST_F(AdvertTest, NoFilledNetworkMeansAToastAndACallbackLeftWaiting) {
