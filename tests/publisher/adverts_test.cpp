@@ -267,3 +267,30 @@ TEST_F(AdvertTest, AWaitingCallbackWhosePageIsGoneIsDroppedWithALogLine) {
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// Without a network nothing loads; when it comes back, the networks that load on their own try
+// again after their wait, and the others only when asked.
+TEST_F(CoordinatorTest, NetworksWithoutANetworkRetryOnlyWhenTheyLoadOnTheirOwn) {
+  web_->SetNetworkMode(engine::NetworkMode::Off);
+  BuildGiftGiven();
+  ctx_.StepFrames(1);
+  AdController& ad = *AdController::instance;
+  ad.LoadNetwork1Interstitial();
+  EXPECT_EQ(ad.interstitial(1), AdController::Slot::Empty);
+  EXPECT_EQ(ad.interstitial(3), AdController::Slot::Empty);
+  web_->SetNetworkMode(engine::NetworkMode::On);
+  ctx_.StepSeconds(defaults_.networks[2].retrySeconds + 1);
+  EXPECT_EQ(ad.interstitial(3), AdController::Slot::Ready);
+  EXPECT_EQ(ad.video(1), AdController::Slot::Ready);
+  EXPECT_EQ(ad.interstitial(1), AdController::Slot::Empty);  // waits to be asked
+  EXPECT_EQ(ad.video(2), AdController::Slot::Empty);
+  ad.LoadNetwork1Interstitial();
+  ctx_.StepSeconds(1);
+  EXPECT_EQ(ad.interstitial(1), AdController::Slot::Ready);
+}
+
+}  // namespace
+}  // namespace ts::testing
