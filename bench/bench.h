@@ -46,6 +46,8 @@ void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
 void RegisterTrafficScenarios();
+// The missions ridden in turn by the autopilot.
+void RegisterMissionScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.

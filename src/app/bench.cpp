@@ -51,6 +51,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
   bench::RegisterTrafficScenarios();
+  bench::RegisterMissionScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
   bool json = false;

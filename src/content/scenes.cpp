@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/bikes.h"
+#include "content/checkpoint.h"
 #include "content/enemy_prefabs.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
   RegisterTrafficResources();
   RegisterWeaponResources();
   RegisterEnemyPrefabs();
+  RegisterCheckpoint();
   SceneManager::Register(kRaceScene, kRaceSceneName, [] {
     BuildRaceScene();
     if (race_traffic) BuildTrafficObjects();

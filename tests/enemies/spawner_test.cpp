@@ -54,12 +54,7 @@ TEST_F(Spawner, AnEndlessRaceBringsBasicRidersBehindAndAheadAndMainRidersFarAhea
   }
 }
 
-// Missions have no objective yet: the race interface's mission set-up is called by name and
-// is not there.
-constexpr const char* kNoMissionSetup = "StartMission";
-
 TEST_F(Spawner, AMissionCreatesItsListInOrderBesidesABasicRiderEveryTenSeconds) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 0;  // the test entry: delays {5, 5, 40}
   const std::vector<Made> made = RideAndWatch(41);
@@ -117,7 +112,6 @@ TEST_F(Spawner, AtTheCapNothingIsCreatedAndNoStateChanges) {
 }
 
 TEST_F(Spawner, ScriptedMissionEnemiesComeWhateverTheCount) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 0;
   Ride();
@@ -146,7 +140,6 @@ TEST_F(Spawner, RidersOutrunByThePlayerFreeTheirPlacesAndNewOnesStillCome) {
 }
 
 TEST_F(Spawner, AResumeRestartsTheListAndALatePendingCallPastItCreatesNothing) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 0;
   Ride();
@@ -206,7 +199,6 @@ TEST_F(Spawner, EnemiesCarryTheirPartsRankAndHealthAndLoseThePlayersOnes) {
 }
 
 TEST_F(Spawner, AMissionListBringsPoliceCarsTankersAndTheHelicopterWithMainRank) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 2;  // police car, petrol tanker, helicopter at 2, 4 and 6 s
   Ride();
