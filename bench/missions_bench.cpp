@@ -81,8 +81,8 @@ Result MissionsAll() {
       const Ridden ride = Ride(game, pilot, m, unhurt);
       r.samples.push_back(ride.speed);
       completed += ride.outcome == "completed";
-      rows.push_back(fmt::format("{} {} {:.1f}s kills {}", m, ride.outcome, ride.seconds,
-                                 ride.kills));
+      rows.push_back(
+          fmt::format("{} {} {:.1f}s kills {}", m, ride.outcome, ride.seconds, ride.kills));
     }
     r.extra[unhurt ? "unhurt" : "ridden"] = rows;
     r.extra[unhurt ? "completed_unhurt" : "completed"] = completed;

@@ -10,8 +10,8 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"

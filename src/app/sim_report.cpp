@@ -138,8 +138,7 @@ std::string Text(const Handle<Text>& t) {
 nlohmann::ordered_json MissionState() {
   UIcontrol* ui = UIcontrol::Obj.Get();
   if (!ui || !Menupage::Missionmode) return nullptr;
-  static constexpr const char* kKinds[] = {"DestroyBasic", "DestoryMain", "Survive",
-                                           "BasicInTime"};
+  static constexpr const char* kKinds[] = {"DestroyBasic", "DestoryMain", "Survive", "BasicInTime"};
   nlohmann::ordered_json j;
   const bool set_up = ui->Missiontype >= 0 && ui->Missiontype <= 3;
   j["kind"] = set_up ? nlohmann::ordered_json(kKinds[ui->Missiontype]) : nullptr;
@@ -174,7 +173,7 @@ nlohmann::ordered_json Versus() {
   j["Multiplayertargetdistance"] = ui->Multiplayertargetdistance;
   j["Multiplayerrewardvalue"] = ui->Multiplayerrewardvalue;
   j["Playerpostion"] = ui->Playerpostion;
-  j["result"] = !ui->versus_finished ? nlohmann::ordered_json(nullptr)
+  j["result"] = !ui->versus_finished  ? nlohmann::ordered_json(nullptr)
                 : ui->Challengefailed ? nlohmann::ordered_json("lost")
                                       : nlohmann::ordered_json("won");
   return j;

@@ -166,11 +166,11 @@ void Controls(UIcontrol& ui, Transform* root) {
   ui.Camerahelpobj = &hint->gameObject();
 }
 
-// Score pop-ups, exclamation, countdown and message line.
+// Score pop-ups, exclamation, countdown and message line. The pop-ups and the exclamation sit
+// below the mission row and its banner (MissionWidgets).
 void Popups(UIcontrol& ui, Transform* root) {
   for (int i = 0; i < 4; ++i) {
-    Text* t =
-        Label("Scoretext", root, {0, 110 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
+    Text* t = Label("Scoretext", root, {0, 80 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
     t->bold = true;
     t->gameObject().AddComponent<Disableit>()->Timedelay = 1.2f;
     t->gameObject().SetActive(false);
@@ -182,7 +182,7 @@ void Popups(UIcontrol& ui, Transform* root) {
   ui.Weaponnametext = weapon;
   GameObject* expert = CreateObject("Experttextobj", root);
   expert->AddComponent<Widget>()->sizeDelta = {600, 80};
-  expert->transform().SetLocalPosition({0, 175, 0});
+  expert->transform().SetLocalPosition({0, 100, 0});
   ui.Experttext =
       Label("Experttext", &expert->transform(), {0, 0}, {600, 80}, "", 56, UI::kCenter, kBoost);
   ui.Experttext->bold = true;
@@ -309,11 +309,13 @@ void Pages(UIcontrol& ui, Transform* root) {
 // in its place) in the middle, the basic counter right of it with the timer of a race against
 // the clock on its left, at MissionTimerDummy.
 void MissionWidgets(UIcontrol& ui, Transform* root) {
-  constexpr double kRow = -132;
-  GameObject* banner = Panel("Missionobj", root, {700, 64});
-  banner->transform().SetLocalPosition({0, 168, 0});
-  ui.MissionText = Label("MissionText", &banner->transform(), {0, 0}, {680, 56}, "", 30, UI::kCenter,
-                         kGold);
+  constexpr double kRow = -126;
+  // The objective under the row, so it never hides the counter it explains.
+  GameObject* banner = &UI::CreateImage("Missionobj", root, {0, kRow - 62}, {640, 50},
+                                        Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTop)
+                            ->gameObject();
+  ui.MissionText =
+      Label("MissionText", &banner->transform(), {0, 0}, {620, 46}, "", 28, UI::kCenter, kGold);
   ui.MissionText->bold = true;
   banner->SetActive(false);
   ui.Missionobj = banner;
@@ -326,8 +328,8 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
     return std::pair<GameObject*, Text*>{&o->gameObject(), t};
   };
   auto [timer, timer_text] = counter("Missiontimer", 0, "0:00");
-  UI::CreateImage("Clock", &timer->transform(), {8, 0}, {36, 36},
-                  Sprite::Shape(SpriteShape::Ring), kBoost, UI::kLeft);
+  UI::CreateImage("Clock", &timer->transform(), {8, 0}, {36, 36}, Sprite::Shape(SpriteShape::Ring),
+                  kBoost, UI::kLeft);
   ui.Missiontimerobj = timer;
   ui.Missiontimershowtext = timer_text;
   auto [basic, basic_text] = counter("MissionBasicEnemy", 95, "0/0");

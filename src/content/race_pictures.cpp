@@ -60,7 +60,9 @@ class Canvas {
         if (d <= r && (d >= r * 0.55 || d <= r * 0.25)) Plot(px_, w_, h_, x, y, 255);
       }
   }
-  Sprite Done(std::string name) { return Sprite::FromPixels(std::move(name), w_, h_, std::move(px_)); }
+  Sprite Done(std::string name) {
+    return Sprite::FromPixels(std::move(name), w_, h_, std::move(px_));
+  }
 
  private:
   int w_, h_;
@@ -83,9 +85,9 @@ Sprite Target(TargetPicture kind) {
       c.Ellipse(50, 6, 6, 6);  // helmet
       return c.Done("TargetRider");
     case TargetPicture::PoliceCar:
-      c.Box(4, 22, 92, 36);    // body
-      c.Box(24, 11, 68, 22);   // cabin
-      c.Box(40, 5, 52, 10);    // light bar
+      c.Box(4, 22, 92, 36);   // body
+      c.Box(24, 11, 68, 22);  // cabin
+      c.Box(40, 5, 52, 10);   // light bar
       c.Wheel(24, 37, 9);
       c.Wheel(72, 37, 9);
       return c.Done("TargetPoliceCar");
@@ -100,14 +102,14 @@ Sprite Target(TargetPicture kind) {
       c.Wheel(80, 39, 7);
       return c.Done("TargetTanker");
     case TargetPicture::Helicopter:
-      c.Box(8, 4, 82, 7);          // main rotor
-      c.Box(42, 7, 46, 13);        // mast
-      c.Ellipse(42, 24, 22, 11);   // cabin
-      c.Box(60, 20, 90, 25);       // tail boom
-      c.Box(86, 11, 91, 30);       // tail rotor
+      c.Box(8, 4, 82, 7);         // main rotor
+      c.Box(42, 7, 46, 13);       // mast
+      c.Ellipse(42, 24, 22, 11);  // cabin
+      c.Box(60, 20, 90, 25);      // tail boom
+      c.Box(86, 11, 91, 30);      // tail rotor
       c.Box(30, 34, 34, 41);
-      c.Box(50, 34, 54, 41);       // struts
-      c.Box(22, 41, 62, 44);       // skid
+      c.Box(50, 34, 54, 41);  // struts
+      c.Box(22, 41, 62, 44);  // skid
       return c.Done("TargetHelicopter");
   }
   return {};

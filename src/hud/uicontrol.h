@@ -167,9 +167,9 @@ class UIcontrol : public Component {
   void ShowmultiplayerLevelfinished();
 
   // What the race report reads --------------------------------------------------------------
-  int results_pay_outs = 0;     // results pages that paid the race's coins (1 at most)
+  int results_pay_outs = 0;        // results pages that paid the race's coins (1 at most)
   bool mission_completed = false;  // ShowmissionFinished ran
-  int mission_reward = 0;       // the mission reward added to the race's coins (first completion)
+  int mission_reward = 0;        // the mission reward added to the race's coins (first completion)
   bool versus_finished = false;  // ShowmultiplayerLevelfinished ran
 
  private:

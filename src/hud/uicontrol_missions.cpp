@@ -27,10 +27,14 @@ std::string Seconds(float t) {
 const char* MainUnit(int index, int target) {
   const bool one = target == 1;
   switch (index) {
-    case 8: return one ? " Police Car" : " Police Cars";
-    case 9: return one ? " Petrol Tank" : " Petrol Tanks";
-    case 10: return one ? " Police Helicopter" : " Police Helicopters";
-    default: return one ? " Enemy" : " Enemies";
+    case 8:
+      return one ? " Police Car" : " Police Cars";
+    case 9:
+      return one ? " Petrol Tank" : " Petrol Tanks";
+    case 10:
+      return one ? " Police Helicopter" : " Police Helicopters";
+    default:
+      return one ? " Enemy" : " Enemies";
   }
 }
 
@@ -74,8 +78,8 @@ void UIcontrol::StartMission() {
     // Shown from the set-up on, so the box is never empty while it waits for its first tick.
     Min = std::floor(Missiontimervalue / 60);
     Sec = std::floor(Missiontimervalue - Min * 60);
-    SetText(Missiontimershowtext, fmt::format("{}:{:02}", static_cast<int>(Min),
-                                              static_cast<int>(Sec)));
+    SetText(Missiontimershowtext,
+            fmt::format("{}:{:02}", static_cast<int>(Min), static_cast<int>(Sec)));
     InvokeRepeating("Showmissiontimer", 6, 1);
   };
   auto show_basic = [this](int target) {

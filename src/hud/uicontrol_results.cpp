@@ -61,9 +61,10 @@ void UIcontrol::Showresultspage() {
   // The advert coordinator is told (LC) once it exists.
 }
 
-// Whatever would start, resume or judge the race ends with it: the mission timer, a countdown still running (its end shows
-// the controls and calls Startnow, which restarts the engine sound), a help card still to come, a
-// resume offer still to come and a resume by video still waiting out its five seconds.
+// Whatever would start, resume or judge the race ends with it: the mission timer, a countdown still
+// running (its end shows the controls and calls Startnow, which restarts the engine sound), a help
+// card still to come, a resume offer still to come and a resume by video still waiting out its five
+// seconds.
 void UIcontrol::EndStartAndResume() {
   // Nothing judges the mission once the page has shown: a survival timer running out after a
   // lost race would unlock the next mission.

@@ -160,8 +160,8 @@ TEST_F(Missions, ASurvivalMinuteTicksFirstAtSevenSecondsAndCompletesSixtyFiveAft
 TEST_F(Missions, TheTimerShowsMinutesAndSecondsInTwoDigits) {
   Ride();
   ui().Missiontype = 2;
-  const std::pair<float, const char*> cases[] = {
-      {126, "2:05"}, {61, "1:00"}, {31, "0:30"}, {2, "0:01"}, {46.5f, "0:45"}, {600, "9:59"}};
+  const std::pair<float, const char*> cases[] = {{126, "2:05"}, {61, "1:00"},    {31, "0:30"},
+                                                 {2, "0:01"},   {46.5f, "0:45"}, {600, "9:59"}};
   for (const auto& [before, text] : cases) {
     ui().Missiontimervalue = before;
     ui().Showmissiontimer();
@@ -221,14 +221,14 @@ TEST_F(Missions, ARaceAgainstTheClockRunningOutShowsTheCrashScreenWithoutACrash)
 TEST_F(Missions, AResumeByVideoGivesTwentySecondsThatFallOneASecond) {
   struct Case {
     const char* name;
-    float time;     // on the mission clock
-    double stop;    // when the race stops: the time-out or a crash
+    float time;   // on the mission clock
+    double stop;  // when the race stops: the time-out or a crash
     bool crash;
     int resumes;
   };
-  for (const Case c : {Case{"after a time-out", 10, 16, false, 1},
-                       Case{"after a crash", 100, 20, true, 1},
-                       Case{"after two crashes", 100, 20, true, 2}}) {
+  for (const Case c :
+       {Case{"after a time-out", 10, 16, false, 1}, Case{"after a crash", 100, 20, true, 1},
+        Case{"after two crashes", 100, 20, true, 2}}) {
     SCOPED_TRACE(c.name);
     LoadMission(Kind(ts::Missiontype::BasicInTime, 5, c.time));
     double stop = c.stop;
