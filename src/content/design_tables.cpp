@@ -73,6 +73,10 @@ BikeRow ReadBike(TableEntry& e) {
       .trim = e.Colour("trim"),
       .wheelbase = e.Number("wheelbase", 0.8, 3),
       .gun = Gun(e),
+      .price = static_cast<int>(e.Number("price", 0, 10'000'000)),
+      .Speed = e.Number("Speed", 0, 1),
+      .Suspension = e.Number("Suspension", 0, 1),
+      .Powerr = e.Number("Powerr", 0, 1),
   };
 }
 

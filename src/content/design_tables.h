@@ -32,6 +32,9 @@ struct BikeRow {
   // The bike's own gun. Never ShotGun or FlameRed: they push but never hurt, so a bike carrying
   // one could not finish a kill mission (both stay reachable by cycling).
   WeaponKind gun = WeaponKind::Vulcan;
+  int price = 0;  // coins, in the garage (bike 1 is free: it is unlocked at the first start)
+  // The garage's ratings, fractions from 0 to 1.
+  double Speed = 0, Suspension = 0, Powerr = 0;
 };
 
 // One traffic vehicle model, "Prefabs/Vehicle<number>" (data/traffic_vehicles.json).

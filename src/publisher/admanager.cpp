@@ -1,0 +1,7 @@
+#include "publisher/admanager.h"
+
+namespace ts {
+
+Handle<AdManager> AdManager::instance;
+
+}  // namespace ts
