@@ -18,26 +18,6 @@ namespace ts {
 
 namespace {
 
-// The float's shortest decimal form: 60 gives "60", 45.5 gives "45.5".
-std::string Seconds(float t) {
-  return fmt::format("{}", t);
-}
-
-// The unit word of a main-target mission, by the target picture and whether the target is 1.
-const char* MainUnit(int index, int target) {
-  const bool one = target == 1;
-  switch (index) {
-    case 8:
-      return one ? " Police Car" : " Police Cars";
-    case 9:
-      return one ? " Petrol Tank" : " Petrol Tanks";
-    case 10:
-      return one ? " Police Helicopter" : " Police Helicopters";
-    default:
-      return one ? " Enemy" : " Enemies";
-  }
-}
-
 void SetText(const Handle<Text>& t, std::string s) {
   if (Text* text = t.Get()) text->text = std::move(s);
 }
@@ -90,7 +70,7 @@ void UIcontrol::StartMission() {
   switch (m.Currentmissintype) {
     case ts::Missiontype::DestroyBasic:
       show_basic(m.EnemyBasicTargetValue);
-      SetText(MissionText, fmt::format("Destroy {} Enemies", BasicEnemyKillTarget));
+      SetText(MissionText, MissionObjectiveText(m, -1));
       Missiontype = 0;
       SetText(MissionBasicEnemyTxt,
               fmt::format("{}/{}", TotalBasicEnemiesKilled, BasicEnemyKillTarget));
@@ -110,8 +90,7 @@ void UIcontrol::StartMission() {
       }
       Show(MissionMainEnemyObj, true);
       MainEnemyKillTarget = m.EnemyMainTargetValue;
-      SetText(MissionText, fmt::format("Destory {}{}", MainEnemyKillTarget,
-                                       MainUnit(index, MainEnemyKillTarget)));
+      SetText(MissionText, MissionObjectiveText(m, index));
       Missiontype = 1;
       SetText(MissionMainEnemeyTxt,
               fmt::format("{}/{}", TotalMainEnemiesKilled, MainEnemyKillTarget));
@@ -119,15 +98,14 @@ void UIcontrol::StartMission() {
     }
     case ts::Missiontype::Survive:
       move_timer_to(MissionMainEnemyObj);
-      SetText(MissionText, fmt::format("Survive for {} Seconds", Seconds(m.Missiontime)));
+      SetText(MissionText, MissionObjectiveText(m, -1));
       Missiontype = 2;
       start_timer();
       break;
     case ts::Missiontype::BasicInTime:
       move_timer_to(MissionTimerDummy);
       show_basic(m.EnemyBasicTargetValue);
-      SetText(MissionText, fmt::format("Destroy {} Enemies in {} Seconds", BasicEnemyKillTarget,
-                                       Seconds(m.Missiontime)));
+      SetText(MissionText, MissionObjectiveText(m, -1));
       Missiontype = 3;
       start_timer();
       break;
