@@ -52,5 +52,7 @@ void RegisterMissionScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
+// Start-up to the menu, the race loading behind the menu, the garage drawn.
+void RegisterMenuScenarios();
 
 }  // namespace ts::bench

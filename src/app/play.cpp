@@ -19,6 +19,9 @@
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
+#include "engine/input/player_settings.h"
+#include "platform/device.h"
+#include "platform/render.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
@@ -34,8 +37,11 @@ constexpr const char* kPlayUsage = R"(usage: throttlestorm play [FLAGS]
 
 Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
 
-  --windowed          in a window (the default)
+  --windowed          in a window (the default, unless the settings page chose full screen)
   --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
+                      The settings page's choices are kept in
+                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json
+  --size WxH          the window's size in screen points (default 1280x720)
   --store PATH        stored settings file (default: the player's progress file)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
@@ -104,7 +110,7 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path;
   std::string scene = content::kLoaderSceneName;
-  bool far_view = false, scene_given = false;
+  bool far_view = false, scene_given = false, window_given = false;
   RaceFlags flags;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -128,8 +134,18 @@ int RunPlay(const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--windowed") {
       window.fullscreen = false;
+      window_given = true;
     } else if (a == "--fullscreen") {
       window.fullscreen = true;
+      window_given = true;
+    } else if (a == "--size") {
+      long long w = 0, h = 0;
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 160 || h < 120 || w > 7680 || h > 4320)
+        return UsageError("play", "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320");
+      window.width = static_cast<int>(w);
+      window.height = static_cast<int>(h);
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
@@ -201,6 +217,12 @@ int RunPlay(const std::vector<std::string>& args) {
   // Input first: the interface reads the input it leaves for the frame. A script plays after
   // both, where sim plays it, and the autopilot's tilt comes last.
   engine::AddInputSystem(game);
+  // The player's volume, window mode, quality and steering; a window flag given here wins.
+  engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
+  if (window_given) {
+    Device::SetFullScreen(window.fullscreen);
+    Screen::SetFullScreen(window.fullscreen);
+  }
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);

@@ -218,7 +218,7 @@ nlohmann::ordered_json Weapons() {
 nlohmann::ordered_json Menu() {
   nlohmann::ordered_json j;
   j["page"] = nullptr;
-  const std::pair<const char*, Component*> pages[] = {
+  const std::pair<const char*, Menupanel*> pages[] = {
       {"Menupage", Menupage::Obj.Get()},
       {"Modeselectionpage", Modeselectionpage::Obj.Get()},
       {"Missionselectionpage", Missionselectionpage::Obj.Get()},
@@ -227,9 +227,7 @@ nlohmann::ordered_json Menu() {
       {"Upgradepage", Upgradepage::Obj.Get()},
   };
   for (const auto& [name, page] : pages) {
-    if (!page || !page->gameObject().activeInHierarchy()) continue;
-    const PageAnimator* a = page->gameObject().GetComponent<PageAnimator>();
-    if (a && a->state() == PageAnimator::State::Leaving) continue;
+    if (!page || !page->Onscreen()) continue;
     j["page"] = name;
     break;
   }

@@ -34,6 +34,26 @@ TEST(InputScript, ParsesHandlersTiltsKeysAndComments) {
   EXPECT_EQ(ev[6].key, Key::Alpha7);
 }
 
+TEST(InputScript, PageOperationsTakeTheirNumberAndTypeTakesItsText) {
+  const char* text =
+      "1 ShowModesNow\n"
+      "2 Challengeclicked 3\n"
+      "3 Twowayclicked 1\n"
+      "4 type Rider%20One\n"
+      "5 Continuebuttonclicked\n";
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseInputScript("menu.txt", text, ev, err)) << err;
+  ASSERT_EQ(ev.size(), 5u);
+  EXPECT_FALSE(ev[0].number);
+  EXPECT_EQ(ev[1].handler, "Challengeclicked");
+  EXPECT_EQ(ev[1].number, 3);
+  EXPECT_EQ(ev[2].number, 1);
+  EXPECT_EQ(ev[3].kind, ScriptEvent::Kind::Type);
+  EXPECT_EQ(ev[3].text, "Rider One");
+  EXPECT_EQ(ev[4].kind, ScriptEvent::Kind::Handler);
+}
+
 TEST(InputScript, RejectsBadLinesWithFileAndLine) {
   struct Case {
     const char* text;
@@ -58,6 +78,11 @@ TEST(InputScript, RejectsBadLinesWithFileAndLine) {
       {"0 frame 1e9\n", "s.txt:1: malformed frame"},
       {"1 end now\n", "s.txt:1: 'end' takes no argument"},
       {"1 jump sideways\n", "s.txt:1: malformed jump"},
+      {"1 ShowModesNow\n2 FlyToTheMoon\n", "s.txt:2: unknown handler 'FlyToTheMoon'"},
+      {"1 Challengeclicked\n", "s.txt:1: 'Challengeclicked' needs a whole number"},
+      {"1 Onewayclicked night\n", "s.txt:1: 'Onewayclicked' needs a whole number"},
+      {"1 EndLessClick 3\n", "s.txt:1: handler 'EndLessClick' takes no argument"},
+      {"1 type\n", "s.txt:1: malformed type"},
       {"1 back now\n", "s.txt:1: 'back' takes no argument"},
       {"1 end\n2 Leftmove\n", "s.txt:2: nothing may follow 'end'"},
       {"1 Leftmove\nflags --night\n", "s.txt:2: 'flags' belongs before the first event"},
