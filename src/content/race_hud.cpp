@@ -289,10 +289,11 @@ void Pages(UIcontrol& ui, Transform* root) {
     *fields[i] = Label("Value", res, {-60, y}, {200, 50}, "0", 34, UI::kTopRight,
                        i == 3 || i == 0 ? kGold : Color::White(), TextAnchor::MiddleRight);
   }
-  Button* next = Click(ui, "Next", res, {-150, 30}, {260, 72}, "TRY AGAIN", kGreen, UI::kBottom,
+  // Wide enough for "NEXT CHALLENGE" on one line.
+  Button* next = Click(ui, "Next", res, {-157, 30}, {296, 72}, "TRY AGAIN", kGreen, UI::kBottom,
                        &UIcontrol::Nextbuttonclicked);
   ui.RetryRNextBtn = next->gameObject().GetComponentInChildren<Text>();
-  Click(ui, "Morecoins", res, {150, 30}, {260, 72}, "VIDEO +1000", kGold, UI::kBottom,
+  Click(ui, "Morecoins", res, {157, 30}, {296, 72}, "VIDEO +1000", kGold, UI::kBottom,
         &UIcontrol::watchvideoRewardclicked);
   results->SetActive(false);
   ui.Levelcompleteset = results;
