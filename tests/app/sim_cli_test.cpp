@@ -97,6 +97,23 @@ TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
             std::string::npos)
       << bad.err;
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+
+  // Tables that each load but disagree: a main-target mission whose list cannot meet its
+  // target.
+  fs::copy_file(fs::path(TS_DATA_DIR) / "bikes.json", dir / "bikes.json",
+                fs::copy_options::overwrite_existing);
+  nlohmann::json lists = nlohmann::json::parse(std::ifstream(dir / "enemy_generation.json"));
+  auto& tankers = lists["missions"][7];
+  tankers["TotalEnemies"] = 1;
+  tankers["EnemyNames"] = {"PetrolTanker"};
+  std::ofstream(dir / "enemy_generation.json") << lists.dump();
+  SimRun apart = Sim("--seconds 1 --data " + dir.string());
+  EXPECT_EQ(apart.code, 1);
+  EXPECT_TRUE(apart.out.empty());
+  EXPECT_NE(apart.err.find("mission 8: field \"EnemyNames\": holds 1 targets, fewer than "
+                           "missions.json's EnemyMainTargetValue 2"),
+            std::string::npos)
+      << apart.err;
 }
 
 TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
