@@ -56,7 +56,7 @@ TEST_F(Spawner, AnEndlessRaceBringsBasicRidersBehindAndAheadAndMainRidersFarAhea
 
 TEST_F(Spawner, AMissionCreatesItsListInOrderBesidesABasicRiderEveryTenSeconds) {
   Menupage::Missionmode = true;
-  UIcontrol::Missionnumber = 0;  // the test entry: delays {5, 5, 40}
+  UIcontrol::Missionnumber = 0;  // mission 1: delays {5, 5, 40}
   const std::vector<Made> made = RideAndWatch(41);
   std::vector<double> scripted, basic;
   for (const Made& m : made) (m.basic ? basic : scripted).push_back(m.at);
@@ -75,8 +75,8 @@ TEST_F(Spawner, AMissionCreatesItsListInOrderBesidesABasicRiderEveryTenSeconds) 
   EXPECT_NEAR(aheads[0], 300, 1);
   EXPECT_NEAR(aheads[1], -10, 1);
   EXPECT_NEAR(aheads[2], 300, 1);
-  EXPECT_EQ(spawner().by_name["NewCar9"], 1);
-  EXPECT_EQ(spawner().by_name["NewCar10"], 1);
+  EXPECT_EQ(spawner().by_name["NewCar11"], 1);
+  EXPECT_EQ(spawner().by_name["NewCar12"], 1);
 }
 
 TEST_F(Spawner, EnemyXIsAWholeNumberFromMinusFiveToFour) {
