@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/bikemodel_scene.h"
 #include "content/bikes.h"
 #include "content/checkpoint.h"
 #include "content/enemy_prefabs.h"
@@ -53,6 +54,7 @@ void RegisterAll() {
     if (race_traffic) BuildTrafficObjects();
   });
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
+  RegisterBikemodel();
 }
 
 }  // namespace ts::content
