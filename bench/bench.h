@@ -53,10 +53,18 @@ void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
+// The rider's hands and their IK in the first-person view.
+void RegisterHandsScenarios();
+// The stand-alone bike model on its test track.
+void RegisterBikemodelScenarios();
 void RegisterTrafficScenarios();
+// The missions ridden in turn by the autopilot.
+void RegisterMissionScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
+// Start-up to the menu, the race loading behind the menu, the garage drawn.
+void RegisterMenuScenarios();
 
 }  // namespace ts::bench

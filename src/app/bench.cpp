@@ -83,9 +83,13 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterRenderScenarios();
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
+  bench::RegisterHandsScenarios();
+  bench::RegisterBikemodelScenarios();
   bench::RegisterTrafficScenarios();
+  bench::RegisterMissionScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
+  bench::RegisterMenuScenarios();
   bool json = false;
   std::vector<std::string> names;
   bench::Options& chosen = bench::Chosen();

@@ -7,11 +7,12 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
@@ -19,6 +20,9 @@
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
+#include "engine/input/player_settings.h"
+#include "platform/device.h"
+#include "platform/render.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
@@ -34,20 +38,26 @@ constexpr const char* kPlayUsage = R"(usage: throttlestorm play [FLAGS]
 
 Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
 
-  --windowed          in a window (the default)
+  --windowed          in a window (the default, unless the settings page chose full screen)
   --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
+                      The settings page's choices are kept in
+                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json
+  --size WxH          the window's size in screen points (default 1280x720)
   --store PATH        stored settings file (default: the player's progress file)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
-  --scene NAME        the scene to open: Ingame (the race, the default), Showroom (the
-                      drawing and widget showcase), Menu or Loader
+  --scene NAME        the scene to open: Loader (scene 0, then the menu: the default),
+                      Menu, Ingame (a race set up by the race flags below), Showroom
+                      (the drawing and widget showcase) or Bikemodel (the bike model's test
+                      track, also --mode bikemodel)
   --far-view          a long camera lens, for pictures of the traffic ahead
   --data DIR          the designer tables (default: the source tree's data/, else the
                       installed copy)
   --input FILE        plays a sim input script into the window on the window's clock (with
                       --screenshot: frames x 1/60 s); a recording's header fills in flags
-  --record FILE       writes what is played as a sim input script: the flags and stored
+  --record FILE       (opens the race unless --scene says otherwise)
+                      writes what is played as a sim input script: the flags and stored
                       values in its header, then each frame's time, tilt, key, button and
                       handler; 'throttlestorm sim --input FILE' replays it to the same
                       state_hash, which play logs at exit
@@ -57,7 +67,8 @@ Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 
 const std::vector<std::string_view>& SceneNames() {
   static const std::vector<std::string_view> names = {
-      content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName, "Loader"};
+      content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName,
+      content::kLoaderSceneName, content::kBikemodelSceneName};
   return names;
 }
 
@@ -74,6 +85,9 @@ class LazyStore : public engine::Store {
     return Open().Write(key, value);
   }
   bool Erase(std::string_view key) override { return Open().Erase(key); }
+  bool WriteAll(const std::vector<std::pair<std::string, engine::StoredValue>>& w) override {
+    return Open().WriteAll(w);
+  }
   std::map<std::string, engine::StoredValue> Entries() override { return Open().Entries(); }
   std::string Describe() const override { return store_ ? store_->Describe() : path_; }
   int failedWrites() const override { return store_ ? store_->failedWrites() : 0; }
@@ -97,8 +111,8 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path;
-  std::string scene = content::kRaceSceneName;
-  bool far_view = false;
+  std::string scene = content::kLoaderSceneName;
+  bool far_view = false, scene_given = false, window_given = false;
   RaceFlags flags;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -122,8 +136,18 @@ int RunPlay(const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--windowed") {
       window.fullscreen = false;
+      window_given = true;
     } else if (a == "--fullscreen") {
       window.fullscreen = true;
+      window_given = true;
+    } else if (a == "--size") {
+      long long w = 0, h = 0;
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 160 || h < 120 || w > 7680 || h > 4320)
+        return UsageError("play", "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320");
+      window.width = static_cast<int>(w);
+      window.height = static_cast<int>(h);
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
@@ -144,8 +168,10 @@ int RunPlay(const std::vector<std::string>& args) {
       const auto& names = SceneNames();
       if (std::find(names.begin(), names.end(), v) == names.end())
         return UsageError(
-            "play", fmt::format("no scene named {} (Ingame, Showroom, Menu or Loader)", Quote(v)));
+            "play", fmt::format("no scene named {} (Loader, Menu, Ingame, Showroom or Bikemodel)",
+                                Quote(v)));
       scene = v;
+      scene_given = true;
     } else if (a == "--input") {
       if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
       input_path = v;
@@ -162,6 +188,9 @@ int RunPlay(const std::vector<std::string>& args) {
       return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  if (flags.mode == "bikemodel" && !scene_given) scene = content::kBikemodelSceneName;
+  // A recording is of a race: it opens one unless told otherwise.
+  if (record_path && !scene_given) scene = content::kRaceSceneName;
   if (record_path && scene != content::kRaceSceneName)
     return UsageError("play", "--record records races only (the Ingame scene)");
 
@@ -173,6 +202,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
   if (!UsePublisherBaseFlag("play", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
+  if (!CheckMissionNumber("play", flags.mode, flags.mission)) return kUsageError;
   SimOptions race;
   flags.ApplyTo(race);
 
@@ -191,6 +221,12 @@ int RunPlay(const std::vector<std::string>& args) {
   // Input first: the interface reads the input it leaves for the frame. A script plays after
   // both, where sim plays it, and the autopilot's tilt comes last.
   engine::AddInputSystem(game);
+  // The player's volume, window mode, quality and steering; a window flag given here wins.
+  engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
+  if (window_given) {
+    Device::SetFullScreen(window.fullscreen);
+    Screen::SetFullScreen(window.fullscreen);
+  }
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
@@ -222,12 +258,21 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   content::RegisterAll();
   content::BuildSaveNotice();
-  // Until the menu scene exists, play does what the menu would before a race: first-run
-  // progress, the race's mode, look and bike, then the race itself.
-  PrepareRace(race);
+  const bool direct_race = scene == content::kRaceSceneName;
+  // A race opened directly takes its mode, look and bike from the flags, as in sim; otherwise
+  // the menus choose them.
+  if (direct_race) {
+    PrepareRace(race);
+  } else {
+    content::SetRaceTraffic(race.traffic);
+    content::SetRaceEnemies(race.enemies);
+    ChooseBikemodel(race);
+  }
   SceneManager::LoadScene(scene);
-  PlaceBodies(race);
-  ChooseBeforeStart(race);
+  if (direct_race) {
+    PlaceBodies(race);
+    ChooseBeforeStart(race);
+  }
   if (recorder) recorder->WatchButtons();
   const int code = engine::RunWindowLoop(game, *renderer, loop);
   const std::uint64_t hash = game.StateHash();

@@ -10,11 +10,14 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
+#include "content/publisher_layer.h"
+#include "content/race_statics.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
@@ -40,7 +43,10 @@ constexpr const char* kSimOwnUsage =
                                   (default 60, or the script's 'end')
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
-                                  'jump down|up', 'back', 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  'jump down|up', 'back', 'frame DT', 'end'; on the bike
+                                  model's track also 'axis Horizontal|Vertical V',
+                                  'hold|release Jump|LeftShift|RightShift', 'touch FIELD V'
+                                  and 'crash 0|1'; a header of 'flags ...' and 'store ...'
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
@@ -50,6 +56,17 @@ constexpr const char* kSimOwnUsage =
   --frame-dt DT                   frame time in seconds, 0.0001 to 1 (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
   --quiet                         print warnings and errors only
+  --from loader|menu|ingame       where the run starts: the loader (scene 0, the whole app),
+                                  the menu scene, or a race set up by the flags above
+                                  (default); from the loader or the menu the script's page
+                                  operations choose the race, and the results button returns
+                                  to the menu
+  --ads watch|skip|unfilled       who sits in front of the adverts (from the loader): watch
+                                  closes an interstitial once it may and lets a rewarded
+                                  video play to its end (15 s of run time), skip skips the
+                                  video once it may, unfilled leaves every network without an
+                                  advert (default watch); the networks load only while the
+                                  network is reachable, so give --network on too
 )";
 
 }  // namespace
@@ -60,6 +77,8 @@ int RunSim(const std::vector<std::string>& args) {
   std::optional<std::string> input_path, store_path;
   std::string report_path = "-";
   bool quiet = false, seconds_given = false;
+  std::string from = "ingame";
+  std::string ads = "watch";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -103,6 +122,14 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--data") {
       if (!value(v)) return UsageError("sim", "--data needs a directory");
       if (!UseDataFlag("sim", v)) return kUsageError;
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "watch" && v != "skip" && v != "unfilled"))
+        return UsageError("sim", "--ads needs watch, skip or unfilled");
+      ads = v;
+    } else if (a == "--from") {
+      if (!value(v) || (v != "loader" && v != "menu" && v != "ingame"))
+        return UsageError("sim", "--from needs loader, menu or ingame");
+      from = v;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -135,6 +162,7 @@ int RunSim(const std::vector<std::string>& args) {
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
   if (!UsePublisherBaseFlag("sim", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
+  if (!CheckMissionNumber("sim", flags.mode, flags.mission)) return kUsageError;
 
   if (store_path)
     if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())
@@ -156,12 +184,29 @@ int RunSim(const std::vector<std::string>& args) {
   game.AddSystem(std::move(driver_owner));
   if (flags.autopilot || flags.unhurt)
     game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
+  content::SetAdViewer(ads == "skip" ? AdViewer::Skip : AdViewer::Watch, ads == "unfilled");
   content::RegisterAll();
   content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
-  PrepareRace(opt);
-  SceneManager::LoadScene(content::kRaceSceneName);
-  PlaceBodies(opt);
-  ChooseBeforeStart(opt);
+  std::vector<SceneLoad> scenes;
+  const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
+    scenes.push_back({name, number, driver.run_time()});
+  });
+  if (opt.mode == "bikemodel") {
+    PrepareRace(opt);
+    SceneManager::LoadScene(content::kBikemodelSceneName);
+  } else if (from == "ingame") {
+    PrepareRace(opt);
+    SceneManager::LoadScene(content::kRaceSceneName);
+    PlaceBodies(opt);
+    ChooseBeforeStart(opt);
+  } else {
+    // The whole app from its start: every class-level value as a fresh process has it. The
+    // menus choose the race; only what no page offers comes from the flags.
+    content::ResetAllStatics();
+    content::SetRaceTraffic(opt.traffic);
+    content::SetRaceEnemies(opt.enemies);
+    SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName : content::kMenuSceneName);
+  }
 
   for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =
@@ -169,7 +214,8 @@ int RunSim(const std::vector<std::string>& args) {
 
   const double sim_seconds =
       driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(frames) * opt.frame_dt;
-  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall);
+  SceneManager::RemoveSceneLoaded(watch);
+  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall, &scenes);
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "bikemodel/bikemodel.h"
+#include "content/bikemodel_scene.h"
 #include "content/race_statics.h"
 #include "content/scenes.h"
 #include "core/tags.h"
@@ -10,12 +12,20 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
+#include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
+#include "menu/settingspage.h"
 #include "menu/upgradepage.h"
 #include "platform/physics.h"
 #include "platform/time.h"
+#include "platform/ui.h"
+#include "publisher/admanager.h"
+#include "publisher/xmlreader.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "race/hands.h"
 #include "race/loopcontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
@@ -33,12 +43,24 @@ void PrepareRace(const SimOptions& opt) {
   UIcontrol::IsTilt = true;
   content::SetRaceTraffic(opt.traffic);
   content::SetRaceEnemies(opt.enemies);
+  // A race opened directly was never chosen on a page: there is no page to return to, and the
+  // menu opened after it is the process's first.
+  Menupage::Isstarted = false;
+  Menupage::IsFromChallengespage = false;
+  Menupage::IsFromDayNightmodepage = false;
+  Menupage::IsFromModeSelectionPage = false;
   Menupage::Missionmode = opt.mode == "mission";
   Menupage::IsMultiplayer = opt.mode == "versus";
   Menupage::Nightmode = opt.night;
   Menupage::Checkistwoway = opt.two_way;
   UIcontrol::Missionnumber = opt.mission;
   Upgradepage::Bikeindexvalue = opt.bike - 1;
+  ChooseBikemodel(opt);
+}
+
+void ChooseBikemodel(const SimOptions& opt) {
+  content::SetBikemodelChoice(
+      {opt.control == "touch" ? ControlMode::touch : ControlMode::simple, opt.automatic_gear});
 }
 
 void ChooseBeforeStart(const SimOptions& opt) {
@@ -104,6 +126,10 @@ nlohmann::ordered_json Player() {
   j["overtakes"] = gc->overtakes;
   j["damage_taken"] = gc->damage_taken;
   if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
+  // The handlebar angle of the rider's hands, which run only in the first-person view.
+  const GameObject* arms = gc->Handsobj.Get();
+  const hands* h = arms && arms->activeInHierarchy() ? arms->GetComponent<hands>() : nullptr;
+  j["steerangle"] = h ? nlohmann::ordered_json(h->steerangle) : nlohmann::ordered_json(nullptr);
   if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
     j["Currenttracknumber"] = track->Currenttracknumber;
     j["Trackpos_z"] = track->Trackpos.z;
@@ -125,6 +151,56 @@ nlohmann::ordered_json Interface() {
   j["TotalBasicEnemiesKilled"] = ui->TotalBasicEnemiesKilled;
   j["TotalMainEnemiesKilled"] = ui->TotalMainEnemiesKilled;
   j["TotalTrafficKilledCount"] = ui->TotalTrafficKilledCount;
+  j["results_pay_outs"] = ui->results_pay_outs;
+  return j;
+}
+
+std::string Text(const Handle<Text>& t) {
+  return t ? t->text : std::string();
+}
+
+// The mission's objective and how far it got; null outside mission races.
+nlohmann::ordered_json MissionState() {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui || !Menupage::Missionmode) return nullptr;
+  static constexpr const char* kKinds[] = {"DestroyBasic", "DestoryMain", "Survive", "BasicInTime"};
+  nlohmann::ordered_json j;
+  const bool set_up = ui->Missiontype >= 0 && ui->Missiontype <= 3;
+  j["kind"] = set_up ? nlohmann::ordered_json(kKinds[ui->Missiontype]) : nullptr;
+  // The kill target and its counter; a survival mission has only its timer.
+  switch (ui->Missiontype) {
+    case 0:
+    case 3:
+      j["target"] = ui->BasicEnemyKillTarget;
+      j["kills"] = ui->TotalBasicEnemiesKilled;
+      break;
+    case 1:
+      j["target"] = ui->MainEnemyKillTarget;
+      j["kills"] = ui->TotalMainEnemiesKilled;
+      break;
+    default:
+      j["target"] = nullptr;
+      j["kills"] = nullptr;
+  }
+  j["Missiontimervalue"] = ui->Missiontimervalue;
+  j["completed"] = ui->mission_completed;
+  // Coins of the mission reward that went into the balance with the race's coins.
+  j["reward_paid"] = ui->results_pay_outs > 0 ? ui->mission_reward : 0;
+  j["MissionText"] = Text(ui->MissionText);
+  return j;
+}
+
+// The head-to-head race's draws and its result; null outside head-to-head races.
+nlohmann::ordered_json Versus() {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui || !Menupage::IsMultiplayer) return nullptr;
+  nlohmann::ordered_json j;
+  j["Multiplayertargetdistance"] = ui->Multiplayertargetdistance;
+  j["Multiplayerrewardvalue"] = ui->Multiplayerrewardvalue;
+  j["Playerpostion"] = ui->Playerpostion;
+  j["result"] = !ui->versus_finished  ? nlohmann::ordered_json(nullptr)
+                : ui->Challengefailed ? nlohmann::ordered_json("lost")
+                                      : nlohmann::ordered_json("won");
   return j;
 }
 
@@ -152,10 +228,52 @@ nlohmann::ordered_json Weapons() {
   return j;
 }
 
+// What the publisher layer did; null when the loader never ran (a race opened directly).
+nlohmann::ordered_json Publisher() {
+  const AdManager* m = AdManager::instance.Get();
+  if (!m) return nullptr;
+  nlohmann::ordered_json p;
+  const XMLReader* reader = m->gameObject().GetComponent<XMLReader>();
+  p["config"] = {{"common", ConfigStateName(reader ? reader->commonState : ConfigState::Pending)},
+                 {"menu_ad", ConfigStateName(reader ? reader->menuAdState : ConfigState::Pending)}};
+  const PublisherTally& t = m->tally;
+  p["interstitials"] = {{"empty_slot", t.interstitials[0]},
+                        {"network1", t.interstitials[1]},
+                        {"network2", t.interstitials[2]},
+                        {"network3", t.interstitials[3]}};
+  p["videos"] = {{"shown", t.videos_shown}, {"rewarded", t.videos_rewarded}};
+  p["prompts"] = t.prompts;
+  p["toasts"] = t.toasts;
+  p["links_opened"] = t.links_opened;
+  return p;
+}
+
+// The menu page on screen (the one shown and not on its way out), or null outside the menu.
+nlohmann::ordered_json Menu() {
+  nlohmann::ordered_json j;
+  j["page"] = nullptr;
+  const std::pair<const char*, Menupanel*> pages[] = {
+      {"Menupage", Menupage::Obj.Get()},
+      {"Modeselectionpage", Modeselectionpage::Obj.Get()},
+      {"Missionselectionpage", Missionselectionpage::Obj.Get()},
+      {"Daynightmodeselection", Daynightmodeselection::Obj.Get()},
+      {"Settingspage", Settingspage::Obj.Get()},
+      {"Upgradepage", Upgradepage::Obj.Get()},
+  };
+  for (const auto& [name, page] : pages) {
+    if (!page || !page->Onscreen()) continue;
+    j["page"] = name;
+    break;
+  }
+  j["Bikeindexvalue"] = Upgradepage::Bikeindexvalue;
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double sim_seconds, double wall_seconds) {
+                                   double sim_seconds, double wall_seconds,
+                                   const std::vector<SceneLoad>* scenes) {
   using json = nlohmann::ordered_json;
   json r;
   r["seed"] = opt.seed;
@@ -173,6 +291,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["statics"] = Statics();
   r["player"] = Player();
   r["ui"] = Interface();
+  r["mission_state"] = MissionState();
+  r["versus"] = Versus();
   r["traffic"] = nullptr;
   if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
     json t;
@@ -212,6 +332,28 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["enemies"] = e;
   }
   r["weapons"] = Weapons();
+  r["bikemodel"] = nullptr;
+  if (const AIControl* m = content::SceneBikemodel()) {
+    json b;
+    b["speed"] = m->speed;
+    b["currentGear"] = m->currentGear;
+    b["NeutralGear"] = m->NeutralGear;
+    b["motorRPM"] = m->motorRPM;
+    b["powerShift"] = m->powerShift;
+    b["Wheelie"] = m->Wheelie;
+    b["grounded"] = m->grounded;
+    const Vec3 p = m->transform().position();
+    b["x"] = p.x;
+    b["z"] = p.z;
+    r["bikemodel"] = b;
+  }
+  json loads = json::array();
+  if (scenes)
+    for (const SceneLoad& l : *scenes)
+      loads.push_back({{"name", l.name}, {"number", l.number}, {"run_time", l.run_time}});
+  r["scenes"] = loads;
+  r["menu"] = Menu();
+  r["publisher"] = Publisher();
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

@@ -1,7 +1,10 @@
 #include "content/scenes.h"
 
+#include "content/bikemodel_scene.h"
 #include "content/bikes.h"
+#include "content/checkpoint.h"
 #include "content/enemy_prefabs.h"
+#include "content/menu_scene.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -39,19 +42,19 @@ bool& RaceTrafficSwitch() {
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);
-  // The loader, menu and race scenes are filled in as their subsystems arrive; until then
-  // each holds only its root object so loads, notifications and the clock can be exercised.
-  SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
-  SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
+  SceneManager::Register(kLoaderScene, kLoaderSceneName, [] { BuildLoaderScene(); });
+  SceneManager::Register(kMenuScene, kMenuSceneName, [] { BuildMenuScene(); });
   RegisterBikes();
   RegisterTrafficResources();
   RegisterWeaponResources();
   RegisterEnemyPrefabs();
+  RegisterCheckpoint();
   SceneManager::Register(kRaceScene, kRaceSceneName, [] {
     BuildRaceScene();
     if (race_traffic) BuildTrafficObjects();
   });
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
+  RegisterBikemodel();
 }
 
 }  // namespace ts::content

@@ -7,6 +7,7 @@ struct DeviceState {
   int memory_mb = 0;  // 0: read from the machine on first use
   int quality_level = 2;
   bool full_screen = false;
+  double mixer_gain = 1;  // the player's volume, under the master volume
 };
 
 }  // namespace ts::engine

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/animator_ik.h"
 #include "engine/fx_timers.h"
 #include "engine/scene_loader.h"
 #include "engine/store.h"
 #include "engine/tween_runner.h"
+#include "platform/app.h"
+#include "platform/store.h"
 #include "platform/log.h"
 
 namespace ts {
@@ -63,6 +66,10 @@ void Engine::Frame(double real_dt) {
   c.frame++;
   c.unscaled_delta = real_dt;
   c.real_time += real_dt;
+  if (suspend_tick_) {
+    SuspendedFrame(real_dt);
+    return;
+  }
   c.delta = std::min(real_dt, c.max_delta) * c.time_scale;
   c.time += c.delta;
 
@@ -86,9 +93,23 @@ void Engine::Frame(double real_dt) {
   scheduler_.RunDueInvokes();
   scheduler_.ResumeDueRoutines();
   world_.RunLateUpdate();
+  service<AnimatorIKPass>().Run();
   scenes_->EndOfFrame();
   world_.FlushDestroyed();
 
+  const double alpha = presentAlpha();
+  for (auto& s : systems_) s->EndFrame(alpha);
+  input_.EndFrame();
+  in_frame_ = false;
+}
+
+void Engine::SuspendedFrame(double real_dt) {
+  // The game clock stands; what the systems read of this frame says no game time passed.
+  clock_.delta = 0;
+  for (auto& s : systems_) s->BeginFrame();
+  const std::function<void(double)> tick = suspend_tick_;  // the tick may resume the game
+  if (tick) tick(real_dt);
+  world_.FlushDestroyed();
   const double alpha = presentAlpha();
   for (auto& s : systems_) s->EndFrame(alpha);
   input_.EndFrame();
@@ -187,6 +208,11 @@ double time() {
 double fixedTime() {
   return engine::Engine::Get().clock().fixed_time;
 }
+double timeSinceLevelLoad() {
+  const auto& c = engine::Engine::Get().clock();
+  // Inside a physics step the step's own time counts, as the step's rules read it.
+  return (c.in_fixed_step ? c.fixed_time : c.time) - c.level_load_time;
+}
 double realtimeSinceStartup() {
   return engine::Engine::Get().clock().real_time;
 }
@@ -235,6 +261,19 @@ Vec3 onUnitSphere() {
 }
 }  // namespace Random
 
+namespace App {
+void Suspend(std::function<void(double real_dt)> tick) {
+  if (!tick) return;
+  engine::Engine::Get().Suspend(std::move(tick));
+}
+void Resume() {
+  engine::Engine::Get().Resume();
+}
+bool IsSuspended() {
+  return engine::Engine::Get().suspended();
+}
+}  // namespace App
+
 namespace PlayerPrefs {
 bool HasKey(std::string_view key) {
   return engine::Engine::Get().store().HasKey(key);
@@ -256,6 +295,21 @@ std::string GetString(std::string_view key, std::string_view fallback) {
 }
 void SetString(std::string_view key, std::string_view value) {
   engine::Engine::Get().store().Write(key, std::string(value));
+}
+Batch& Batch::SetInt(std::string_view key, int value) {
+  writes_.emplace_back(std::string(key), value);
+  return *this;
+}
+Batch& Batch::SetString(std::string_view key, std::string_view value) {
+  writes_.emplace_back(std::string(key), std::string(value));
+  return *this;
+}
+bool Batch::Commit() {
+  std::vector<std::pair<std::string, engine::StoredValue>> writes;
+  writes.reserve(writes_.size());
+  for (auto& [key, value] : writes_) writes.emplace_back(key, value);
+  writes_.clear();
+  return engine::Engine::Get().store().WriteAll(writes);
 }
 int FailedWrites() {
   return engine::Engine::Get().store().failedWrites();

@@ -14,6 +14,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "publisher/admanager.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
 #include "weapons/turrets.h"
@@ -54,6 +55,11 @@ UIcontrol::UIcontrol() {
            {"Showresultspage", &UIcontrol::Showresultspage},
            {"SetKilledCount", &UIcontrol::SetKilledCount},
            {"Showcollectedcoins", &UIcontrol::Showcollectedcoins},
+           {"StartMission", &UIcontrol::StartMission},
+           {"Showmissiontimer", &UIcontrol::Showmissiontimer},
+           {"ShowmissionFinished", &UIcontrol::ShowmissionFinished},
+           {"ShowMissionObjOnComplete", &UIcontrol::ShowMissionObjOnComplete},
+           {"ShowmultiplayerLevelfinished", &UIcontrol::ShowmultiplayerLevelfinished},
        })
     Bind(name, fn);
 }
@@ -80,7 +86,6 @@ void UIcontrol::Start() {
     RenderSettings::SetFogColor(Nightfogcolor);
     if (Light* l = Directionlightref.Get()) l->color = Directionlightcolor;
   }
-  // Missions set themselves up 1 s in once they exist (StartMission).
   if (Menupage::Missionmode) Invoke("StartMission", 1);
   if (AudioSource* music = Playbgaudiosource.Get()) {
     if (!Allclips.empty()) music->SetClip(Allclips[0]);
@@ -99,8 +104,10 @@ void UIcontrol::Start() {
     if (Button* b = Tiltcontrolbutton.Get()) b->gameObject().SetActive(true);
   }
   ++Nooftimesintogame;
+  if (Menupage::IsMultiplayer) StartMultiplayer();
   Show(Multiplayertextobj, false);
-  // The advert coordinator hears of the race page (InGame) once the publisher layer exists.
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->RunActions(PageType::InGame, Nooftimesintogame, 0);
 }
 
 Routine UIcontrol::Countdown() {
@@ -264,6 +271,7 @@ void UIcontrol::Showresumepage() {
   Show(Ingamecontrols, true);
   Show(Resumpageset, true);
   resettimervalue = 5;
+  if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::PreLF, 1, 0);
 }
 
 void UIcontrol::FixedUpdate() {
@@ -280,8 +288,11 @@ void UIcontrol::FixedUpdate() {
 }
 
 void UIcontrol::watchvideobuttonclicked() {
-  // Rewarded videos come from the advert coordinator; without it there is nothing to watch.
-  Log::Info("------- resume by video: no advert coordinator in this build");
+  // The callback checks that this race is still there when the video closes.
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->ShowRewardVideoWithCallback(LiveCallback(this, &UIcontrol::OnResumeVideo));
+  else
+    Log::Info("------- resume by video: no advert coordinator (the loader scene did not run)");
 }
 
 void UIcontrol::OnResumeVideo(bool rewarded) {
@@ -290,6 +301,9 @@ void UIcontrol::OnResumeVideo(bool rewarded) {
   if (Menupage::Missionmode && Missiontype == 3) {
     Missiontimervalue = 20;
     Timerstopped = false;
+    // A crash before the time ran out left the tick running: a second one beside it would take
+    // two seconds off every second.
+    CancelInvoke("Showmissiontimer");
     InvokeRepeating("Showmissiontimer", 6, 1);
   }
 }
@@ -346,6 +360,9 @@ void UIcontrol::ReadDesktopKeys() {
   }
   if (Input::GetKeyDown(Key::C))
     if (Camfollow* cam = Camfollow::Obj.Get()) cam->Checkcamveiew();
+  // The camera button only alternates the chase views; the rider's own view has its key.
+  if (Input::GetKeyDown(Key::V))
+    if (Camfollow* cam = Camfollow::Obj.Get()) cam->Camview3();
   if (Input::GetKeyDown(Key::P) || Input::BackPressed()) {
     GameObject* p = Pauseset.Get();
     if (p && p->activeSelf())
@@ -364,6 +381,11 @@ void UIcontrol::HashState(StateHasher& h) const {
   h.Add(TotalBasicEnemiesKilled);
   h.Add(TotalMainEnemiesKilled);
   h.Add(TotalTrafficKilledCount);
+  h.Add(Missiontype);
+  h.Add(Missiontimervalue);
+  h.Add(Playerpostion);
+  h.Add(Multiplayertargetdistance);
+  h.Add(results_pay_outs);
 }
 
 }  // namespace ts

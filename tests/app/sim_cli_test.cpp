@@ -66,7 +66,8 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
   EXPECT_NE(r.err.find(bad + ":3: unknown handler 'Jumpnow'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "nothing ran";
   for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0", "--bike 16",
-                            "--seed x", "--wings", "--input /nonexistent/file"}) {
+                            "--seed x", "--wings", "--input /nonexistent/file",
+                            "--mode bikemodel --control keys", "--gearbox paddles", "--control"}) {
     SimRun f = Sim(flags);
     EXPECT_EQ(f.code, 2) << flags;
     EXPECT_FALSE(f.err.empty()) << flags;
@@ -97,6 +98,23 @@ TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
             std::string::npos)
       << bad.err;
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+
+  // Tables that each load but disagree: a main-target mission whose list cannot meet its
+  // target.
+  fs::copy_file(fs::path(TS_DATA_DIR) / "bikes.json", dir / "bikes.json",
+                fs::copy_options::overwrite_existing);
+  nlohmann::json lists = nlohmann::json::parse(std::ifstream(dir / "enemy_generation.json"));
+  auto& tankers = lists["missions"][7];
+  tankers["TotalEnemies"] = 1;
+  tankers["EnemyNames"] = {"PetrolTanker"};
+  std::ofstream(dir / "enemy_generation.json") << lists.dump();
+  SimRun apart = Sim("--seconds 1 --data " + dir.string());
+  EXPECT_EQ(apart.code, 1);
+  EXPECT_TRUE(apart.out.empty());
+  EXPECT_NE(apart.err.find("mission 8: field \"EnemyNames\": holds 1 targets, fewer than "
+                           "missions.json's EnemyMainTargetValue 2"),
+            std::string::npos)
+      << apart.err;
 }
 
 TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
@@ -116,6 +134,25 @@ TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
 
 }  // namespace
 
+TEST(SimCommand, ABikemodelRunRidesTheTestTrackAndARaceReportsNoModel) {
+  std::string script = Write("bikemodel.txt", "0 axis Vertical 1\n0.5 crash 0\n");
+  SimRun r = Sim("--seconds 3 --quiet --mode bikemodel --gearbox manual --input " + script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  const auto& b = j["bikemodel"];
+  for (const char* field : {"speed", "currentGear", "NeutralGear", "motorRPM", "powerShift",
+                            "Wheelie", "grounded", "x", "z"})
+    EXPECT_TRUE(b.contains(field)) << field;
+  EXPECT_EQ(b["NeutralGear"], true);  // manual, never shifted
+  EXPECT_EQ(b["currentGear"], 0);
+  EXPECT_TRUE(j["player"].is_null());  // no race in this scene
+  SimRun race = Sim("--seconds 0.5 --quiet");
+  ASSERT_EQ(race.code, 0) << race.err;
+  auto k = nlohmann::json::parse(race.out);
+  EXPECT_TRUE(k["bikemodel"].is_null());
+  EXPECT_TRUE(k["player"]["steerangle"].is_null());  // the hands show in the rider's view only
+}
+
 TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
   SimRun r = Sim("--seconds 0.5 --quiet --mode mission --mission 2 --bike 4 --night --two-way");
   ASSERT_EQ(r.code, 0) << r.err;
@@ -129,6 +166,33 @@ TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
   EXPECT_EQ(j["store"]["Carsunlocked"], "100000000000000");
   EXPECT_EQ(j["store"]["CarsTotalcash"], 0);
   EXPECT_EQ(j["store"]["CarsTotalchallengesunlocked"], 1);
+}
+
+TEST(SimCommand, TheReportCarriesTheMissionsStateOrTheHeadToHeadRaces) {
+  SimRun m = Sim("--seconds 2 --quiet --mode mission --mission 3");
+  ASSERT_EQ(m.code, 0) << m.err;
+  auto j = nlohmann::json::parse(m.out);
+  EXPECT_EQ(j["mission"], 3);
+  const auto& s = j["mission_state"];
+  EXPECT_EQ(s["kind"], "BasicInTime");
+  EXPECT_EQ(s["target"], 2);
+  EXPECT_EQ(s["kills"], 0);
+  EXPECT_EQ(s["Missiontimervalue"], 60);
+  EXPECT_EQ(s["completed"], false);
+  EXPECT_EQ(s["reward_paid"], 0);
+  EXPECT_EQ(s["MissionText"], "Destroy 2 Enemies in 60 Seconds");
+  EXPECT_TRUE(j["versus"].is_null());
+  EXPECT_EQ(j["ui"]["results_pay_outs"], 0);
+  SimRun v = Sim("--seconds 1 --quiet --mode versus");
+  ASSERT_EQ(v.code, 0) << v.err;
+  j = nlohmann::json::parse(v.out);
+  EXPECT_TRUE(j["mission_state"].is_null());
+  const int d = j["versus"]["Multiplayertargetdistance"];
+  EXPECT_GE(d, 800);
+  EXPECT_LE(d, 2399);
+  EXPECT_EQ(j["versus"]["Multiplayerrewardvalue"].get<int>() % 100, 0);
+  EXPECT_EQ(j["versus"]["Playerpostion"], 0);
+  EXPECT_TRUE(j["versus"]["result"].is_null());
 }
 
 TEST(SimCommand, WeaponTakesAKindByNameOrNumberAndRejectsAnythingElse) {

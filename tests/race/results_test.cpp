@@ -48,16 +48,17 @@ TEST_F(Results, ARaceIsPaidOnceHoweverItsEndsMeet) {
   EXPECT_EQ(ui().Totalcoins->text, "40");
 }
 
-TEST_F(Results, LeavingClearsTheRaceValuesAndStartsAFreshRace) {
+TEST_F(Results, LeavingClearsTheRaceValuesAndOpensTheMenu) {
   Gamecontrol::Collectedcoins = 9;
   Seconds(2);
   ui().Homeclicked();
   ASSERT_GT(Gamecontrol::Travelleddistance, 0);
   ui().Nextbuttonclicked();
-  EXPECT_FALSE(Gamecontrol::Gamestopnow);
   EXPECT_EQ(Gamecontrol::Collectedcoins, 0);
   EXPECT_FLOAT_EQ(Gamecontrol::Travelleddistance, 0);
-  Step(2);
+  NextRaceThroughMenu();
+  EXPECT_FALSE(Gamecontrol::Gamestopnow);
+  Step(1);
   // A second race of the same process.
   EXPECT_EQ(UIcontrol::Nooftimesintogame, 2);
   EXPECT_TRUE(Gamecontrol::Intronow);
@@ -69,18 +70,22 @@ TEST_F(Results, LeavingClearsTheRaceValuesAndStartsAFreshRace) {
   EXPECT_EQ(Upgradepage::CheckCash(), 9);
 }
 
-TEST_F(Results, AMissionRaceLostShowsTheLossPanel) {
-  Menupage::Missionmode = true;
-  ui().Challengefailed = true;
-  ui().Showresultspage();
-  EXPECT_FALSE(Shown(ui().Multiplayertextobj));
-  EXPECT_TRUE(Shown(ui().YouLossObj));
-  EXPECT_EQ(ui().RetryRNextBtn->text, "TRY AGAIN");
-  ui().Challengefailed = false;
-  ui().Showresultspage();
-  EXPECT_TRUE(Shown(ui().Multiplayertextobj));
-  EXPECT_FALSE(Shown(ui().YouLossObj));
-  EXPECT_EQ(ui().RetryRNextBtn->text, "NEXT CHALLENGE");
+TEST_F(Results, AMissionRaceShowsTheLossPanelOrTheNextChallenge) {
+  struct Case {
+    bool failed;
+    bool won_panel;
+    const char* caption;
+  };
+  for (const Case& c : {Case{true, false, "TRY AGAIN"}, Case{false, true, "NEXT CHALLENGE"}}) {
+    SCOPED_TRACE(c.caption);
+    Menupage::Missionmode = true;
+    Ride();  // a race of its own: a race shows its results page once
+    ui().Challengefailed = c.failed;
+    ui().Showresultspage();
+    EXPECT_EQ(Shown(ui().Multiplayertextobj), c.won_panel);
+    EXPECT_EQ(Shown(ui().YouLossObj), !c.won_panel);
+    EXPECT_EQ(ui().RetryRNextBtn->text, c.caption);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The mission list's titles, in mission order, from the mission table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ts::content {
+
+// Made from each mission's kind and targets; empty when the tables cannot be loaded.
+std::vector<std::string> MissionTitles();
+
+}  // namespace ts::content
