@@ -139,12 +139,15 @@ bool gfx::FrameLight::Reaches(const Vec3& centre, double radius) const {
 
 void RenderSystem::Impl::ChooseLights(const FrameView& v) {
   frame_lights.clear();
+  const bool look_fog = engine.service<GfxScene>().look.fog;
   for (Light* l : engine.service<GfxScene>().lights) {
     if (l->type == LightType::Directional || !(l->intensity > 0) || !(l->range > 0)) continue;
     const Affine& a = PoseOf(l->gameObject());
     const Vec3 rel = a.t - v.position;
     if (!v.Sees(rel, l->range)) continue;
-    // Lights whose reach holds the camera come first, then the nearest reaches.
+    // Lights whose reach holds the camera come first, then the nearest reaches; one that
+    // reaches only what the fog hides lights nothing to be seen.
+    if (look_fog && rel.Length() - l->range > fog_end) continue;
     frame_lights.push_back({l, rel, a.Column(2).Normalized(), rel.Length() - l->range});
   }
   std::stable_sort(frame_lights.begin(), frame_lights.end(),
@@ -372,8 +375,10 @@ void RenderSystem::Impl::Draw() {
           best = lod.screenHeight;
           mesh = lod.mesh.get();
         }
+      // Past the fog's end a pixel is the fog's colour whatever lights it: no lamps there.
+      const bool fogged = scene.look.fog && centre.Length() - radius > fog_end;
       std::uint32_t lights = 0;
-      for (std::size_t k = 0; k < frame_lights.size() && mat->lit; ++k)
+      for (std::size_t k = 0; k < frame_lights.size() && mat->lit && !fogged; ++k)
         if (frame_lights[k].Reaches(centre, radius)) lights |= 1u << k;
       if (!mat->lit) lights = 0;
       const int variant = (mat->mainTexture() ? gfx::kTextured : 0) | (lights ? gfx::kLamps : 0);
