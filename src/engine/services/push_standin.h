@@ -23,6 +23,12 @@ enum class PushMode {
 class PushStandIn : public Service {
  public:
   void SetMode(PushMode m) { mode_ = m; }
+  // As a new process sees it: not started, no handlers, nothing waiting; the file stays.
+  void Restart() {
+    started_ = false;
+    received_handler_ = opened_handler_ = nullptr;
+    later_.clear();
+  }
   PushMode mode() const { return mode_; }
 
   bool Init(std::string_view appId, PushService::Handler received, PushService::Handler opened);
