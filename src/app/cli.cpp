@@ -184,7 +184,8 @@ bool UseDataFlag(std::string_view command, std::string_view dir) {
 bool LoadDesignTablesOrExplain(std::string_view command) {
   std::vector<std::string> errors;
   if (content::UseDesignTables(errors) && content::UseWeaponTables(errors) &&
-      content::UseEnemyTables(errors) && content::UsePublisherTables(errors))
+      content::UseEnemyTables(errors) && content::CheckLoadedMissionTables(errors) &&
+      content::UsePublisherTables(errors))
     return true;
   for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
   return false;

@@ -6,6 +6,9 @@
 
 #include "app/cli.h"
 #include "engine/engine.h"
+#include "menu/daynightmodeselection.h"
+#include "menu/missionselectionpage.h"
+#include "menu/profilepage.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -33,7 +36,42 @@ const std::vector<std::string_view>& ScriptHandlers() {
       "Nextbuttonclicked",
       "watchvideoRewardclicked",
       "Checkcamveiew",
+      // The menu's pages.
+      "Menupageup",
+      "ShowModesNow",
+      "ShowChallengespage",
+      "ShowDayNightmodepage",
+      "ShowUpgradenow",
+      "ShowSettingsnow",
+      "Showachievements",
+      "Showleaderboard",
+      "EndLessClick",
+      "Multiplayerbuttonclick",
+      "ShowChallengeselection",
+      "ShowDayNightmodeselection",
+      "Showupgradenow",
+      "ShowMenunow",
+      "Challengeclicked",
+      "ShowUpgradepage",
+      "Showmodenow",
+      "Onewayclicked",
+      "Twowayclicked",
+      "Showmodespage",
+      "Soundonfunc",
+      "Soundofffunc",
+      "Prevbuttonclicked",
+      "Purchasebikenow",
+      "Playbuttonclicked",
+      "Backbuttonclicked",
+      "Selecteduserpic",
+      "Continuebuttonclicked",
   };
+  return names;
+}
+
+const std::vector<std::string_view>& ScriptNumberedHandlers() {
+  static const std::vector<std::string_view> names = {"Challengeclicked", "Onewayclicked",
+                                                      "Twowayclicked", "Selecteduserpic"};
   return names;
 }
 
@@ -220,6 +258,10 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
           ev.frame_dt > kMaxRecordedFrameDt)
         return fail(fmt::format("malformed frame: expected 'frame DT' with DT from 0 to {} seconds",
                                 kMaxRecordedFrameDt));
+    } else if (what == "type") {
+      ev.kind = ScriptEvent::Kind::Type;
+      if (tok.size() != 3 || !DecodeWord(tok[2], ev.text))
+        return fail("malformed type: expected 'type TEXT' (%20 for a space)");
     } else if (what == "end") {
       ev.kind = ScriptEvent::Kind::End;
       if (tok.size() != 2) return fail("'end' takes no argument");
@@ -228,8 +270,17 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       const auto& names = ScriptHandlers();
       if (std::find(names.begin(), names.end(), what) == names.end())
         return fail(fmt::format("unknown handler {}", Quote(what)));
-      if (tok.size() > 2)
+      const auto& numbered = ScriptNumberedHandlers();
+      const bool takes_number =
+          std::find(numbered.begin(), numbered.end(), what) != numbered.end();
+      if (takes_number) {
+        long long n = 0;
+        if (tok.size() != 3 || !ParseInt(tok[2], n) || n < INT32_MIN || n > INT32_MAX)
+          return fail(fmt::format("'{}' needs a whole number (e.g. '{} 1')", what, what));
+        ev.number = static_cast<int>(n);
+      } else if (tok.size() > 2) {
         return fail(fmt::format("handler '{}' takes no argument (got {})", what, Quote(tok[2])));
+      }
       ev.handler = std::string(what);
     }
     out.events.push_back(std::move(ev));
@@ -245,9 +296,56 @@ bool ParseInputScript(std::string_view file, std::string_view text, std::vector<
   return true;
 }
 
-bool PressScriptHandler(const std::string& name) {
+namespace {
+// A page sliding out still answers its buttons' names; the press belongs to the page coming in.
+bool Leaving(const GameObject& o) {
+  const PageAnimator* a = o.GetComponent<PageAnimator>();
+  return a && (a->state() == PageAnimator::State::Leaving ||
+               a->state() == PageAnimator::State::Hidden);
+}
+}  // namespace
+
+bool PressScriptHandler(const std::string& name, int number) {
+  auto shown = [](Component* page) { return page && page->isActiveAndEnabled(); };
+  if (name == "Challengeclicked" && shown(Missionselectionpage::Obj.Get())) {
+    Missionselectionpage::Obj->Challengeclicked(number);
+    return true;
+  }
+  if ((name == "Onewayclicked" || name == "Twowayclicked") &&
+      shown(Daynightmodeselection::Obj.Get())) {
+    if (name == "Onewayclicked")
+      Daynightmodeselection::Obj->Onewayclicked(number);
+    else
+      Daynightmodeselection::Obj->Twowayclicked(number);
+    return true;
+  }
+  if (name == "Selecteduserpic" && shown(Profilepage::Obj.Get())) {
+    Profilepage::Obj->Selecteduserpic(number);
+    return true;
+  }
+  return false;
+}
+
+bool TypeScriptText(const std::string& text) {
+  InputField* first = nullptr;
   for (GameObject* o : engine::Engine::Get().world().Objects()) {
     if (!o->activeInHierarchy()) continue;
+    if (InputField* f = o->GetComponent<InputField>(); f && f->isActiveAndEnabled()) {
+      if (f->isFocused()) {
+        first = f;
+        break;
+      }
+      if (!first) first = f;
+    }
+  }
+  if (!first) return false;
+  first->SetText(text);
+  return true;
+}
+
+bool PressScriptHandler(const std::string& name) {
+  for (GameObject* o : engine::Engine::Get().world().Objects()) {
+    if (!o->activeInHierarchy() || Leaving(*o)) continue;
     for (auto& c : o->components())
       if (c->isActiveAndEnabled() && c->HasOperation(name)) {
         c->CallOperation(name);

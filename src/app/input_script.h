@@ -3,11 +3,14 @@
 // until the next tilt), "key NAME" (pressed for one frame), "key NAME down|up" (held between
 // the two), "button PATH press|release|click" (an on-screen button, as a pointer would),
 // "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
-// from here on last DT seconds) and "end" (the run stops here).
+// from here on last DT seconds) and "end" (the run stops here). Menu page operations are handlers
+// too, some with a number ("Challengeclicked 3"); "type TEXT" types into the input field that has
+// focus (else the first one showing).
 // Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
 // value the run starts with (a recording's header). '#' starts a comment.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +27,7 @@ class Button;
 namespace ts::app {
 
 struct ScriptEvent {
-  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Frame, End };
+  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Frame, End, Type };
   enum class KeyAction { Tap, Down, Up };
   enum class ButtonAction { Press, Release, Click };
   double time = 0;  // run time: the sum of the frame times before the frame it falls in
@@ -35,6 +38,8 @@ struct ScriptEvent {
   KeyAction key_action = KeyAction::Tap;  // Key; Jump: Down or Up
   ButtonAction button_action = ButtonAction::Press;
   double frame_dt = 0;  // Frame
+  std::optional<int> number;  // Handler: the page operation's number ("Challengeclicked 3")
+  std::string text;           // Type: the text
   int line = 0;
 };
 
@@ -45,8 +50,10 @@ struct InputScript {
   std::vector<std::pair<std::string, engine::StoredValue>> store;
 };
 
-// The race interface's button handlers a script may press.
+// The race interface's button handlers and the menu's page operations a script may press.
 const std::vector<std::string_view>& ScriptHandlers();
+// The page operations that take a number.
+const std::vector<std::string_view>& ScriptNumberedHandlers();
 
 // Parses `text` (from `file`, for messages). On the first bad line returns false and sets
 // `error` to "file:line: reason".
@@ -65,8 +72,12 @@ std::string ButtonPath(const GameObject& button);
 // The active button at `path` in the running scene, or null.
 Button* FindScriptButton(std::string_view path);
 
-// Presses a handler on whichever active component of the running scene declares it; false when
-// none does.
+// Presses a handler on whichever active component of the running scene declares it (a menu
+// page on its way out is passed over); false when none does.
 bool PressScriptHandler(const std::string& name);
+// A page operation with its number, on the page showing it; false when none is.
+bool PressScriptHandler(const std::string& name, int number);
+// Types `text` into the focused input field, else the first one showing; false when none is.
+bool TypeScriptText(const std::string& text);
 
 }  // namespace ts::app

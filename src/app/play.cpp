@@ -40,14 +40,16 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
-  --scene NAME        the scene to open: Ingame (the race, the default), Showroom (the
-                      drawing and widget showcase), Menu or Loader
+  --scene NAME        the scene to open: Loader (scene 0, then the menu: the default),
+                      Menu, Ingame (a race set up by the race flags below) or Showroom
+                      (the drawing and widget showcase)
   --far-view          a long camera lens, for pictures of the traffic ahead
   --data DIR          the designer tables (default: the source tree's data/, else the
                       installed copy)
   --input FILE        plays a sim input script into the window on the window's clock (with
                       --screenshot: frames x 1/60 s); a recording's header fills in flags
-  --record FILE       writes what is played as a sim input script: the flags and stored
+  --record FILE       (opens the race unless --scene says otherwise)
+                      writes what is played as a sim input script: the flags and stored
                       values in its header, then each frame's time, tilt, key, button and
                       handler; 'throttlestorm sim --input FILE' replays it to the same
                       state_hash, which play logs at exit
@@ -57,7 +59,8 @@ Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 
 const std::vector<std::string_view>& SceneNames() {
   static const std::vector<std::string_view> names = {
-      content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName, "Loader"};
+      content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName,
+      content::kLoaderSceneName};
   return names;
 }
 
@@ -74,6 +77,9 @@ class LazyStore : public engine::Store {
     return Open().Write(key, value);
   }
   bool Erase(std::string_view key) override { return Open().Erase(key); }
+  bool WriteAll(const std::vector<std::pair<std::string, engine::StoredValue>>& w) override {
+    return Open().WriteAll(w);
+  }
   std::map<std::string, engine::StoredValue> Entries() override { return Open().Entries(); }
   std::string Describe() const override { return store_ ? store_->Describe() : path_; }
   int failedWrites() const override { return store_ ? store_->failedWrites() : 0; }
@@ -97,8 +103,8 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path;
-  std::string scene = content::kRaceSceneName;
-  bool far_view = false;
+  std::string scene = content::kLoaderSceneName;
+  bool far_view = false, scene_given = false;
   RaceFlags flags;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -144,8 +150,9 @@ int RunPlay(const std::vector<std::string>& args) {
       const auto& names = SceneNames();
       if (std::find(names.begin(), names.end(), v) == names.end())
         return UsageError(
-            "play", fmt::format("no scene named {} (Ingame, Showroom, Menu or Loader)", Quote(v)));
+            "play", fmt::format("no scene named {} (Loader, Menu, Ingame or Showroom)", Quote(v)));
       scene = v;
+      scene_given = true;
     } else if (a == "--input") {
       if (!value(v) || v.empty()) return UsageError("play", "--input needs a file");
       input_path = v;
@@ -162,6 +169,8 @@ int RunPlay(const std::vector<std::string>& args) {
       return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  // A recording is of a race: it opens one unless told otherwise.
+  if (record_path && !scene_given) scene = content::kRaceSceneName;
   if (record_path && scene != content::kRaceSceneName)
     return UsageError("play", "--record records races only (the Ingame scene)");
 
@@ -222,12 +231,20 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   content::RegisterAll();
   content::BuildSaveNotice();
-  // Until the menu scene exists, play does what the menu would before a race: first-run
-  // progress, the race's mode, look and bike, then the race itself.
-  PrepareRace(race);
+  const bool direct_race = scene == content::kRaceSceneName;
+  // A race opened directly takes its mode, look and bike from the flags, as in sim; otherwise
+  // the menus choose them.
+  if (direct_race) {
+    PrepareRace(race);
+  } else {
+    content::SetRaceTraffic(race.traffic);
+    content::SetRaceEnemies(race.enemies);
+  }
   SceneManager::LoadScene(scene);
-  PlaceBodies(race);
-  ChooseBeforeStart(race);
+  if (direct_race) {
+    PlaceBodies(race);
+    ChooseBeforeStart(race);
+  }
   if (recorder) recorder->WatchButtons();
   const int code = engine::RunWindowLoop(game, *renderer, loop);
   const std::uint64_t hash = game.StateHash();

@@ -102,11 +102,12 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
     case ScriptEvent::Kind::Handler:
       // A released fire button is a lifted finger: held beams end on it.
       if (ev.handler == "FireUp") input.pointer_up = true;
-      if (PressScriptHandler(ev.handler)) {
-        if (on_handler) on_handler(ev.handler);
+      if (ev.number ? PressScriptHandler(ev.handler, *ev.number)
+                    : PressScriptHandler(ev.handler)) {
+        if (on_handler)
+          on_handler(ev.number ? fmt::format("{} {}", ev.handler, *ev.number) : ev.handler);
       } else if (unanswered_.insert(ev.handler).second) {
-        Log::Warning("{}: nothing in the race answers '{}' yet (line {})", command_, ev.handler,
-                     ev.line);
+        Log::Warning("{}: nothing showing answers '{}' (line {})", command_, ev.handler, ev.line);
       }
       return;
     case ScriptEvent::Kind::Button:
@@ -133,6 +134,10 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       return;
     case ScriptEvent::Kind::Back:
       input.back = true;
+      return;
+    case ScriptEvent::Kind::Type:
+      if (!TypeScriptText(ev.text))
+        Log::Warning("{}: no text field is showing to type into (line {})", command_, ev.line);
       return;
     case ScriptEvent::Kind::Frame:
     case ScriptEvent::Kind::End:

@@ -50,6 +50,11 @@ constexpr const char* kSimOwnUsage =
   --frame-dt DT                   frame time in seconds, 0.0001 to 1 (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
   --quiet                         print warnings and errors only
+  --from loader|menu|ingame       where the run starts: the loader (scene 0, the whole app),
+                                  the menu scene, or a race set up by the flags above
+                                  (default); from the loader or the menu the script's page
+                                  operations choose the race, and the results button returns
+                                  to the menu
 )";
 
 }  // namespace
@@ -60,6 +65,7 @@ int RunSim(const std::vector<std::string>& args) {
   std::optional<std::string> input_path, store_path;
   std::string report_path = "-";
   bool quiet = false, seconds_given = false;
+  std::string from = "ingame";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -103,6 +109,10 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--data") {
       if (!value(v)) return UsageError("sim", "--data needs a directory");
       if (!UseDataFlag("sim", v)) return kUsageError;
+    } else if (a == "--from") {
+      if (!value(v) || (v != "loader" && v != "menu" && v != "ingame"))
+        return UsageError("sim", "--from needs loader, menu or ingame");
+      from = v;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -158,10 +168,22 @@ int RunSim(const std::vector<std::string>& args) {
     game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
   content::RegisterAll();
   content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
-  PrepareRace(opt);
-  SceneManager::LoadScene(content::kRaceSceneName);
-  PlaceBodies(opt);
-  ChooseBeforeStart(opt);
+  std::vector<SceneLoad> scenes;
+  const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
+    scenes.push_back({name, number, driver.run_time()});
+  });
+  if (from == "ingame") {
+    PrepareRace(opt);
+    SceneManager::LoadScene(content::kRaceSceneName);
+    PlaceBodies(opt);
+    ChooseBeforeStart(opt);
+  } else {
+    // The menus choose the race; only what no page offers comes from the flags.
+    content::SetRaceTraffic(opt.traffic);
+    content::SetRaceEnemies(opt.enemies);
+    SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName
+                                             : content::kMenuSceneName);
+  }
 
   for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =
@@ -169,7 +191,8 @@ int RunSim(const std::vector<std::string>& args) {
 
   const double sim_seconds =
       driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(frames) * opt.frame_dt;
-  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall);
+  SceneManager::RemoveSceneLoaded(watch);
+  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall, &scenes);
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);

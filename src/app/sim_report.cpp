@@ -10,8 +10,13 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "hud/uicontrol.h"
+#include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
+#include "menu/settingspage.h"
 #include "menu/upgradepage.h"
+#include "platform/ui.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "race/camfollow.h"
@@ -152,10 +157,34 @@ nlohmann::ordered_json Weapons() {
   return j;
 }
 
+// The menu page on screen (the one shown and not on its way out), or null outside the menu.
+nlohmann::ordered_json Menu() {
+  nlohmann::ordered_json j;
+  j["page"] = nullptr;
+  const std::pair<const char*, Component*> pages[] = {
+      {"Menupage", Menupage::Obj.Get()},
+      {"Modeselectionpage", Modeselectionpage::Obj.Get()},
+      {"Missionselectionpage", Missionselectionpage::Obj.Get()},
+      {"Daynightmodeselection", Daynightmodeselection::Obj.Get()},
+      {"Settingspage", Settingspage::Obj.Get()},
+      {"Upgradepage", Upgradepage::Obj.Get()},
+  };
+  for (const auto& [name, page] : pages) {
+    if (!page || !page->gameObject().activeInHierarchy()) continue;
+    const PageAnimator* a = page->gameObject().GetComponent<PageAnimator>();
+    if (a && a->state() == PageAnimator::State::Leaving) continue;
+    j["page"] = name;
+    break;
+  }
+  j["Bikeindexvalue"] = Upgradepage::Bikeindexvalue;
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double sim_seconds, double wall_seconds) {
+                                   double sim_seconds, double wall_seconds,
+                                   const std::vector<SceneLoad>* scenes) {
   using json = nlohmann::ordered_json;
   json r;
   r["seed"] = opt.seed;
@@ -212,6 +241,12 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["enemies"] = e;
   }
   r["weapons"] = Weapons();
+  json loads = json::array();
+  if (scenes)
+    for (const SceneLoad& l : *scenes)
+      loads.push_back({{"name", l.name}, {"number", l.number}, {"run_time", l.run_time}});
+  r["scenes"] = loads;
+  r["menu"] = Menu();
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

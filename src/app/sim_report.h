@@ -43,9 +43,17 @@ void PrepareRace(const SimOptions& opt);
 // After the scene has loaded: what the player chose in the race before its start (the gun).
 void ChooseBeforeStart(const SimOptions& opt);
 
+// A scene load during a run, at the run time it happened.
+struct SceneLoad {
+  std::string name;
+  int number = 0;
+  double run_time = 0;
+};
+
 // The report's fields are a contract read by other tools: add, never rename. Parts of the
 // game that do not exist yet report null.
 nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double sim_seconds, double wall_seconds);
+                                   double sim_seconds, double wall_seconds,
+                                   const std::vector<SceneLoad>* scenes = nullptr);
 
 }  // namespace ts::app

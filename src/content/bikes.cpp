@@ -41,7 +41,39 @@ ParticleSystem* Effect(GameObject* o, Color start, Color end, double rate, doubl
   return ps;
 }
 
+// The bike's and rider's look, on the holder that leans and rocks.
+void BodyParts(Transform* dt, const BikeRow& look) {
+  const auto paint = Flat(look.paint), trim = Flat(look.trim);
+  const auto suit = Flat(Color(0.12f, 0.13f, 0.16f));
+  const auto box_mesh = Mesh::Box();
+  const double half = look.wheelbase / 2;
+  Part("Frame", dt, Mesh::Capsule(0.14, look.wheelbase + 0.1), paint, {0, 0.66, 0}, {90, 0, 0});
+  Part("Tank", dt, box_mesh, paint, {0, 0.88, 0.2}, {-8, 0, 0}, {0.38, 0.3, 0.7});
+  Part("Fairing", dt, Mesh::Wedge({0.5, 0.45, 0.6}), trim, {0, 0.95, half - 0.1});
+  Part("Seat", dt, box_mesh, suit, {0, 0.9, -0.35}, {}, {0.32, 0.12, 0.6});
+  Part("Rider", dt, Mesh::Capsule(0.2, 0.9), suit, {0, 1.32, -0.12}, {18, 0, 0});
+  Part("Helmet", dt, Mesh::Sphere(0.16), trim, {0, 1.88, 0.04});
+}
+
+GameObject* Wheel(Transform* parent, double z, const BikeRow& look) {
+  GameObject* wheel = Holder(z < 0 ? "Rearwheel" : "Frontwheel", parent, {0, 0.34, z});
+  Part("Tyre", &wheel->transform(), Mesh::Cylinder(0.5, 1, 16),
+       Flat(Color(0.08f, 0.08f, 0.09f)), {}, {0, 0, 90}, {0.68, 0.15, 0.68});
+  Part("Rim", &wheel->transform(), Mesh::Box(), Flat(look.trim), {}, {}, {0.17, 0.5, 0.08});
+  return wheel;
+}
+
 }  // namespace
+
+GameObject* BuildShowBike(int number, Transform* parent) {
+  const BikeRow* row = BikeRowFor(number);
+  if (!row) return nullptr;
+  GameObject* bike = CreateObject(fmt::format("Showbike{}", number), parent);
+  BodyParts(&bike->transform(), *row);
+  for (double z : {-row->wheelbase / 2, row->wheelbase / 2}) Wheel(&bike->transform(), z, *row);
+  BuildTurret(&bike->transform(), {0, 2.12, 0.15}, row->gun, TurretFor::Garage);
+  return bike;
+}
 
 GameObject* BuildBike(int number) {
   const BikeRow* row = BikeRowFor(number);
@@ -82,12 +114,7 @@ GameObject* BuildBike(int number) {
   // The drift clips rock this holder, so they add to the steering lean instead of fighting it.
   GameObject* drift = Holder("Drift", &body->transform());
   Transform* dt = &drift->transform();
-  Part("Frame", dt, Mesh::Capsule(0.14, look.wheelbase + 0.1), paint, {0, 0.66, 0}, {90, 0, 0});
-  Part("Tank", dt, box_mesh, paint, {0, 0.88, 0.2}, {-8, 0, 0}, {0.38, 0.3, 0.7});
-  Part("Fairing", dt, Mesh::Wedge({0.5, 0.45, 0.6}), trim, {0, 0.95, half - 0.1});
-  Part("Seat", dt, box_mesh, suit, {0, 0.9, -0.35}, {}, {0.32, 0.12, 0.6});
-  Part("Rider", dt, Mesh::Capsule(0.2, 0.9), suit, {0, 1.32, -0.12}, {18, 0, 0});
-  Part("Helmet", dt, Mesh::Sphere(0.16), trim, {0, 1.88, 0.04});
+  BodyParts(dt, look);
   // The turret rides on the chassis (it yaws with the steering) above the rider's head, where
   // the chase camera sees it; it aims in world space.
   GameObject* turret = BuildTurret(ct, {0, 2.12, 0.15}, look.gun);
@@ -101,10 +128,7 @@ GameObject* BuildBike(int number) {
   ai->EnemyIdentifyObj = mark;
 
   for (double z : {-half, half}) {
-    GameObject* wheel = Holder(z < 0 ? "Rearwheel" : "Frontwheel", ct, {0, 0.34, z});
-    Part("Tyre", &wheel->transform(), Mesh::Cylinder(0.5, 1, 16), rubber, {}, {0, 0, 90},
-         {0.68, 0.15, 0.68});
-    Part("Rim", &wheel->transform(), box_mesh, trim, {}, {}, {0.17, 0.5, 0.08});
+    GameObject* wheel = Wheel(ct, z, look);
     gc->Allwheels.emplace_back(wheel);
     GameObject* dust = Holder("Dust", ct, {0, 0.05, z - 0.3}, {-20, 180, 0});
     Effect(dust, Color(0.7f, 0.65f, 0.55f, 0.5f), Color(0.8f, 0.75f, 0.7f, 0), 40, 2, 0.35, 0.8);

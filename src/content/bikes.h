@@ -3,6 +3,7 @@
 
 namespace ts {
 class GameObject;
+class Transform;
 }
 
 namespace ts::content {
@@ -10,5 +11,8 @@ namespace ts::content {
 void RegisterBikes();
 // Builds bike `number` (1..15) at the scene root.
 GameObject* BuildBike(int number);
+// Bike `number`'s look and rider without its controllers, under `parent`, with the garage's
+// demonstration gun on its turret.
+GameObject* BuildShowBike(int number, Transform* parent);
 
 }  // namespace ts::content

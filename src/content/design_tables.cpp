@@ -73,6 +73,10 @@ BikeRow ReadBike(TableEntry& e) {
       .trim = e.Colour("trim"),
       .wheelbase = e.Number("wheelbase", 0.8, 3),
       .gun = Gun(e),
+      .price = static_cast<int>(e.Number("price", 0, 10'000'000)),
+      .Speed = e.Number("Speed", 0, 1),
+      .Suspension = e.Number("Suspension", 0, 1),
+      .Powerr = e.Number("Powerr", 0, 1),
   };
 }
 
@@ -106,6 +110,41 @@ ObstacleGroupRow ReadObstacleGroup(TableEntry& e) {
   return group;
 }
 
+// The fields a mission of each kind reads, beside its reward. A field its kind never reads is
+// refused: a designer who wrote a time on a kill mission expects it to count.
+struct MissionFields {
+  bool time, basic, main;
+};
+
+constexpr MissionFields FieldsOf(Missiontype t) {
+  switch (t) {
+    case Missiontype::DestroyBasic: return {false, true, false};
+    case Missiontype::DestoryMain: return {false, false, true};
+    case Missiontype::Survive: return {true, false, false};
+    case Missiontype::BasicInTime: return {true, true, false};
+  }
+  return {false, false, false};
+}
+
+Missiondata ReadMission(TableEntry& e) {
+  Missiondata m;
+  m.Currentmissintype = static_cast<Missiontype>(
+      e.Choice("Currentmissintype", {"DestroyBasic", "DestoryMain", "Survive", "BasicInTime"}));
+  m.Missionrewardvalue = static_cast<int>(e.Number("Missionrewardvalue", 0, 100000));
+  const MissionFields f = FieldsOf(m.Currentmissintype);
+  // Absent fields read as -1, outside every range, so "absent" and "written" can be told apart.
+  auto field = [&](const char* name, bool read, double min, double max) {
+    const double v = read ? e.Number(name, min, max) : e.Number(name, -1e300, 1e300, -1);
+    if (!read && v != -1)
+      e.Fail(name, "is not read by a mission of this Currentmissintype; leave it out");
+    return read ? v : 0;
+  };
+  m.Missiontime = static_cast<float>(field("Missiontime", f.time, 1, 3600));
+  m.EnemyBasicTargetValue = static_cast<int>(field("EnemyBasicTargetValue", f.basic, 0, 1000));
+  m.EnemyMainTargetValue = static_cast<int>(field("EnemyMainTargetValue", f.main, 0, 1000));
+  return m;
+}
+
 }  // namespace
 
 bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::string>& errors) {
@@ -116,6 +155,8 @@ bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::s
                             errors, ReadVehicle);
   read.obstacleGroups = ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount,
                                   "group", errors, ReadObstacleGroup);
+  read.missions = ReadTable(dir, "missions.json", "Allmissions", kMissionCount, "mission", errors,
+                            ReadMission);
   if (errors.size() != before) return false;
   out = std::move(read);
   return true;
@@ -198,6 +239,17 @@ const VehicleRow* VehicleRowFor(int number) {
 const ObstacleGroupRow* ObstacleGroupRowFor(int number) {
   const DesignTables* t = Tables();
   return t ? RowAt(t->obstacleGroups, number) : nullptr;
+}
+
+const Missiondata* MissionFor(int missionnumber) {
+  const DesignTables* t = Tables();
+  return t ? RowAt(t->missions, missionnumber + 1) : nullptr;
+}
+
+const std::vector<Missiondata>& Allmissions() {
+  static const std::vector<Missiondata> none;
+  const DesignTables* t = Tables();
+  return t ? t->missions : none;
 }
 
 }  // namespace ts::content

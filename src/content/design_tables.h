@@ -1,12 +1,13 @@
 // The numbers a designer tunes, loaded from the JSON tables in data/ (data/README.md lists
-// every field with its unit): the garage's bikes, the traffic vehicle models and the road
-// obstacle groups. Builders read a row through a `const Row*`; game logic never opens a file.
+// every field with its unit): the garage's bikes, the traffic vehicle models, the road
+// obstacle groups and the missions. Builders read a row through a `const Row*`; game logic never opens a file.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "hud/missiondata.h"
 #include "platform/color.h"
 #include "weapons/weaponkind.h"
 
@@ -17,6 +18,8 @@ namespace ts::content {
 inline constexpr int kBikeCount = 15;
 inline constexpr int kVehicleModelCount = 10;
 inline constexpr int kObstacleGroupCount = 8;
+// The mission list page offers this many; the enemy generation list holds one entry for each.
+inline constexpr int kMissionCount = 15;
 
 // One garage bike, template "NewCars/NewCar<number>" (data/bikes.json).
 struct BikeRow {
@@ -28,6 +31,9 @@ struct BikeRow {
   // The bike's own gun. Never ShotGun or FlameRed: they push but never hurt, so a bike carrying
   // one could not finish a kill mission (both stay reachable by cycling).
   WeaponKind gun = WeaponKind::Vulcan;
+  int price = 0;  // coins, in the garage (bike 1 is free: it is unlocked at the first start)
+  // The garage's ratings, fractions from 0 to 1.
+  double Speed = 0, Suspension = 0, Powerr = 0;
 };
 
 // One traffic vehicle model, "Prefabs/Vehicle<number>" (data/traffic_vehicles.json).
@@ -59,6 +65,7 @@ struct DesignTables {
   std::vector<BikeRow> bikes;  // in garage order, bike 1 first
   std::vector<VehicleRow> vehicles;
   std::vector<ObstacleGroupRow> obstacleGroups;
+  std::vector<Missiondata> missions;  // Allmissions, by mission number from 0 (data/missions.json)
 };
 
 // Reads every table in `dir`. On any problem returns false with one line per problem, each
@@ -82,5 +89,9 @@ bool UseDesignTables(std::vector<std::string>& errors);
 const BikeRow* BikeRowFor(int number);
 const VehicleRow* VehicleRowFor(int number);
 const ObstacleGroupRow* ObstacleGroupRowFor(int number);
+// A mission by its number from 0 (UIcontrol::Missionnumber); nullptr like the rows above.
+const Missiondata* MissionFor(int missionnumber);
+// The whole mission list, empty when the tables cannot be loaded.
+const std::vector<Missiondata>& Allmissions();
 
 }  // namespace ts::content

@@ -1,5 +1,6 @@
 #include "content/enemy_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -141,6 +142,58 @@ bool UseEnemyTables(std::vector<std::string>& errors) {
   }
   now.ok = LoadEnemyTables(dir, now.settings, errors);
   return now.ok;
+}
+
+std::string_view MainTargetTemplate(int EnemyIndexForUI) {
+  switch (EnemyIndexForUI) {
+    case 8: return "PoliceCar";
+    case 9: return "PetrolTanker";
+    case 10: return "PoliceHelicopter";
+    default: return {};
+  }
+}
+
+bool CheckMissionTables(const std::vector<Missiondata>& missions, const EnemySettings& enemies,
+                        std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  const auto& lists = enemies.EnemyGenerateList;
+  if (lists.size() != missions.size())
+    errors.push_back(fmt::format(
+        "enemy_generation.json: \"missions\" holds {} entries, missions.json's \"Allmissions\" {}",
+        lists.size(), missions.size()));
+  for (std::size_t i = 0; i < std::min(lists.size(), missions.size()); ++i) {
+    const Missiondata& m = missions[i];
+    if (m.Currentmissintype != Missiontype::DestoryMain) continue;
+    const EnemyGenerationHandler& g = lists[i];
+    const std::string_view kind = MainTargetTemplate(g.EnemyIndexForUI);
+    int of_kind = 0;
+    for (int k = 0; k < g.TotalEnemies && static_cast<std::size_t>(k) < g.EnemyNames.size(); ++k) {
+      const std::string& name = g.EnemyNames[static_cast<std::size_t>(k)];
+      if (kind.empty() ? IsRiderResource(name) : name == kind) {
+        ++of_kind;
+      } else {
+        errors.push_back(fmt::format(
+            "enemy_generation.json: mission {}: field \"EnemyNames[{}]\": \"{}\" is not the "
+            "target EnemyIndexForUI {} names ({}), and every main kill counts",
+            i + 1, k, name, g.EnemyIndexForUI, kind.empty() ? "a rider" : kind));
+      }
+    }
+    if (of_kind < m.EnemyMainTargetValue)
+      errors.push_back(fmt::format(
+          "enemy_generation.json: mission {}: field \"EnemyNames\": holds {} targets, fewer than "
+          "missions.json's EnemyMainTargetValue {}",
+          i + 1, of_kind, m.EnemyMainTargetValue));
+  }
+  return errors.size() == before;
+}
+
+bool CheckLoadedMissionTables(std::vector<std::string>& errors) {
+  const EnemySettings* e = Enemies();
+  if (!e) {
+    errors.push_back("enemy_generation.json: not loaded");
+    return false;
+  }
+  return CheckMissionTables(Allmissions(), *e, errors);
 }
 
 const EnemySettings* Enemies() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "enemies/enemygeneration.h"
+#include "hud/missiondata.h"
 
 namespace ts::content {
 
@@ -23,5 +24,19 @@ bool LoadEnemyTables(const std::filesystem::path& dir, EnemySettings& out,
 bool UseEnemyTables(std::vector<std::string>& errors);
 // The loaded settings, loading on first use; nullptr when they cannot be loaded (logged once).
 const EnemySettings* Enemies();
+
+// The template name of the main target EnemyIndexForUI pictures ("PoliceCar", "PetrolTanker",
+// "PoliceHelicopter"); empty for a rider (any other index).
+std::string_view MainTargetTemplate(int EnemyIndexForUI);
+
+// The mission list (data/missions.json) and the generation list agree: one generation entry per
+// mission, and the scripted enemies of a DestoryMain mission are all of the kind its
+// EnemyIndexForUI names (the counter counts every main kill, so another kind would count
+// towards "Destory 2 Police Cars"), at least its target of them. False with one line per
+// disagreement, naming the file, the mission and the field.
+bool CheckMissionTables(const std::vector<Missiondata>& missions, const EnemySettings& enemies,
+                        std::vector<std::string>& errors);
+// The same for the loaded tables.
+bool CheckLoadedMissionTables(std::vector<std::string>& errors);
 
 }  // namespace ts::content

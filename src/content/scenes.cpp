@@ -2,6 +2,7 @@
 
 #include "content/bikes.h"
 #include "content/enemy_prefabs.h"
+#include "content/menu_scene.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -39,10 +40,8 @@ bool& RaceTrafficSwitch() {
 
 void RegisterAll() {
   RegisterStaticsHash(&HashRaceStatics);
-  // The loader, menu and race scenes are filled in as their subsystems arrive; until then
-  // each holds only its root object so loads, notifications and the clock can be exercised.
-  SceneManager::Register(kLoaderScene, "Loader", [] { CreateObject("Loader"); });
-  SceneManager::Register(kMenuScene, kMenuSceneName, [] { CreateObject("Menu"); });
+  SceneManager::Register(kLoaderScene, kLoaderSceneName, [] { BuildLoaderScene(); });
+  SceneManager::Register(kMenuScene, kMenuSceneName, [] { BuildMenuScene(); });
   RegisterBikes();
   RegisterTrafficResources();
   RegisterWeaponResources();

@@ -7,6 +7,7 @@ namespace ts::content {
 inline constexpr int kLoaderScene = 0;
 inline constexpr int kMenuScene = 1;
 inline constexpr int kRaceScene = 2;
+inline constexpr const char* kLoaderSceneName = "Loader";
 inline constexpr const char* kMenuSceneName = "Menu";
 inline constexpr const char* kRaceSceneName = "Ingame";
 

@@ -43,12 +43,13 @@ class TableEntry {
   std::vector<TableEntry> Items(std::string_view field, std::string_view item);
   // Reports every field no reader asked for: a misspelt name would otherwise be ignored.
   void RejectUnknownFields();
+  // One error line about `field`, for rules that join several fields.
+  void Fail(std::string_view field, std::string_view problem);
 
  private:
   const nlohmann::json* Field(std::string_view field, bool required);
   double NumberAt(const nlohmann::json* v, std::string_view field, double min, double max,
                   double fallback);
-  void Fail(std::string_view field, std::string_view problem);
 
   const nlohmann::json* value_;
   std::string where_;

@@ -293,7 +293,7 @@ GameObject* BuildAimMarker(Transform* parent) {
   return o;
 }
 
-GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun) {
+GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider) {
   const WeaponTables* t = Weapons();
   const auto metal = Flat(Color(0.2f, 0.21f, 0.24f));
   const auto dark = Flat(Color(0.08f, 0.08f, 0.09f));
@@ -301,8 +301,13 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun) {
   GameObject* hub = Part("Hub", &turret->transform(), Mesh::Cylinder(0.16, 0.12, 12), metal, {});
   GameObject* barrel = Holder("Barrel", &hub->transform(), {0, 0.1, 0});
   Part("Housing", &barrel->transform(), Mesh::Box(), metal, {0, 0, 0.15}, {}, {0.34, 0.12, 0.35});
-  auto* player_fire = turret->AddComponent<PlayerFireController>();
-  auto* ai_fire = turret->AddComponent<AIFireController>();
+  std::vector<FireController*> guns;
+  if (rider == TurretFor::Garage) {
+    guns.push_back(turret->AddComponent<UpgradeFireController>());
+  } else {
+    guns.push_back(turret->AddComponent<PlayerFireController>());
+    guns.push_back(turret->AddComponent<AIFireController>());
+  }
   for (int i = 0; i < 3; ++i) {
     const double x = (i - 1) * 0.11;
     Part("Muzzle", &barrel->transform(), Mesh::Cylinder(0.03, 0.5, 8), dark, {x, 0, 0.5},
@@ -322,17 +327,16 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun) {
     ps->shapeAngle = 15;
     ps->shapeRadius = 0.01;
     ps->maxParticles = 60;
-    for (FireController* f :
-         {static_cast<FireController*>(player_fire), static_cast<FireController*>(ai_fire)}) {
+    for (FireController* f : guns) {
       f->TurretSocket.emplace_back(socket);
       f->ShellParticles.emplace_back(ps);
     }
   }
-  for (FireController* f :
-       {static_cast<FireController*>(player_fire), static_cast<FireController*>(ai_fire)}) {
+  for (FireController* f : guns) {
     f->DefaultFXType = gun;
     f->weapons = t ? &t->kinds : nullptr;
   }
+  if (rider == TurretFor::Garage) return turret;
   auto* pt = turret->AddComponent<PlayerTurretController>();
   pt->hub = hub;
   pt->barrel = barrel;

@@ -10,9 +10,13 @@ namespace ts::content {
 void RegisterWeaponResources();
 // The scene's ShotPool and ShotSounds under one object.
 GameObject* BuildShotPool(Transform* parent = nullptr);
-// A turret on `mount`: hub, barrel, three muzzle sockets with a casing emitter each, the
-// player's and the enemy's turret and fire controllers, their gun set to `gun`.
-GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun);
+// Who rides the turret: a race bike (the player's and the enemy's turret and fire
+// controllers, whichever the bike becomes) or the garage (a demonstration gun only).
+enum class TurretFor { Race, Garage };
+// A turret on `mount`: hub, barrel, three muzzle sockets with a casing emitter each, and the
+// fire controllers of `rider`, their gun set to `gun`.
+GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun,
+                        TurretFor rider = TurretFor::Race);
 // The aim marker the player's turret shows on its target.
 GameObject* BuildAimMarker(Transform* parent = nullptr);
 

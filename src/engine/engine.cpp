@@ -6,6 +6,7 @@
 #include "engine/scene_loader.h"
 #include "engine/store.h"
 #include "engine/tween_runner.h"
+#include "platform/store.h"
 #include "platform/log.h"
 
 namespace ts {
@@ -258,6 +259,21 @@ std::string GetString(std::string_view key, std::string_view fallback) {
 }
 void SetString(std::string_view key, std::string_view value) {
   engine::Engine::Get().store().Write(key, std::string(value));
+}
+Batch& Batch::SetInt(std::string_view key, int value) {
+  writes_.emplace_back(std::string(key), value);
+  return *this;
+}
+Batch& Batch::SetString(std::string_view key, std::string_view value) {
+  writes_.emplace_back(std::string(key), std::string(value));
+  return *this;
+}
+bool Batch::Commit() {
+  std::vector<std::pair<std::string, engine::StoredValue>> writes;
+  writes.reserve(writes_.size());
+  for (auto& [key, value] : writes_) writes.emplace_back(key, value);
+  writes_.clear();
+  return engine::Engine::Get().store().WriteAll(writes);
 }
 int FailedWrites() {
   return engine::Engine::Get().store().failedWrites();

@@ -32,6 +32,12 @@ bool MemoryStore::Erase(std::string_view key) {
   return true;
 }
 
+bool Store::WriteAll(const std::vector<std::pair<std::string, StoredValue>>& writes) {
+  bool all = true;
+  for (const auto& [key, value] : writes) all = Write(key, value) && all;
+  return all;
+}
+
 void Store::NoteFailedWrite(const std::string& why) {
   ++failed_writes_;
   problem_ = why;

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace ts::engine {
 
@@ -20,6 +22,10 @@ class Store {
   // True once the value is durable. A write that is not counts in failedWrites().
   virtual bool Write(std::string_view key, const StoredValue& value) = 0;
   virtual bool Erase(std::string_view key) = 0;
+  // Writes that land together: after a killed process either all of them are kept or none.
+  // True once all are durable. This one writes them one by one, for stores with nothing to
+  // lose between writes.
+  virtual bool WriteAll(const std::vector<std::pair<std::string, StoredValue>>& writes);
   // Every key and value, ordered by key.
   virtual std::map<std::string, StoredValue> Entries() = 0;
   virtual std::string Describe() const = 0;

@@ -120,6 +120,28 @@ class SqliteStore : public Store {
     return true;
   }
 
+  // One transaction: a process killed before COMMIT leaves the file as it was before the batch.
+  bool WriteAll(const std::vector<std::pair<std::string, StoredValue>>& writes) override {
+    if (!write_) return false;
+    if (!Exec("BEGIN IMMEDIATE")) {
+      Log::Error("stored settings: cannot begin a batch of {} writes in {}: {}", writes.size(),
+                 path_, sqlite3_errmsg(db_));
+      for (std::size_t i = 0; i < writes.size(); ++i)
+        NoteFailedWrite(fmt::format("writing to {} failed ({})", path_, sqlite3_errmsg(db_)));
+      return false;
+    }
+    std::size_t kept = 0;
+    for (const auto& [key, value] : writes) kept += Write(key, value) ? 1 : 0;
+    if (kept == writes.size() && Exec("COMMIT")) return true;
+    // The rollback loses the writes that had gone in as well; each counts as lost.
+    Log::Error("stored settings: a batch of {} writes to {} was not kept: {}", writes.size(),
+               path_, sqlite3_errmsg(db_));
+    const std::string why = fmt::format("writing to {} failed ({})", path_, sqlite3_errmsg(db_));
+    for (std::size_t i = 0; i < kept; ++i) NoteFailedWrite(why);
+    Exec("ROLLBACK");
+    return false;
+  }
+
   bool Erase(std::string_view key) override {
     if (!erase_) return false;
     sqlite3_reset(erase_);

@@ -15,8 +15,8 @@
 namespace ts {
 
 namespace {
-// Leaving the race opens the menu; until the menu scene is built it starts a fresh race.
-constexpr const char* kLeaveScene = "Ingame";
+// Leaving the race opens the menu, which reopens the page the race was chosen on.
+constexpr const char* kLeaveScene = "Menu";
 
 std::string Whole(double v) {
   return std::to_string(static_cast<long long>(std::ceil(v)));

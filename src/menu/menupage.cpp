@@ -1,5 +1,13 @@
 #include "menu/menupage.h"
 
+#include "hud/uicontrol.h"
+#include "menu/daynightmodeselection.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
+#include "menu/upgradepage.h"
+#include "platform/log.h"
+#include "publisher/admanager.h"
+
 namespace ts {
 
 bool Menupage::Isstarted = false;
@@ -12,7 +20,118 @@ bool Menupage::IsFromDayNightmodepage = false;
 bool Menupage::IsFromModeSelectionPage = false;
 Handle<Menupage> Menupage::Obj;
 
-bool Settingspage::IsMute = false;
-Handle<Settingspage> Settingspage::Obj;
+namespace {
+const char* returned_to = "";
+}
+
+Menupage::Menupage() {
+  BindPage("Menupageup", &Menupage::Menupageup, "MenupageDown", &Menupage::MenupageDown);
+  Bind("ShowModesNow", &Menupage::ShowModesNow);
+  Bind("ShowChallengespage", &Menupage::ShowChallengespage);
+  Bind("ShowDayNightmodepage", &Menupage::ShowDayNightmodepage);
+  Bind("ShowUpgradenow", &Menupage::ShowUpgradenow);
+  Bind("ShowSettingsnow", &Menupage::ShowSettingsnow);
+  Bind("Showachievements", &Menupage::Showachievements);
+  Bind("Showleaderboard", &Menupage::Showleaderboard);
+}
+
+void Menupage::Awake() {
+  Obj = this;
+  Upgradepage::Initializedata();
+}
+
+void Menupage::Start() {
+  returned_to = "";
+  if (!Isstarted) {
+    Menupageup();
+    UIcontrol::IsTilt = true;
+    Isstarted = true;
+    returned_to = "Menupageup";
+  } else {
+    Blurbackground();
+    // Independent tests, in this order; the mode choices clear the other modes' flags, so
+    // after a race at most one of them is set.
+    bool opened = false;
+    if (IsFromChallengespage) {
+      ShowChallengespage();
+      returned_to = "Missionselectionup";
+      opened = true;
+    }
+    if (IsFromDayNightmodepage) {
+      ShowDayNightmodepage();
+      returned_to = "Daynightpopup";
+      opened = true;
+    }
+    if (IsMultiplayer) {
+      ShowUpgradenow();
+      returned_to = "Upgradeup";
+      opened = true;
+    }
+    if (IsFromModeSelectionPage) {
+      ShowModesNow();
+      returned_to = "Modeselectionup";
+      opened = true;
+    }
+    // A race begun from the garage with no page to go back to would leave a menu without
+    // buttons: the main menu opens instead.
+    if (!opened) {
+      Menupageup();
+      returned_to = "Menupageup";
+    }
+  }
+  if (AudioSource* music = AudiosourceMenu.Get()) music->Play();
+  if (GameObject* l = Loadingset.Get()) l->SetActive(false);
+  if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::Menu, 1, 0);
+}
+
+const char* Menupage::Returnedto() {
+  return returned_to;
+}
+
+void Menupage::Menupageup() {
+  Openpage();
+}
+
+void Menupage::MenupageDown() {
+  Closepage();
+}
+
+void Menupage::Blurbackground() {
+  if (Image* bg = Bgimage.Get()) bg->sprite = Blurimg;
+}
+
+void Menupage::ShowModesNow() {
+  Blurbackground();
+  Goto(&Menupage::MenupageDown, Modeselectionpage::Obj.Get(), "Modeselectionup");
+}
+
+void Menupage::ShowChallengespage() {
+  Goto(&Menupage::MenupageDown, Missionselectionpage::Obj.Get(), "Missionselectionup");
+}
+
+void Menupage::ShowDayNightmodepage() {
+  Goto(&Menupage::MenupageDown, Daynightmodeselection::Obj.Get(), "Daynightpopup");
+}
+
+void Menupage::ShowUpgradenow() {
+  Goto(&Menupage::MenupageDown, Upgradepage::Obj.Get(), "Upgradeup");
+}
+
+void Menupage::ShowSettingsnow() {
+  Goto(&Menupage::MenupageDown, Settingspage::Obj.Get(), "Settingsup");
+}
+
+void Menupage::Showachievements() {
+  if (AdManager* ads = AdManager::instance.Get()) ads->ShowAchievements();
+}
+
+void Menupage::Showleaderboard() {
+  if (AdManager* ads = AdManager::instance.Get()) ads->ShowLeaderBoards();
+}
+
+void Menupage::Showfadeobj() {
+  if (Menupage* m = Obj.Get())
+    if (GameObject* f = m->Fadeobj.Get()) f->SetActive(true);
+}
 
 }  // namespace ts

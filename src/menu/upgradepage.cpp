@@ -1,9 +1,17 @@
 #include "menu/upgradepage.h"
 
+#include <algorithm>
 #include <climits>
 
+#include "menu/daynightmodeselection.h"
+#include "menu/menupage.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/store.h"
+#include "platform/time.h"
+#include "publisher/admanager.h"
 
 namespace ts {
 
@@ -16,6 +24,8 @@ std::string Upgradepage::Username = "CarsUsername";
 Handle<Upgradepage> Upgradepage::Obj;
 
 namespace {
+
+std::shared_ptr<AsyncLoad> race_load;
 
 // Coin sums are kept inside the stored 32-bit range instead of wrapping round to a negative
 // (or huge) balance.
@@ -30,6 +40,19 @@ int SaturatingAdd(int a, long long b) {
     return INT_MIN;
   }
   return static_cast<int>(sum);
+}
+
+// The stored unlock text with bike `index` unlocked, padded with locked bikes up to it.
+std::string Unlockedtext(int index) {
+  std::string unlocked = PlayerPrefs::GetString(Upgradepage::Bikesunlocked);
+  const auto i = static_cast<std::size_t>(index);
+  if (unlocked.size() <= i) unlocked.resize(i + 1, '0');
+  unlocked[i] = '1';
+  return unlocked;
+}
+
+void Show(const Handle<GameObject>& o, bool on) {
+  if (GameObject* g = o.Get()) g->SetActive(on);
 }
 
 }  // namespace
@@ -55,15 +78,233 @@ void Upgradepage::Deductcash(int Cashvalue) {
 }
 
 void Upgradepage::Unlockbikenow(int indexvalue) {
-  std::string unlocked = PlayerPrefs::GetString(Bikesunlocked);
-  if (indexvalue < 0 || static_cast<std::size_t>(indexvalue) >= unlocked.size()) {
-    Log::Error(
-        "------- Unlockbikenow: bike {} is outside the stored list of {} bikes; nothing changed",
-        indexvalue, unlocked.size());
+  if (indexvalue < 0) {
+    Log::Error("------- Unlockbikenow: there is no bike {}; nothing changed", indexvalue);
     return;
   }
-  unlocked[static_cast<std::size_t>(indexvalue)] = '1';
-  PlayerPrefs::SetString(Bikesunlocked, unlocked);
+  PlayerPrefs::SetString(Bikesunlocked, Unlockedtext(indexvalue));
+}
+
+bool Upgradepage::Isunlocked(int indexvalue) {
+  const std::string unlocked = PlayerPrefs::GetString(Bikesunlocked);
+  return indexvalue >= 0 && static_cast<std::size_t>(indexvalue) < unlocked.size() &&
+         unlocked[static_cast<std::size_t>(indexvalue)] == '1';
+}
+
+const std::shared_ptr<AsyncLoad>& Upgradepage::Raceload() {
+  return race_load;
+}
+
+Upgradepage::Upgradepage() {
+  BindPage("Upgradeup", &Upgradepage::Upgradeup, "UpgradeDown", &Upgradepage::UpgradeDown);
+  Bind("CheckBikes", &Upgradepage::CheckBikes);
+  Bind("CheckCashfunc", &Upgradepage::CheckCashfunc);
+  Bind("Nextbuttonclicked", &Upgradepage::Nextbuttonclicked);
+  Bind("Prevbuttonclicked", &Upgradepage::Prevbuttonclicked);
+  Bind("Purchasebikenow", &Upgradepage::Purchasebikenow);
+  Bind("Playbuttonclicked", &Upgradepage::Playbuttonclicked);
+  Bind("ShuffleAIpics", &Upgradepage::ShuffleAIpics);
+  Bind("Gotoscene", &Upgradepage::Gotoscene);
+  Bind("Backbuttonclicked", &Upgradepage::Backbuttonclicked);
+  Bind("ShowMenunow", &Upgradepage::ShowMenunow);
+  Bind("StopAllUpgradeGunsFire", &Upgradepage::StopAllUpgradeGunsFire);
+}
+
+void Upgradepage::Awake() {
+  for (std::size_t i = 0; i < UpgradeFireControllerList.size(); ++i)
+    if (UpgradeFireController* f = UpgradeFireControllerList[i].Get())
+      if (i < UpgradeVehicleFireType.size()) f->DefaultFXType = UpgradeVehicleFireType[i];
+  Obj = this;
+  race_load.reset();
+  gameObject().SetActive(false);
+  Show(Upgradecam, false);
+}
+
+void Upgradepage::LateUpdate() {
+  if (GameObject* row = Allbikesobj.Get()) {
+    Vec3 p = row->transform().position();
+    const double target = -10.0 - 10.0 * Bikeindexvalue;
+    p.x += (target - p.x) * std::clamp(Time::deltaTime() * 5.0, 0.0, 1.0);
+    row->transform().SetPosition(p);
+  }
+  if (GameObject* cam = Camobj.Get())
+    if (GameObject* look = Camlookobj.Get()) cam->transform().LookAt(look->transform().position());
+}
+
+void Upgradepage::Upgradeup() {
+  Show(Allbikesobj, true);
+  Openpage();
+  Show(Upgradecam, true);
+  CheckBikes();
+  CheckCashfunc();
+  Showbackground(false);
+  if (Menupage::IsMultiplayer) Show(Loginscreen, true);
+  if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::Upgrade, 1, 0);
+}
+
+void Upgradepage::UpgradeDown() {
+  Show(Allbikesobj, false);
+  if (PageAnimator* a = Setanim.Get()) a->SetTrigger("Setout");
+  Closepopup();
+  Show(Loginscreen, false);
+}
+
+void Upgradepage::Closepopup() {
+  Menupage::Showfadeobj();
+  Invoke("Disablenow", 1);
+}
+
+void Upgradepage::Disablenow() {
+  Show(Upgradecam, false);
+  gameObject().SetActive(false);
+  Showbackground(true);
+}
+
+void Upgradepage::Showbackground(bool on) {
+  if (Menupage* m = Menupage::Obj.Get())
+    if (Image* bg = m->Bgimage.Get()) bg->gameObject().SetActive(on);
+}
+
+std::string Upgradepage::Ratingtext(double rating) {
+  return std::to_string(static_cast<int>(rating * 100)) + " %";
+}
+
+void Upgradepage::CheckBikes() {
+  const int i = Bikeindexvalue;
+  const auto at = static_cast<std::size_t>(std::max(i, 0));
+  CancelInvoke("StopAllUpgradeGunsFire");
+  StopAllUpgradeGunsFire();
+  if (at < UpgradeFireControllerList.size())
+    if (UpgradeFireController* f = UpgradeFireControllerList[at].Get()) f->Fire();
+  Invoke("StopAllUpgradeGunsFire", 2);
+
+  Show(Buytbutton, false);
+  Show(Playbutton, false);
+  if (Isunlocked(i)) {
+    Show(Playbutton, true);
+  } else {
+    Show(Buytbutton, true);
+    if (Text* t = _Pricetext.Get())
+      t->text = at < Bikescosts.size() ? std::to_string(Bikescosts[at]) : "";
+  }
+
+  if (at < Upgradevehicles.size()) {
+    const Vehicles& v = Upgradevehicles[at];
+    for (auto [bar, text, rating] : {std::tuple{&Assignsuspension, &AssignsuspensionTxt, v.Suspension},
+                                     std::tuple{&Assignspeed, &AssignspeedTxt, v.Speed},
+                                     std::tuple{&AssignPower, &AssignPowerTxt, v.Powerr}}) {
+      if (Image* b = bar->Get()) b->fillAmount = rating;
+      if (Text* t = text->Get()) t->text = Ratingtext(rating);
+    }
+  }
+
+  Image* prev = Previousbutton.Get();
+  Image* next = Nextbutton.Get();
+  if (prev) {
+    Color c = prev->color;
+    c.a = 1;
+    prev->color = c;
+    if (next) next->color = c;
+    c.a = 0.5f;
+    if (i <= 0) prev->color = c;
+    // Dimmed from index 19 on, not at the last bike: with fewer bikes it stays lit.
+    if (i >= 19 && next) next->color = c;
+  }
+}
+
+void Upgradepage::CheckCashfunc() {
+  if (Text* t = Availablecahtext.Get()) t->text = std::to_string(CheckCash());
+}
+
+void Upgradepage::Nextbuttonclicked() {
+  if (Bikeindexvalue < static_cast<int>(Bikescosts.size()) - 1) ++Bikeindexvalue;
+  CheckBikes();
+}
+
+void Upgradepage::Prevbuttonclicked() {
+  if (Bikeindexvalue > 0) --Bikeindexvalue;
+  CheckBikes();
+}
+
+void Upgradepage::Purchasebikenow() {
+  const int i = Bikeindexvalue;
+  if (i >= 0 && static_cast<std::size_t>(i) < Bikescosts.size()) {
+    const int cost = Bikescosts[static_cast<std::size_t>(i)];
+    const int balance = CheckCash();
+    if (balance >= cost) {
+      // The bike and its price land together: a process killed in between must neither give
+      // the bike away nor take the coins for nothing.
+      PlayerPrefs::Batch()
+          .SetString(Bikesunlocked, Unlockedtext(i))
+          .SetInt(Totalcash, SaturatingAdd(balance, -static_cast<long long>(cost)))
+          .Commit();
+    }
+  }
+  CheckBikes();
+  CheckCashfunc();
+}
+
+void Upgradepage::Playbuttonclicked() {
+  Show(Upgradecam, false);
+  gameObject().SetActive(false);
+  if (Menupage::IsMultiplayer) {
+    Show(Multiplayerloadingset, true);
+    if (Image* img = Playerimg.Get(); img && !Alluserimgs.empty()) {
+      const int pic = PlayerPrefs::GetInt(Selecteduserpicindex);
+      img->sprite = Alluserimgs[static_cast<std::size_t>(
+          std::clamp(pic, 0, static_cast<int>(Alluserimgs.size()) - 1))];
+    }
+    if (Text* t = Playername.Get()) t->text = PlayerPrefs::GetString(Username);
+    const double wait = Random::Range(3.0, 5.0);
+    Invoke("Gotoscene", wait);
+    ShuffleAIpics();
+  } else {
+    Show(Loadingset, true);
+    Invoke("Gotoscene", 0.15);
+  }
+}
+
+void Upgradepage::ShuffleAIpics() {
+  if (Image* img = AIplayerimg.Get(); img && !Alluserimgs.empty())
+    img->sprite = Alluserimgs[static_cast<std::size_t>(
+        Random::Range(0, static_cast<int>(Alluserimgs.size())))];
+  if (Text* t = AIplayername.Get(); t && !Alluernames.empty())
+    t->text = Alluernames[static_cast<std::size_t>(
+        Random::Range(0, static_cast<int>(Alluernames.size())))];
+  Invoke("ShuffleAIpics", 0.1);
+}
+
+void Upgradepage::Gotoscene() {
+  race_load = SceneManager::LoadSceneAsync("Ingame");
+}
+
+void Upgradepage::Backbuttonclicked() {
+  if (Menupage::IsFromChallengespage)
+    Goto(&Upgradepage::UpgradeDown, Missionselectionpage::Obj.Get(), "Missionselectionup");
+  if (Menupage::IsFromDayNightmodepage)
+    Goto(&Upgradepage::UpgradeDown, Daynightmodeselection::Obj.Get(), "Daynightpopup");
+  if (Menupage::IsFromModeSelectionPage)
+    Goto(&Upgradepage::UpgradeDown, Modeselectionpage::Obj.Get(), "Modeselectionup");
+  if (Menupage::IsMultiplayer)
+    Goto(&Upgradepage::UpgradeDown, Modeselectionpage::Obj.Get(), "Modeselectionup");
+}
+
+void Upgradepage::Backkey() {
+  // The back button does nothing without a page to return to; the key still leaves the page.
+  if (Menupage::IsFromChallengespage || Menupage::IsFromDayNightmodepage ||
+      Menupage::IsFromModeSelectionPage || Menupage::IsMultiplayer)
+    Backbuttonclicked();
+  else
+    ShowMenunow();
+}
+
+void Upgradepage::ShowMenunow() {
+  Goto(&Upgradepage::UpgradeDown, Menupage::Obj.Get(), "Menupageup");
+}
+
+void Upgradepage::StopAllUpgradeGunsFire() {
+  for (auto& h : UpgradeFireControllerList)
+    if (UpgradeFireController* f = h.Get()) f->Stop();
 }
 
 }  // namespace ts

@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace ts::PlayerPrefs {
 
@@ -14,6 +17,19 @@ void SetInt(std::string_view key, int value);
 // A missing key, or one holding a number, reads as `fallback`.
 std::string GetString(std::string_view key, std::string_view fallback = "");
 void SetString(std::string_view key, std::string_view value);
+
+// Writes that reach the player's progress together, in the order given: a process killed
+// part-way keeps all of them or none. Nothing is written before Commit.
+class Batch {
+ public:
+  Batch& SetInt(std::string_view key, int value);
+  Batch& SetString(std::string_view key, std::string_view value);
+  // True once every write is kept; later reads see them all at once.
+  bool Commit();
+
+ private:
+  std::vector<std::pair<std::string, std::variant<int, std::string>>> writes_;
+};
 
 // Writes of this run that did not reach the player's progress file (it is read-only, full,
 // locked by another program, ...), and why progress is not being kept, in words for the

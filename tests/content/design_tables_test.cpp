@@ -67,7 +67,7 @@ TEST(DesignTables, EveryShippedTableLoads) {
     if (f.path().extension() == ".json") files.insert(f.path().filename().string());
   EXPECT_EQ(files, (std::set<std::string>{"bikes.json", "traffic_vehicles.json",
                                           "obstacle_groups.json", "weapons.json", "enemies.json",
-                                          "enemy_generation.json"}));
+                                          "enemy_generation.json", "missions.json"}));
 }
 
 TEST(DesignTables, TheGameFindsTheSourceTreesTables) {
@@ -127,6 +127,28 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
          Edit(d / "obstacle_groups.json", [](json& j) { j["groups"][0]["pieces"][0]["x"] = -9; });
        },
        "obstacle_groups.json: group 1, piece 1: field \"x\": must be from -5 to 5, not -9"},
+      {"fourteen missions",
+       [](const fs::path& d) {
+         Edit(d / "missions.json", [](json& j) { j["Allmissions"].erase(14); });
+       },
+       "missions.json: \"Allmissions\" needs 15 entries, not 14"},
+      {"unknown mission kind",
+       [](const fs::path& d) {
+         Edit(d / "missions.json", [](json& j) { j["Allmissions"][0]["Currentmissintype"] = "Race"; });
+       },
+       "missions.json: mission 1: field \"Currentmissintype\": must be \"DestroyBasic\" or "
+       "\"DestoryMain\" or \"Survive\" or \"BasicInTime\", not \"Race\""},
+      {"a time on a kill mission",
+       [](const fs::path& d) {
+         Edit(d / "missions.json", [](json& j) { j["Allmissions"][0]["Missiontime"] = 30; });
+       },
+       "missions.json: mission 1: field \"Missiontime\": is not read by a mission of this "
+       "Currentmissintype"},
+      {"a survival mission without its time",
+       [](const fs::path& d) {
+         Edit(d / "missions.json", [](json& j) { j["Allmissions"][2].erase("Missiontime"); });
+       },
+       "missions.json: mission 3: field \"Missiontime\": missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,297 @@
+// The loader and the menu scene: a background, the five pages of the menu, the fade overlay, the
+// loading screen and the menu music; the garage is built by menu_garage.cpp.
+#include "content/menu_scene.h"
+
+#include <fmt/format.h>
+
+#include "content/build_util.h"
+#include "content/menu_pictures.h"
+#include "content/menu_ui.h"
+#include "content/mission_titles.h"
+#include "content/scenes.h"
+#include "menu/daynightmodeselection.h"
+#include "menu/menupage.h"
+#include "menu/menuwidgets.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
+#include "menu/settingspage.h"
+#include "menu/upgradepage.h"
+#include "platform/audio.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+
+namespace ts::content {
+
+namespace menuui {
+
+GameObject* Page(const char* name, Transform* canvas, PageAnimator** anim) {
+  GameObject* page = CreateObject(name, canvas);
+  page->AddComponent<Widget>()->Stretch();
+  page->AddComponent<CanvasGroup>();
+  auto* a = page->AddComponent<PageAnimator>();
+  a->offset = {0, -140};
+  a->duration = 0.4;
+  if (anim) *anim = a;
+  return page;
+}
+
+Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::string text, int font,
+            Vec2 anchor, Color c, TextAnchor align) {
+  Text* t = UI::CreateText(name, parent, pos, size, std::move(text), font, align, c, anchor);
+  t->bold = font >= 28;
+  return t;
+}
+
+Button* Click(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::string label,
+              Color c, Vec2 anchor, std::function<void()> fn) {
+  Button* b = UI::CreateButton(name, parent, pos, size, std::move(label), c, anchor);
+  if (Text* t = b->gameObject().GetComponentInChildren<Text>()) {
+    t->fontSize = size.y >= 70 ? 30 : 24;
+    t->bold = true;
+  }
+  b->onClick.AddListener(std::move(fn));
+  return b;
+}
+
+Text* Coins(Transform* page) {
+  Image* box = UI::CreateImage("Coinbox", page, {-24, -24}, {230, 56},
+                               Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopRight);
+  UI::CreateImage("Coin", &box->transform(), {14, 0}, {36, 36}, Sprite::Shape(SpriteShape::Circle),
+                  kGold, UI::kLeft);
+  return Label("Availablecahtext", &box->transform(), {-16, 0}, {160, 50}, "0", 28, UI::kRight,
+               kGold, TextAnchor::MiddleRight);
+}
+
+}  // namespace menuui
+
+using namespace menuui;
+
+namespace {
+
+// A column of wide buttons down the middle of a page.
+template <class Page>
+Button* Column(Page* page, Transform* parent, int row, const char* label, const char* op,
+               Color c = kButton) {
+  return Click(op, parent, {0, 150 - row * 84.0}, {420, 70}, label, c, UI::kCenter,
+               [page, op] { page->CallOperation(op); });
+}
+
+Button* Back(Component* page, Transform* parent, const char* op) {
+  return Click("Back", parent, {24, -24}, {150, 56}, "BACK", kGrey, UI::kTopLeft,
+               [page, op] { page->CallOperation(op); });
+}
+
+void MainMenu(Menupage& menu, Transform* page) {
+  Label("Title", page, {0, -40}, {900, 90}, "THROTTLESTORM", 64, UI::kTop, kGold);
+  Label("Subtitle", page, {0, -112}, {900, 36}, "ride  \xc2\xb7  shoot  \xc2\xb7  survive", 24,
+        UI::kTop, kLabel);
+  GameObject* col = CreateObject("Buttons", page);
+  col->AddComponent<Widget>()->Stretch();
+  Transform* c = &col->transform();
+  menu.Firstfocus = Column(&menu, c, 0, "PLAY", "ShowModesNow", kGreen);
+  Column(&menu, c, 1, "CHALLENGES", "ShowChallengespage");
+  Column(&menu, c, 2, "DAY & NIGHT", "ShowDayNightmodepage");
+  Column(&menu, c, 3, "GARAGE", "ShowUpgradenow");
+  Column(&menu, c, 4, "SETTINGS", "ShowSettingsnow", kGrey);
+  Click("Showachievements", page, {24, 24}, {230, 56}, "ACHIEVEMENTS", kGrey, UI::kBottomLeft,
+        [m = &menu] { m->Showachievements(); });
+  Click("Showleaderboard", page, {-24, 24}, {230, 56}, "LEADERBOARD", kGrey, UI::kBottomRight,
+        [m = &menu] { m->Showleaderboard(); });
+}
+
+void ModePage(Transform* canvas) {
+  PageAnimator* anim = nullptr;
+  GameObject* page = Page("Modeselectionpage", canvas, &anim);
+  auto* p = page->AddComponent<Modeselectionpage>();
+  p->Setanim = anim;
+  Transform* t = &page->transform();
+  Label("Title", t, {0, -40}, {800, 70}, "CHOOSE A MODE", 48, UI::kTop);
+  p->Availablecahtext = Coins(t);
+  Back(p, t, "ShowMenunow");
+  const char* names[] = {"ENDLESS", "HEAD TO HEAD", "CHALLENGES"};
+  const char* ops[] = {"EndLessClick", "Multiplayerbuttonclick", "ShowChallengeselection"};
+  const char* notes[] = {"ride as far as you can", "race a rival to the flag",
+                         "fifteen missions, one by one"};
+  for (int i = 0; i < 3; ++i) {
+    Button* b = Click(ops[i], t, {(i - 1) * 360.0, 10}, {320, 300}, names[i],
+                      i == 0 ? kGreen : i == 1 ? kRed : kButton, UI::kCenter,
+                      [p, op = ops[i]] { p->CallOperation(op); });
+    Label("Note", &b->transform(), {0, 30}, {300, 40}, notes[i], 20, UI::kBottom, kLabel);
+    if (i == 0) p->Firstfocus = b;
+  }
+  Click("Showupgradenow", t, {0, 40}, {300, 60}, "GARAGE", kGrey, UI::kBottom,
+        [p] { p->Showupgradenow(); });
+}
+
+void MissionPage(Transform* canvas) {
+  PageAnimator* anim = nullptr;
+  GameObject* page = Page("Missionselectionpage", canvas, &anim);
+  auto* p = page->AddComponent<Missionselectionpage>();
+  p->Setanim = anim;
+  Transform* t = &page->transform();
+  Label("Title", t, {0, -40}, {800, 70}, "CHALLENGES", 48, UI::kTop);
+  p->Availablecahtext = Coins(t);
+  Back(p, t, "ShowMenunow");
+  // Five across, three down: the whole list fits the reference screen, and the scroll bar
+  // beside it shows how far the player has come.
+  GameObject* grid = CreateObject("Missions", t);
+  auto* gw = grid->AddComponent<Widget>();
+  gw->sizeDelta = {1100, 470};
+  gw->SetAnchoredPosition({0, -10});
+  const std::vector<std::string>& titles = MissionTitles();
+  for (int i = 0; i < 15; ++i) {
+    const double x = (i % 5 - 2) * 215.0, y = 155 - (i / 5) * 155.0;
+    Button* b = Click("Mission", &grid->transform(), {x, y}, {200, 140}, "", kPanel, UI::kCenter,
+                      [p, i] { p->Challengeclicked(i); });
+    if (i == 0) p->Firstfocus = b;
+    Transform* bt = &b->transform();
+    Label("Number", bt, {0, -8}, {190, 50}, std::to_string(i + 1), 40, UI::kTop, kGold);
+    Text* title = Label("Title", bt, {0, 10}, {190, 64},
+                        i < static_cast<int>(titles.size()) ? titles[static_cast<std::size_t>(i)]
+                                                           : std::string(),
+                        18, UI::kBottom, Color::White());
+    p->LvlTitles.emplace_back(&title->gameObject());
+    Image* lock = UI::CreateImage("Lock", bt, {0, -16}, {56, 56},
+                                  Sprite::Shape(SpriteShape::Cross), kGrey, UI::kCenter);
+    lock->raycastTarget = false;
+    p->Totallocks.emplace_back(&lock->gameObject());
+  }
+  GameObject* bar_o = CreateObject("Scrollbar", t);
+  auto* bw = bar_o->AddComponent<Widget>();
+  bw->SetAnchor(UI::kRight);
+  bw->pivot = UI::kRight;
+  bw->sizeDelta = {18, 440};
+  bw->SetAnchoredPosition({-30, -10});
+  bar_o->AddComponent<Image>()->color = kPanel;
+  auto* bar = bar_o->AddComponent<ScrollBar>();
+  bar->interactable = false;
+  Image* handle = UI::CreateImage("Handle", &bar_o->transform(), {0, 0}, {18, 40}, {}, kGold);
+  bar->handleRect = handle->gameObject().GetComponent<Widget>();
+  bar->direction = ScrollDirection::BottomToTop;
+  p->_scrollrectref = bar;
+  Click("Showmodenow", t, {0, 30}, {260, 56}, "MODES", kGrey, UI::kBottom,
+        [p] { p->Showmodenow(); });
+}
+
+void DayNightPage(Transform* canvas) {
+  PageAnimator* anim = nullptr;
+  GameObject* page = Page("Daynightmodeselection", canvas, &anim);
+  auto* p = page->AddComponent<Daynightmodeselection>();
+  p->Setanim = anim;
+  Transform* t = &page->transform();
+  Label("Title", t, {0, -40}, {900, 70}, "DAY OR NIGHT, ONE WAY OR TWO", 44, UI::kTop);
+  Back(p, t, "Showmodespage");
+  struct Choice {
+    const char* name;
+    const char* label;
+    int status;
+    bool two_way;
+    Handle<GameObject> Daynightmodeselection::*field;
+    Color c;
+  };
+  const Choice choices[] = {
+      {"Daymodeoneway", "DAY\nONE WAY", 0, false, &Daynightmodeselection::Daymodeoneway,
+       Color(0.95f, 0.7f, 0.2f, 1)},
+      {"Daymodetwoway", "DAY\nTWO WAY", 0, true, &Daynightmodeselection::Daymodetwoway,
+       Color(0.9f, 0.5f, 0.15f, 1)},
+      {"Nightmodeoneway", "NIGHT\nONE WAY", 1, false, &Daynightmodeselection::Nightmodeoneway,
+       Color(0.25f, 0.3f, 0.7f, 1)},
+      {"Nightmodetwoway", "NIGHT\nTWO WAY", 1, true, &Daynightmodeselection::Nightmodetwoway,
+       Color(0.35f, 0.2f, 0.6f, 1)},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Choice& ch = choices[i];
+    Button* b = Click(ch.name, t, {(i - 1.5) * 290.0, -10}, {260, 300}, ch.label, ch.c,
+                      UI::kCenter, [p, ch] {
+                        if (ch.two_way)
+                          p->Twowayclicked(ch.status);
+                        else
+                          p->Onewayclicked(ch.status);
+                      });
+    (p->*ch.field) = &b->gameObject();
+    if (i == 0) p->Firstfocus = b;
+  }
+}
+
+void SettingsPage(Transform* canvas) {
+  PageAnimator* anim = nullptr;
+  GameObject* page = Page("Settingspage", canvas, &anim);
+  auto* p = page->AddComponent<Settingspage>();
+  p->Setanim = anim;
+  Transform* t = &page->transform();
+  Label("Title", t, {0, -40}, {800, 70}, "SETTINGS", 48, UI::kTop);
+  Back(p, t, "ShowMenunow");
+  Label("Sound", t, {-200, 200}, {300, 60}, "SOUND", 30, UI::kCenter, kLabel,
+        TextAnchor::MiddleLeft);
+  // One button shows at a time: the one that changes the sound from what it is now.
+  Button* on = Click("Soundon", t, {120, 200}, {260, 64}, "SOUND: OFF", kGrey, UI::kCenter,
+                     [p] { p->Soundonfunc(); });
+  Button* off = Click("Soundoff", t, {120, 200}, {260, 64}, "SOUND: ON", kGreen, UI::kCenter,
+                      [p] { p->Soundofffunc(); });
+  p->Soundon = &on->gameObject();
+  p->Soundoff = &off->gameObject();
+  p->Firstfocus = off;
+}
+
+void Loading(Menupage& menu, Transform* canvas) {
+  GameObject* set = CreateObject("Loadingset", canvas);
+  set->AddComponent<Widget>()->Stretch();
+  set->AddComponent<Image>()->color = Color(0.02f, 0.02f, 0.04f, 1);
+  Label("Text", &set->transform(), {0, 40}, {600, 60}, "LOADING...", 40);
+  menu.Loadingset = set;
+}
+
+}  // namespace
+
+void BuildLoaderScene() {
+  // The advert coordinator and the other publisher objects are created here and live on
+  // across every later scene; until they exist the loader shows its overlay and hands over.
+  Canvas* canvas = UI::CreateCanvas("Loader UI");
+  Image* bg = UI::CreateImage("Loadingoverlay", &canvas->transform(), {0, 0}, {1280, 720},
+                              MenuBackground());
+  bg->gameObject().GetComponent<Widget>()->Stretch();
+  Label("Text", &canvas->transform(), {0, 80}, {600, 60}, "LOADING...", 40, UI::kBottom);
+  canvas->gameObject().AddComponent<Openmenu>();
+}
+
+void BuildMenuScene() {
+  Canvas* canvas = UI::CreateCanvas("Menu UI");
+  Transform* c = &canvas->transform();
+  Image* bg = UI::CreateImage("Bgimage", c, {0, 0}, {1280, 720}, MenuBackground());
+  bg->gameObject().GetComponent<Widget>()->Stretch();
+  bg->raycastTarget = false;
+
+  PageAnimator* anim = nullptr;
+  GameObject* main = Page("Menupage", c, &anim);
+  auto* menu = main->AddComponent<Menupage>();
+  menu->Setanim = anim;
+  menu->Bgimage = bg;
+  menu->Blurimg = MenuBackgroundBlurred();
+  MainMenu(*menu, &main->transform());
+
+  ModePage(c);
+  MissionPage(c);
+  DayNightPage(c);
+  SettingsPage(c);
+  BuildGarage(c, *menu);
+  Loading(*menu, c);
+
+  GameObject* fade = CreateObject("Fadeobj", c);
+  fade->AddComponent<Widget>()->Stretch();
+  fade->AddComponent<Image>()->color = Color(0, 0, 0, 1);
+  fade->GetComponent<Image>()->raycastTarget = false;
+  auto* group = fade->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = false;
+  fade->AddComponent<Fadeoverlay>();
+  fade->SetActive(false);
+  menu->Fadeobj = fade;
+
+  GameObject* music = CreateObject("AudiosourceMenu");
+  auto* src = music->AddComponent<AudioSource>();
+  src->SetClip(AudioClips::Get("music_results"));
+  src->SetLoop(true);
+  src->SetVolume(0.5);
+  menu->AudiosourceMenu = src;
+}
+
+}  // namespace ts::content

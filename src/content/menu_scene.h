@@ -1,0 +1,25 @@
+// The loader (scene 0) and the menu scene ("Menu"): the pages, the garage and its bike row.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ts {
+class Transform;
+class Upgradepage;
+class Menupage;
+}  // namespace ts
+
+namespace ts::content {
+
+// Scene 0: shows its loading overlay and opens "Menu" at once.
+void BuildLoaderScene();
+// The menu scene: main menu, mode page, mission list, day-and-night page, settings, garage.
+void BuildMenuScene();
+// The garage page and its 3D row of bikes (menu_garage.cpp).
+Upgradepage* BuildGarage(Transform* canvas, Menupage& menu);
+
+// The invented names the head-to-head opponent is drawn from.
+const std::vector<std::string>& OpponentNames();
+
+}  // namespace ts::content

@@ -1,0 +1,27 @@
+// The profile panel of the garage: asked once, before the first head-to-head race, for the
+// player's name and picture; it hides itself for good once a name is stored. It is built
+// hidden, with its validation message hidden.
+#pragma once
+
+#include "platform/handle.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace ts {
+
+class Profilepage : public Component {
+ public:
+  static Handle<Profilepage> Obj;
+  // Scene settings, set by the builder.
+  Handle<InputField> _Inputfieldref;
+  Handle<GameObject> Validationtext;
+
+  Profilepage();
+  void Awake() override;
+  void OnEnable() override;
+
+  void Selecteduserpic(int indexvalue);
+  void Continuebuttonclicked();
+};
+
+}  // namespace ts
