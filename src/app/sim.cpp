@@ -16,6 +16,7 @@
 #include "app/script_driver.h"
 #include "app/sim_report.h"
 #include "content/save_notice.h"
+#include "content/race_statics.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -178,7 +179,9 @@ int RunSim(const std::vector<std::string>& args) {
     PlaceBodies(opt);
     ChooseBeforeStart(opt);
   } else {
-    // The menus choose the race; only what no page offers comes from the flags.
+    // The whole app from its start: every class-level value as a fresh process has it. The
+    // menus choose the race; only what no page offers comes from the flags.
+    content::ResetAllStatics();
     content::SetRaceTraffic(opt.traffic);
     content::SetRaceEnemies(opt.enemies);
     SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName

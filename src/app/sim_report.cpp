@@ -38,6 +38,12 @@ void PrepareRace(const SimOptions& opt) {
   UIcontrol::IsTilt = true;
   content::SetRaceTraffic(opt.traffic);
   content::SetRaceEnemies(opt.enemies);
+  // A race opened directly was never chosen on a page: there is no page to return to, and the
+  // menu opened after it is the process's first.
+  Menupage::Isstarted = false;
+  Menupage::IsFromChallengespage = false;
+  Menupage::IsFromDayNightmodepage = false;
+  Menupage::IsFromModeSelectionPage = false;
   Menupage::Missionmode = opt.mode == "mission";
   Menupage::IsMultiplayer = opt.mode == "versus";
   Menupage::Nightmode = opt.night;

@@ -57,17 +57,20 @@ class RacesInOneProcess : public ts::testing::LoggedTest {};
 
 TEST_F(RacesInOneProcess, ARaceAfterAnotherEndsAsItDoesAlone) {
   // The first race: head-to-head, night, two-way, another bike, no traffic; arrow steering held
-  // to the left edge into a barricade, the offer left to run out, the results left for a second
-  // race that ends while still steering.
+  // to the left edge into a barricade, the offer left to run out, the results left through the
+  // menu and the garage for a second race that ends while still steering with the arrows.
   const std::string first = Write("first.txt",
                                   "6 HelpOkClik\n"
                                   "6.5 ShowTitlcontrol\n"
                                   "7 Leftmove\n"
                                   "29 Nextbuttonclicked\n"
-                                  "35 Leftmove\n");
+                                  "30 ShowUpgradenow\n"
+                                  "31 Playbuttonclicked\n"
+                                  "42 ShowTitlcontrol\n"
+                                  "43 Leftmove\n");
   const std::vector<std::string> first_args = {
       "--mode", "versus",    "--night", "--two-way", "--no-traffic",     "--bike",  "3",  "--seed",
-      "9",      "--seconds", "40",      "--place",   "barricade:-5:500", "--input", first};
+      "9",      "--seconds", "50",      "--place",   "barricade:-5:500", "--input", first};
   struct Case {
     const char* name;
     const char* script;

@@ -67,13 +67,18 @@ TEST(Progress, UnlockChangesOnlyThatBike) {
   EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "110110000000000");
 }
 
-TEST(Progress, UnlockOutsideTheListChangesNothing) {
+TEST(Progress, AShortUnlockTextReadsLockedAndIsPaddedBeforeAnUnlock) {
   engine::TestContext ctx;
-  PlayerPrefs::SetString("Carsunlocked", "100");
+  PlayerPrefs::SetString("Carsunlocked", "11");  // an older or damaged store
+  EXPECT_TRUE(Upgradepage::Isunlocked(1));
+  EXPECT_FALSE(Upgradepage::Isunlocked(2));
+  EXPECT_FALSE(Upgradepage::Isunlocked(14));
+  EXPECT_FALSE(Upgradepage::Isunlocked(-1));
+  Upgradepage::Unlockbikenow(4);
+  EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "11001");
   engine::LogCapture capture;
-  Upgradepage::Unlockbikenow(3);
   Upgradepage::Unlockbikenow(-1);
-  EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "100");
+  EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "11001");
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Unlockbikenow"));
 }
 

@@ -148,7 +148,8 @@ TEST_F(Interface, TheArrowChoiceCarriesIntoTheNextRace) {
   Ride();
   ui().ShowTitlcontrol();
   ui().Nextbuttonclicked();
-  Step(2);
+  NextRaceThroughMenu();
+  Step(1);
   EXPECT_FALSE(UIcontrol::IsTilt);
   EXPECT_TRUE(Shown(ui().Arrowkeycontrols));
   EXPECT_FALSE(Shown(ui().Tiltcontrols));

@@ -80,6 +80,7 @@ TEST_F(RaceEnd, TheNextRaceStartsWithNoCoinsAndNoDistance) {
   Tap(NextButton());
   EXPECT_EQ(Gamecontrol::Collectedcoins, 0);
   EXPECT_FLOAT_EQ(Gamecontrol::Travelleddistance, 0);
+  NextRaceThroughMenu();
   EXPECT_FALSE(Gamecontrol::Gamestopnow);
   Seconds(2);  // into the next countdown
   EXPECT_EQ(UIcontrol::Nooftimesintogame, 2);
@@ -163,6 +164,7 @@ TEST_F(RaceEnd, ArrowSteeringLeavesNoSteerForTheNextRace) {
   KeyTap(Key::P);
   Tap(HomeButton());  // the new press lets go of the arrow
   Tap(NextButton());
+  NextRaceThroughMenu();
   EXPECT_FALSE(UIcontrol::IsTilt);
   EXPECT_FLOAT_EQ(Gamecontrol::Steerinput, 0);
   Seconds(5.1 + 3);

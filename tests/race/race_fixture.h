@@ -55,6 +55,16 @@ class RaceTest : public LoggedTest {
     Seconds(5.1);
     ASSERT_FALSE(Gamecontrol::Intronow);
   }
+  // After the results button: the menu loads at the end of the frame, and its garage loads the
+  // next race as the play button would. The player came from the menu, so the menu's start is
+  // not the process's first.
+  void NextRaceThroughMenu() {
+    Menupage::Isstarted = true;
+    Step(1);
+    ASSERT_EQ(SceneManager::activeSceneName(), content::kMenuSceneName);
+    SceneManager::LoadScene(content::kRaceSceneName);
+    Step(1);
+  }
   void Step(int n = 1) { ctx_.StepFrames(n); }
   void Seconds(double s) { ctx_.StepSeconds(s); }
 

@@ -48,16 +48,17 @@ TEST_F(Results, ARaceIsPaidOnceHoweverItsEndsMeet) {
   EXPECT_EQ(ui().Totalcoins->text, "40");
 }
 
-TEST_F(Results, LeavingClearsTheRaceValuesAndStartsAFreshRace) {
+TEST_F(Results, LeavingClearsTheRaceValuesAndOpensTheMenu) {
   Gamecontrol::Collectedcoins = 9;
   Seconds(2);
   ui().Homeclicked();
   ASSERT_GT(Gamecontrol::Travelleddistance, 0);
   ui().Nextbuttonclicked();
-  EXPECT_FALSE(Gamecontrol::Gamestopnow);
   EXPECT_EQ(Gamecontrol::Collectedcoins, 0);
   EXPECT_FLOAT_EQ(Gamecontrol::Travelleddistance, 0);
-  Step(2);
+  NextRaceThroughMenu();
+  EXPECT_FALSE(Gamecontrol::Gamestopnow);
+  Step(1);
   // A second race of the same process.
   EXPECT_EQ(UIcontrol::Nooftimesintogame, 2);
   EXPECT_TRUE(Gamecontrol::Intronow);
