@@ -27,7 +27,7 @@ class Button;
 namespace ts::app {
 
 struct ScriptEvent {
-  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Frame, End, Type };
+  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Notification, Frame, End, Type };
   enum class KeyAction { Tap, Down, Up };
   enum class ButtonAction { Press, Release, Click };
   double time = 0;  // run time: the sum of the frame times before the frame it falls in
@@ -38,7 +38,9 @@ struct ScriptEvent {
   KeyAction key_action = KeyAction::Tap;  // Key; Jump: Down or Up
   ButtonAction button_action = ButtonAction::Press;
   double frame_dt = 0;  // Frame
-  std::optional<int> number;  // Handler: the page operation's number ("Challengeclicked 3")
+  // Handler: the page operation's number ("Challengeclicked 3"); Notification: the tray's
+  // entry, from 1.
+  std::optional<int> number;
   std::string text;           // Type: the text
   int line = 0;
 };

@@ -9,6 +9,7 @@
 #include "app/cli.h"
 #include "engine/store.h"
 #include "platform/log.h"
+#include "platform/push.h"
 #include "platform/ui.h"
 
 namespace ts::app {
@@ -134,6 +135,11 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       return;
     case ScriptEvent::Kind::Back:
       input.back = true;
+      return;
+    case ScriptEvent::Kind::Notification:
+      if (!PushService::OpenFromTray(static_cast<std::size_t>(*ev.number - 1)))
+        Log::Warning("{}: the tray holds no notification {} to open (line {})", command_,
+                     *ev.number, ev.line);
       return;
     case ScriptEvent::Kind::Type:
       if (!TypeScriptText(ev.text))

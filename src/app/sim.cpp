@@ -14,6 +14,7 @@
 #include "app/input_script.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
+#include "app/service_flags.h"
 #include "app/sim_report.h"
 #include "content/save_notice.h"
 #include "content/race_statics.h"
@@ -23,6 +24,7 @@
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 
@@ -41,7 +43,8 @@ constexpr const char* kSimOwnUsage =
                                   (default 60, or the script's 'end')
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
-                                  'jump down|up', 'back', 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  'jump down|up', 'back', 'notification open N' (the tray's
+                                  Nth entry, from 1), 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
@@ -63,6 +66,7 @@ constexpr const char* kSimOwnUsage =
 int RunSim(const std::vector<std::string>& args) {
   SimOptions opt;
   RaceFlags flags;
+  ServiceFlags services;
   std::optional<std::string> input_path, store_path;
   std::string report_path = "-";
   bool quiet = false, seconds_given = false;
@@ -78,6 +82,14 @@ int RunSim(const std::vector<std::string>& args) {
       case FlagParse::NotMine:
         break;
     }
+    switch (ParseServiceFlag(args, i, services, error)) {
+      case FlagParse::Taken:
+        continue;
+      case FlagParse::Bad:
+        return UsageError("sim", error);
+      case FlagParse::NotMine:
+        break;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -85,7 +97,7 @@ int RunSim(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      fmt::print("{}{}{}", kSimUsage, kRaceFlagsUsage, kSimOwnUsage);
+      fmt::print("{}{}{}{}", kSimUsage, kRaceFlagsUsage, kServiceFlagsUsage, kSimOwnUsage);
       return 0;
     } else if (a == "--quiet") {
       quiet = true;
@@ -163,6 +175,7 @@ int RunSim(const std::vector<std::string>& args) {
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/false, flags, engine::NetworkMode::Off);
+  PlugServiceStandIns(game, services, store_path, /*window=*/false);
   // The script plays where a window's input and interface would, then the autopilot.
   game.AddSystem(std::move(driver_owner));
   if (flags.autopilot || flags.unhurt)
@@ -188,14 +201,17 @@ int RunSim(const std::vector<std::string>& args) {
                                              : content::kMenuSceneName);
   }
 
-  for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
+  // The app quits at the end of the frame that asked (the exit page, the quit popup).
+  long long ran = 0;
+  for (; ran < frames && !Device::quitRequested(); ++ran)
+    game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
   const double sim_seconds =
-      driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(frames) * opt.frame_dt;
+      driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(ran) * opt.frame_dt;
   SceneManager::RemoveSceneLoaded(watch);
-  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall, &scenes);
+  nlohmann::ordered_json report = BuildReport(game, opt, ran, sim_seconds, wall, &scenes);
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);

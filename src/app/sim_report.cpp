@@ -1,5 +1,7 @@
 #include "app/sim_report.h"
 
+#include "app/services_report.h"
+
 #include <fmt/format.h>
 
 #include "content/race_statics.h"
@@ -253,6 +255,9 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
       loads.push_back({{"name", l.name}, {"number", l.number}, {"run_time", l.run_time}});
   r["scenes"] = loads;
   r["menu"] = Menu();
+  json publisher = json::object();
+  AddServicesReport(game, publisher);
+  r["publisher"] = publisher;
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

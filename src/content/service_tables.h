@@ -9,11 +9,11 @@
 
 namespace ts::content {
 
-bool LoadPublisherTables(const std::filesystem::path& dir, PublisherSettings& out,
+bool LoadServiceTables(const std::filesystem::path& dir, PublisherSettings& out,
                          std::vector<std::string>& errors);
 // Loads them from the data directory for the rest of the run.
-bool UsePublisherTables(std::vector<std::string>& errors);
+bool UseServiceTables(std::vector<std::string>& errors);
 // The loaded values; loaded on first use (errors logged), nullptr when they cannot be.
-const PublisherSettings* Publisher();
+const PublisherSettings* Services();
 
 }  // namespace ts::content

@@ -8,17 +8,17 @@
 #include <nlohmann/json.hpp>
 
 #include "common/scratch_dir.h"
-#include "content/publisher_tables.h"
+#include "content/service_tables.h"
 
 namespace ts::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PublisherTables, TheShippedTablesLoad) {
+TEST(ServiceTables, TheShippedTablesLoad) {
   PublisherSettings s;
   std::vector<std::string> errors;
-  ASSERT_TRUE(content::LoadPublisherTables(TS_DATA_DIR, s, errors)) << errors.front();
+  ASSERT_TRUE(content::LoadServiceTables(TS_DATA_DIR, s, errors)) << errors.front();
   EXPECT_EQ(s.TotalNotivationsCount, 1);
   EXPECT_EQ(s.duration, 48);
   EXPECT_EQ(s.pushAppIds[static_cast<int>(GameCategory::Action)],
@@ -42,7 +42,7 @@ class BrokenTable : public ::testing::Test {
   std::vector<std::string> Load() {
     PublisherSettings s;
     std::vector<std::string> errors;
-    EXPECT_FALSE(content::LoadPublisherTables(dir_.path(), s, errors));
+    EXPECT_FALSE(content::LoadServiceTables(dir_.path(), s, errors));
     return errors;
   }
   ScratchDir dir_;

@@ -1,4 +1,4 @@
-#include "content/publisher_tables.h"
+#include "content/service_tables.h"
 
 #include <fmt/format.h>
 
@@ -40,7 +40,7 @@ bool IdOf(const std::string& id, std::size_t size) {
 
 }  // namespace
 
-bool LoadPublisherTables(const fs::path& dir, PublisherSettings& out,
+bool LoadServiceTables(const fs::path& dir, PublisherSettings& out,
                          std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   PublisherSettings s;
@@ -85,8 +85,7 @@ bool LoadPublisherTables(const fs::path& dir, PublisherSettings& out,
       if (e.Text("service") != kServices[i])
         errors.push_back(fmt::format("{}: social page {}: field \"service\": must be \"{}\"",
                                      (pub / "social.json").string(), i + 1, kServices[i]));
-      s.social[i].coins = static_cast<int>(e.Number("coins", 0, 100000));
-      s.social[i].link = e.Text("link");
+      s.social[i] = static_cast<int>(e.Number("coins", 0, 100000));
       e.RejectUnknownFields();
     }
     Take(f, errors);
@@ -121,21 +120,12 @@ bool LoadPublisherTables(const fs::path& dir, PublisherSettings& out,
     }
     Take(f, errors);
   }
-  {
-    TableFile f(pub, "bridge.json", "bridge", 1, "bridge settings");
-    for (TableEntry& e : f.entries()) {
-      s.ApplicationIdentifier = e.Text("ApplicationIdentifier");
-      s.StorePagePrefix = e.Text("StorePagePrefix");
-      e.RejectUnknownFields();
-    }
-    Take(f, errors);
-  }
   if (errors.size() != before) return false;
   out = std::move(s);
   return true;
 }
 
-bool UsePublisherTables(std::vector<std::string>& errors) {
+bool UseServiceTables(std::vector<std::string>& errors) {
   Loaded& now = Current();
   now.tried = true;
   const fs::path dir = FindDataDir();
@@ -143,15 +133,15 @@ bool UsePublisherTables(std::vector<std::string>& errors) {
     errors.push_back("no data directory; give one with --data DIR");
     return now.ok = false;
   }
-  now.ok = LoadPublisherTables(dir, now.settings, errors);
+  now.ok = LoadServiceTables(dir, now.settings, errors);
   return now.ok;
 }
 
-const PublisherSettings* Publisher() {
+const PublisherSettings* Services() {
   Loaded& now = Current();
   if (!now.tried) {
     std::vector<std::string> errors;
-    if (!UsePublisherTables(errors))
+    if (!UseServiceTables(errors))
       for (const std::string& e : errors) Log::Error("{}", e);
   }
   return now.ok ? &now.settings : nullptr;
