@@ -1,0 +1,40 @@
+// Builders of the publisher layer's services and panels: the notification manager, the
+// play-games wrapper and the web-view bridge (made once, kept across scene loads), the social
+// follow and cross-promotion panels of the menu and results pages, and the menu's quit popup.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/object.h"
+#include "publisher/adsettings.h"
+#include "publisher/notificationcontroller.h"
+#include "publisher/panels.h"
+#include "publisher/playservicescontroller.h"
+#include "publisher/webviewcontroller.h"
+
+namespace ts::content {
+
+struct PublisherServices {
+  NotificationController* notifications = nullptr;
+  PlayServicesController* playGames = nullptr;
+  WebViewController* web = nullptr;
+};
+
+// The three services with the tables' values, the overlay that shows the stand-ins, and the
+// first-start full-screen switch; the ones that exist already are kept. `ads` is the
+// coordinator's (it outlives them); `storePage` + an application id is its store page.
+PublisherServices BuildPublisherServices(AdSettings* ads, GameCategory category,
+                                         const std::string& applicationId,
+                                         const std::string& storePage);
+
+// The social follow panel on `parent`, in its top-right corner; `follow` is the coordinator's
+// follow action for a service index with its coins.
+SocialBtnsController* BuildSocialPanel(Transform* parent,
+                                       std::function<void(int service, int coins)> follow);
+// The cross-promotion panel on `parent`: one promoted game's picture at a time.
+LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 position, Vec2 anchor);
+// The menu's back-key handling with its quit popup.
+ExitPopUp* BuildExitPopUp(Transform* canvas, AdSettings* ads);
+
+}  // namespace ts::content
