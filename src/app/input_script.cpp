@@ -11,6 +11,7 @@
 #include "menu/profilepage.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "publisher/prompts.h"
 
 namespace ts::app {
 
@@ -65,13 +66,22 @@ const std::vector<std::string_view>& ScriptHandlers() {
       "Backbuttonclicked",
       "Selecteduserpic",
       "Continuebuttonclicked",
+      // The publisher layer's popups.
+      "claimBtnClick",
+      "StarClick",
+      "RateClick",
+      "ThankYouClick",
+      "ShareClick",
+      "WatchVideoClick",
+      "MenuAdClick",
+      "Close",
   };
   return names;
 }
 
 const std::vector<std::string_view>& ScriptNumberedHandlers() {
-  static const std::vector<std::string_view> names = {"Challengeclicked", "Onewayclicked",
-                                                      "Twowayclicked", "Selecteduserpic"};
+  static const std::vector<std::string_view> names = {
+      "Challengeclicked", "Onewayclicked", "Twowayclicked", "Selecteduserpic", "StarClick"};
   return names;
 }
 
@@ -277,8 +287,7 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       if (std::find(names.begin(), names.end(), what) == names.end())
         return fail(fmt::format("unknown handler {}", Quote(what)));
       const auto& numbered = ScriptNumberedHandlers();
-      const bool takes_number =
-          std::find(numbered.begin(), numbered.end(), what) != numbered.end();
+      const bool takes_number = std::find(numbered.begin(), numbered.end(), what) != numbered.end();
       if (takes_number) {
         long long n = 0;
         if (tok.size() != 3 || !ParseInt(tok[2], n) || n < INT32_MIN || n > INT32_MAX)
@@ -306,8 +315,8 @@ namespace {
 // A page sliding out still answers its buttons' names; the press belongs to the page coming in.
 bool Leaving(const GameObject& o) {
   const PageAnimator* a = o.GetComponent<PageAnimator>();
-  return a && (a->state() == PageAnimator::State::Leaving ||
-               a->state() == PageAnimator::State::Hidden);
+  return a &&
+         (a->state() == PageAnimator::State::Leaving || a->state() == PageAnimator::State::Hidden);
 }
 }  // namespace
 
@@ -327,6 +336,10 @@ bool PressScriptHandler(const std::string& name, int number) {
   }
   if (name == "Selecteduserpic" && shown(Profilepage::Obj.Get())) {
     Profilepage::Obj->Selecteduserpic(number);
+    return true;
+  }
+  if (name == "StarClick" && shown(RatePage::instance.Get())) {
+    RatePage::instance->StarClick(number);
     return true;
   }
   return false;

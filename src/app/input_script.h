@@ -4,7 +4,9 @@
 // the two), "button PATH press|release|click" (an on-screen button, as a pointer would),
 // "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
 // from here on last DT seconds) and "end" (the run stops here). Menu page operations are handlers
-// too, some with a number ("Challengeclicked 3"); "type TEXT" types into the input field that has
+// too, some with a number ("Challengeclicked 3"), and so are the publisher popups' (claimBtnClick,
+// "StarClick N", RateClick, ThankYouClick, ShareClick, WatchVideoClick, MenuAdClick, Close on the
+// popup showing); "type TEXT" types into the input field that has
 // focus (else the first one showing).
 // Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
 // value the run starts with (a recording's header). '#' starts a comment.
