@@ -7,7 +7,10 @@
 #include "content/menu_ui.h"
 #include "content/service_tables.h"
 #include "content/services_overlay.h"
+#include "platform/store.h"
 #include "platform/texture.h"
+#include "publisher/prompts.h"
+#include "publisher/publisherpanels.h"
 #include "platform/ui.h"
 
 namespace ts::content {
@@ -43,11 +46,27 @@ Sprite SpriteOf(const Texture& t, std::string name) {
   return Sprite::FromPixels(std::move(name), t.width(), t.height(), std::move(rgba));
 }
 
+// The coordinator's follow action for a service: its page opens, its flag is stored, and the
+// coins are paid 2 s later.
+void Follow(AdManager& m, int service, int coins) {
+  static constexpr const char* kKeys[] = {"FacebookUsed", "YoutubeUsed", "TwitterUsed",
+                                          "InstagramUsed"};
+  if (service < 0 || service > 3) return;
+  if (const CoordinatorDefaults* d = m.Defaults) {
+    const std::string* links[] = {&d->FacebookLink, &d->YoutubeLink, &d->TwitterLink,
+                                  &d->InstagramLink};
+    m.OpenLink(*links[service]);
+  }
+  PlayerPrefs::SetString(kKeys[service], "true");
+  if (coins > 0) m.AddCoinsWithDelay(2, coins, static_cast<int>(RewardDescType::Sharing));
+}
+
 }  // namespace
 
-PublisherServices BuildPublisherServices(AdSettings* ads, GameCategory category,
-                                         const std::string& applicationId,
-                                         const std::string& storePage) {
+PublisherServices BuildPublisherServices(AdManager& manager) {
+  AdSettings* ads = &manager.Ads;
+  const CoordinatorDefaults* d = manager.Defaults;
+  const GameCategory category = d ? d->Game_Category : manager.Game_Category;
   PublisherServices out{NotificationController::instance.Get(),
                         PlayServicesController::instance.Get(), WebViewController::instance.Get()};
   const PublisherSettings* s = Services();
@@ -82,12 +101,33 @@ PublisherServices BuildPublisherServices(AdSettings* ads, GameCategory category,
     DontDestroyOnLoad(o);
     out.web = o->AddComponent<WebViewController>();
     out.web->Ads = ads;
-    out.web->ApplicationIdentifier = applicationId;
-    out.web->StorePagePrefix = storePage;
+    if (d) {
+      out.web->ApplicationIdentifier = d->ApplicationIdentifier;
+      out.web->StorePagePrefix = d->StoreLink;
+    }
     // Switches to full screen a second after the first start, once.
     o->AddComponent<FullScreenController>();
   }
-  BuildServicesOverlay(MoreGames(ads));
+  ServicesOverlay* overlay = BuildServicesOverlay(MoreGames(ads));
+  auto* panels = overlay->gameObject().GetComponent<PublisherPanels>();
+  if (!panels) {
+    panels = overlay->gameObject().AddComponent<PublisherPanels>();
+    panels->Web = out.web;
+    Handle<AdManager> coordinator(&manager);
+    panels->Social = BuildSocialPanel(&overlay->transform(), [coordinator](int service, int coins) {
+      if (AdManager* m = coordinator.Get()) Follow(*m, service, coins);
+    });
+    // Over the results page's lower right corner.
+    panels->MoreGames = BuildPromotedPanel(&overlay->transform(), ads, {-24, 24}, UI::kBottomRight);
+  }
+  manager.playGames.Plug(out.playGames);
+  manager.notifications.Plug(out.notifications);
+  manager.panels.Plug(panels);
+  // An opened notification's coins come through the coins-added popup.
+  out.notifications->AddCoins = [](int coins, RewardDescType desc, RewardType type) {
+    if (CallbacksController* c = CallbacksController::instance.Get())
+      c->AddCoins(coins, static_cast<int>(desc), static_cast<int>(type));
+  };
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "publisher/admanager.h"
 #include "publisher/adsettings.h"
 #include "publisher/notificationcontroller.h"
 #include "publisher/panels.h"
@@ -21,12 +22,11 @@ struct PublisherServices {
   WebViewController* web = nullptr;
 };
 
-// The three services with the tables' values, the overlay that shows the stand-ins, and the
-// first-start full-screen switch; the ones that exist already are kept. `ads` is the
-// coordinator's (it outlives them); `storePage` + an application id is its store page.
-PublisherServices BuildPublisherServices(AdSettings* ads, GameCategory category,
-                                         const std::string& applicationId,
-                                         const std::string& storePage);
+// The three services with the tables' values, the overlay that shows the stand-ins with the
+// social follow and cross-promotion panels, and the first-start full-screen switch, all plugged
+// into `manager` (whose object they live beside, across scene loads). The ones that exist
+// already are kept.
+PublisherServices BuildPublisherServices(AdManager& manager);
 
 // The social follow panel on `parent`, in its top-right corner; `follow` is the coordinator's
 // follow action for a service index with its coins.

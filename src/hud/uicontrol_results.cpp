@@ -55,6 +55,8 @@ void UIcontrol::Showresultspage() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
   if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
+  // One promoted game beside the results, the next one each time.
+  if (AdManager* ads = AdManager::instance.Get(); ads && first) ads->ShowLCMoreGames();
   // The coordinator hears of each race's result once.
   if (AdManager* ads = AdManager::instance.Get(); ads && first)
     ads->RunActions(PageType::LC, Nooftimesintogame,

@@ -90,10 +90,12 @@ const char* Menupage::Returnedto() {
 
 void Menupage::Menupageup() {
   Openpage();
+  if (AdManager* ads = AdManager::instance.Get()) ads->ShowSocialBtns();
 }
 
 void Menupage::MenupageDown() {
   Closepage();
+  if (AdManager* ads = AdManager::instance.Get()) ads->HideSocialBtns();
 }
 
 void Menupage::Blurbackground() {

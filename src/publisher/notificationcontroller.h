@@ -15,10 +15,11 @@
 #include "platform/push.h"
 #include "publisher/admanager.h"
 #include "publisher/adsettings.h"
+#include "publisher/services.h"
 
 namespace ts {
 
-class NotificationController : public Component {
+class NotificationController : public Component, public NotificationsLink {
  public:
   static Handle<NotificationController> instance;
   static constexpr const char* keyy = "NotificationTime";
@@ -51,8 +52,8 @@ class NotificationController : public Component {
   void OnDestroy() override;
 
   // The remote configuration's push identifiers (application id, sender project id).
-  void SetPushIdentifiers(const std::string& appId, const std::string& senderId);
-  void initPushServiceLocally();
+  void SetPushIdentifiers(const std::string& appId, const std::string& senderId) override;
+  void initPushServiceLocally() override;
   void initPushServiceWithId(const std::string& appID);
   void GetTimeNSetNotification();
   void SetNotification(int NotificationsCount);

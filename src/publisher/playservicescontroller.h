@@ -9,10 +9,11 @@
 
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "publisher/services.h"
 
 namespace ts {
 
-class PlayServicesController : public Component {
+class PlayServicesController : public Component, public PlayGamesLink {
  public:
   static Handle<PlayServicesController> instance;
   static constexpr std::size_t kAchievementCount = 10;
@@ -36,8 +37,13 @@ class PlayServicesController : public Component {
   void SignInCallback(bool success);
   void Check_UnlockAchievement(int LvlNo);
   void SubmitScoreToLB(int score);
-  void ShowLeaderBoards();
-  void ShowAchievements();
+  void ShowLeaderBoards() override;
+  void ShowAchievements() override;
+
+  // What the coordinator forwards.
+  void SignInOnce() override { CheckAutoSignIn(); }
+  void SubmitScore(int score) override { SubmitScoreToLB(score); }
+  void UnlockAchievements(int LvlNo) override { Check_UnlockAchievement(LvlNo); }
 };
 
 }  // namespace ts

@@ -111,6 +111,8 @@ void ExitPopUp::Update() {
 void ExitPopUp::BackPressed() {
   const bool online = Reachable ? Reachable() : Web::IsReachable();
   WebViewController* web = WebViewController::instance.Get();
+  const bool native_open = web && (web->showWebView || web->showExitView);
+  if (!isNativeExtiOpened && !native_open && OwnsBackKey && !OwnsBackKey()) return;
   if (online && !isNativeExtiOpened && Ads && !Ads->ExitLink.empty() && web) {
     web->BackPressedAction();
     return;

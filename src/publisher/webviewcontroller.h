@@ -61,6 +61,9 @@ class ExitPopUp : public Component {
   AdSettings* Ads = nullptr;  // ExitLink
   // The network is reachable (the coordinator's check); unset: the web service's.
   std::function<bool()> Reachable;
+  // The back key is this one's to answer (the main page shows; another page's back key goes
+  // back to the page before). Unset: always. An open popup or native page always answers.
+  std::function<bool()> OwnsBackKey;
 
   // Run-time state -------------------------------------------------------------------------
   bool isNativeExtiOpened = false;  // the local popup is open
