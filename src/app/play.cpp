@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
+#include "app/service_flags.h"
 #include "app/sim_report.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
@@ -106,10 +107,20 @@ int RunPlay(const std::vector<std::string>& args) {
   std::string scene = content::kLoaderSceneName;
   bool far_view = false, scene_given = false;
   RaceFlags flags;
+  ServiceFlags services;
+  bool window_mode_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
     switch (ParseRaceFlag(args, i, flags, error)) {
+      case FlagParse::Taken:
+        continue;
+      case FlagParse::Bad:
+        return UsageError("play", error);
+      case FlagParse::NotMine:
+        break;
+    }
+    switch (ParseServiceFlag(args, i, services, error)) {
       case FlagParse::Taken:
         continue;
       case FlagParse::Bad:
@@ -124,12 +135,14 @@ int RunPlay(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      fmt::print("{}{}", kPlayUsage, kRaceFlagsUsage);
+      fmt::print("{}{}{}", kPlayUsage, kRaceFlagsUsage, kServiceFlagsUsage);
       return 0;
     } else if (a == "--windowed") {
       window.fullscreen = false;
+      window_mode_given = true;
     } else if (a == "--fullscreen") {
       window.fullscreen = true;
+      window_mode_given = true;
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
@@ -203,6 +216,9 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
+  PlugServiceStandIns(game, services, progress, /*window=*/true);
+  // A window mode asked for wins over the game's own first-start switch.
+  game.device().window_mode_chosen = window_mode_given;
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {

@@ -280,7 +280,7 @@ void BuildMenuScene() {
   // The back key: the exit page online, the quit popup otherwise (the menu scene only; in a
   // race it pauses).
   AdManager* coordinator = AdManager::instance.Get();
-  ExitPopUp* exit = BuildExitPopUp(c, coordinator ? &coordinator->Ads : nullptr);
+  ExitPopUp* exit = BuildExitPopUp(coordinator ? &coordinator->Ads : nullptr);
   exit->OwnsBackKey = [] {
     const Menupage* m = Menupage::Obj.Get();
     const PageAnimator* a = m ? m->Setanim.Get() : nullptr;

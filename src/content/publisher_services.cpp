@@ -199,7 +199,11 @@ LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 positio
   return m;
 }
 
-ExitPopUp* BuildExitPopUp(Transform* canvas, AdSettings* ads) {
+ExitPopUp* BuildExitPopUp(AdSettings* ads) {
+  // Over the menu's pages and the services' panels (the social button), under their dialogs.
+  Canvas* own = UI::CreateCanvas("ExitPopUp UI");
+  own->sortingOrder = 60;
+  Transform* canvas = &own->transform();
   GameObject* holder = CreateObject("ExitPopUp", canvas);
   auto* e = holder->AddComponent<ExitPopUp>();
   e->Ads = ads;

@@ -34,7 +34,7 @@ SocialBtnsController* BuildSocialPanel(Transform* parent,
                                        std::function<void(int service, int coins)> follow);
 // The cross-promotion panel on `parent`: one promoted game's picture at a time.
 LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 position, Vec2 anchor);
-// The menu's back-key handling with its quit popup.
-ExitPopUp* BuildExitPopUp(Transform* canvas, AdSettings* ads);
+// The menu's back-key handling with its quit popup, on a canvas of its own in the scene.
+ExitPopUp* BuildExitPopUp(AdSettings* ads);
 
 }  // namespace ts::content

@@ -1,5 +1,7 @@
 #include "content/services_overlay.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "content/menu_ui.h"
@@ -49,6 +51,8 @@ void ServicesOverlay::Sync() {
         PushService::IsStarted() ? PushService::Tray() : std::vector<PushNotification>{};
     const bool here = TrayScene.empty() || SceneManager::activeSceneName() == TrayScene;
     Tray->SetActive(here && !tray.empty());
+    if (Widget* w = Tray->GetComponent<Widget>())
+      w->sizeDelta.y = 64 + 64.0 * static_cast<double>(std::min(tray.size(), TrayTexts.size()));
     for (std::size_t i = 0; i < TrayTexts.size(); ++i) {
       const bool row = i < tray.size();
       TrayButtons[i]->SetActive(row);
@@ -64,15 +68,19 @@ void ServicesOverlay::Sync() {
   Achievements->SetActive(screen == PlayGames::Screen::Achievements);
   Leaderboard->SetActive(screen == PlayGames::Screen::Leaderboard);
   if (screen == PlayGames::Screen::Achievements) {
-    std::string text;
+    std::string names, states;
     const auto all = PlayGames::Achievements();
     for (std::size_t i = 0; i < all.size(); ++i) {
-      const std::string name =
-          i < AchievementNames.size() ? AchievementNames[i] : fmt::format("Achievement {}", i + 1);
-      text += fmt::format("{:<22} {}\n", name,
-                          all[i].unlocked ? "unlocked " + Day(*all[i].unlocked) : "locked");
+      names += i < AchievementNames.size() ? AchievementNames[i]
+                                           : fmt::format("Achievement {}", i + 1);
+      names += "\n";
+      states += (all[i].unlocked ? Day(*all[i].unlocked) : std::string("locked")) + "\n";
     }
-    if (text != shown_achievements_) AchievementsText->text = shown_achievements_ = text;
+    if (names + states != shown_achievements_) {
+      AchievementsText->text = names;
+      AchievementsStates->text = states;
+      shown_achievements_ = names + states;
+    }
   }
   if (screen == PlayGames::Screen::Leaderboard) {
     std::string board;
@@ -100,27 +108,32 @@ ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames) {
   canvas->sortingOrder = 50;
   DontDestroyOnLoad(&canvas->gameObject());
   Transform* c = &canvas->transform();
+  // The services' own dialogs and pages stand over everything of the game's, its popups too.
+  Canvas* top = UI::CreateCanvas("Services dialogs");
+  top->sortingOrder = 950;
+  DontDestroyOnLoad(&top->gameObject());
+  Transform* d = &top->transform();
   auto* o = canvas->gameObject().AddComponent<ServicesOverlay>();
   o->TrayScene = kMenuSceneName;
   if (const PublisherSettings* s = Services())
     o->AchievementNames.assign(s->achievementNames.begin(), s->achievementNames.end());
 
   // The tray, pinned top-left of the menu.
-  Image* tray = UI::CreateImage("Tray", c, {20, -90}, {520, 70 + 64 * kTrayRows},
+  Image* tray = UI::CreateImage("Tray", c, {20, -170}, {390, 64 + 64 * kTrayRows},
                                 Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
-  Label("Title", &tray->transform(), {16, -12}, {480, 36}, "Notifications", 24, UI::kTopLeft,
+  Label("Title", &tray->transform(), {16, -12}, {360, 36}, "Notifications", 24, UI::kTopLeft,
         kGold, TextAnchor::MiddleLeft);
   for (std::size_t i = 0; i < kTrayRows; ++i) {
     Button* row = Click(fmt::format("Notification{}", i + 1).c_str(), &tray->transform(),
-                        {0, -56 - 64.0 * static_cast<double>(i)}, {490, 56}, "", kButton, UI::kTop,
+                        {0, -56 - 64.0 * static_cast<double>(i)}, {366, 56}, "", kButton, UI::kTop,
                         [i] { PushService::OpenFromTray(i); });
     o->TrayButtons.push_back(&row->gameObject());
-    o->TrayTexts.push_back(Label("Text", &row->transform(), {0, 0}, {470, 50}, "", 20));
+    o->TrayTexts.push_back(Label("Text", &row->transform(), {0, 0}, {350, 50}, "", 18));
   }
   tray->gameObject().SetActive(false);
   o->Tray = &tray->gameObject();
 
-  o->SignIn = Dialog("SignInDialog", c, {560, 300}, "Play Games");
+  o->SignIn = Dialog("SignInDialog", d, {560, 300}, "Play Games");
   Label("Text", BoxOf(o->SignIn), {0, 20}, {500, 80},
         "Sign in to keep your achievements and distances?", 24);
   Click("SignInBtn", BoxOf(o->SignIn), {-120, 40}, {200, 64}, "Sign in", kGreen, UI::kBottom,
@@ -128,24 +141,26 @@ ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames) {
   Click("NotNowBtn", BoxOf(o->SignIn), {120, 40}, {200, 64}, "Not now", kGrey, UI::kBottom,
         [] { PlayGames::AnswerSignIn(false); });
 
-  o->Achievements = Dialog("AchievementsScreen", c, {760, 560}, "Achievements");
-  o->AchievementsText = Label("Text", BoxOf(o->Achievements), {0, 10}, {700, 400}, "", 22,
+  o->Achievements = Dialog("AchievementsScreen", d, {760, 560}, "Achievements");
+  o->AchievementsText = Label("Names", BoxOf(o->Achievements), {-150, 10}, {400, 400}, "", 22,
                               UI::kCenter, Color::White(), TextAnchor::UpperLeft);
-  o->Leaderboard = Dialog("LeaderboardScreen", c, {760, 560}, "Longest rides");
+  o->AchievementsStates = Label("States", BoxOf(o->Achievements), {175, 10}, {350, 400}, "", 22,
+                                UI::kCenter, kLabel, TextAnchor::UpperRight);
+  o->Leaderboard = Dialog("LeaderboardScreen", d, {760, 560}, "Longest rides");
   o->LeaderboardText = Label("Text", BoxOf(o->Leaderboard), {0, 10}, {700, 400}, "", 22,
                              UI::kCenter, Color::White(), TextAnchor::UpperLeft);
   for (GameObject* screen : {o->Achievements, o->Leaderboard})
     Click("CloseBtn", BoxOf(screen), {0, 24}, {200, 60}, "Close", kGrey, UI::kBottom,
           [] { PlayGames::CloseScreen(); });
 
-  o->ExitPage = Dialog("ExitPage", c, {600, 320}, "Leaving already?");
+  o->ExitPage = Dialog("ExitPage", d, {600, 320}, "Leaving already?");
   Label("Text", BoxOf(o->ExitPage), {0, 20}, {540, 80}, "The road will be waiting for you.", 24);
   Click("QuitBtn", BoxOf(o->ExitPage), {-130, 40}, {220, 64}, "Quit", kRed, UI::kBottom,
         [] { WebView::Press("ExitApp"); });
   Click("StayBtn", BoxOf(o->ExitPage), {130, 40}, {220, 64}, "Keep riding", kGreen, UI::kBottom,
         [] { WebView::Press("onNativeHideWebView"); });
 
-  o->MoreGamesPage = Dialog("MoreGamesPage", c, {760, 520}, "More games");
+  o->MoreGamesPage = Dialog("MoreGamesPage", d, {760, 520}, "More games");
   for (std::size_t i = 0; i < moreGames.size() && i < 5; ++i) {
     const std::string id = moreGames[i].applicationId;
     Click(fmt::format("Game{}", i + 1).c_str(), BoxOf(o->MoreGamesPage),
@@ -153,7 +168,7 @@ ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames) {
           UI::kTop, [id] { WebView::Press("OpenLink", id); });
   }
 
-  o->SharePage = Dialog("SharePage", c, {700, 320}, "Share");
+  o->SharePage = Dialog("SharePage", d, {700, 320}, "Share");
   o->ShareText = Label("Link", BoxOf(o->SharePage), {0, 20}, {640, 80}, "", 22);
   Click("CopyBtn", BoxOf(o->SharePage), {-130, 40}, {220, 64}, "Copy link", kButton, UI::kBottom,
         [] { WebView::CallStatic("ShowToastMessage", {"Link copied"}); });
@@ -166,7 +181,7 @@ ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames) {
     Click("CloseBtn", BoxOf(page), {-16, -16}, {56, 56}, "X", kGrey, UI::kTopRight,
           [] { WebView::Press("onNativeHideWebView"); });
 
-  Image* toast = UI::CreateImage("Toast", c, {0, 40}, {640, 56},
+  Image* toast = UI::CreateImage("Toast", d, {0, 40}, {640, 56},
                                  Sprite::Shape(SpriteShape::RoundedRect), Color(0, 0, 0, 0.8f),
                                  UI::kBottom);
   o->ToastText = Label("Text", &toast->transform(), {0, 0}, {620, 50}, "", 22);

@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "platform/web.h"
@@ -160,12 +161,12 @@ void ExitPopUp::NoClick() { HidePopUp(); }
 void FullScreenController::Awake() {
   Bind("SwitchOn", &FullScreenController::SwitchOn);
   if (PlayerPrefs::GetInt("EnableFullScreen", 0) != 0) return;
-  if (!Device::windowModeChosen()) Device::SetFullScreen(false);
+  if (!Device::windowModeChosen()) Screen::SetFullScreen(false);
   Invoke("SwitchOn", 1);
 }
 
 void FullScreenController::SwitchOn() {
-  if (!Device::windowModeChosen()) Device::SetFullScreen(true);
+  if (!Device::windowModeChosen()) Screen::SetFullScreen(true);
   PlayerPrefs::SetInt("EnableFullScreen", 1);
 }
 

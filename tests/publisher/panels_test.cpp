@@ -4,6 +4,7 @@
 #include "engine/web/web_system.h"
 #include "platform/device.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/store.h"
 #include "platform/webview.h"
 #include "publisher/panels.h"
@@ -211,17 +212,17 @@ TEST_F(PanelsTest, OpenLinkOpensTheStorePageOnlyForAnApplicationId) {
 TEST_F(PanelsTest, TheFirstStartSwitchesToFullScreenOnceUnlessTheWindowModeWasChosen) {
   CreateObject("FullScreen")->AddComponent<FullScreenController>();
   ctx_.StepFrames(1);
-  EXPECT_FALSE(Device::fullScreen());
+  EXPECT_FALSE(Screen::fullScreen());
   ctx_.StepSeconds(1.1);
-  EXPECT_TRUE(Device::fullScreen());
+  EXPECT_TRUE(Screen::fullScreen());
   EXPECT_EQ(PlayerPrefs::GetInt("EnableFullScreen"), 1);
 
   PlayerPrefs::SetInt("EnableFullScreen", 0);
-  Device::SetFullScreen(false);
+  Screen::SetFullScreen(false);
   Device::SetWindowModeChosen(true);
   CreateObject("FullScreen")->AddComponent<FullScreenController>();
   ctx_.StepSeconds(1.1);
-  EXPECT_FALSE(Device::fullScreen());
+  EXPECT_FALSE(Screen::fullScreen());
   EXPECT_EQ(PlayerPrefs::GetInt("EnableFullScreen"), 1) << "written either way";
 }
 
