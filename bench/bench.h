@@ -50,5 +50,7 @@ void RegisterTrafficScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
+// The publisher services at a start.
+void RegisterPublisherScenarios();
 
 }  // namespace ts::bench

@@ -53,6 +53,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
+  bench::RegisterPublisherScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {
