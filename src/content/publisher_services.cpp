@@ -1,6 +1,7 @@
 #include "content/publisher_services.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -29,9 +30,12 @@ std::vector<MoreGamesEntry> MoreGames(const AdSettings* ads) {
   if (!ads) return out;
   for (std::size_t i = 0; i < ads->MgLinkToList.size(); ++i) {
     const std::string& link = ads->MgLinkToList[i];
-    const std::size_t id = link.find("id=");
-    out.push_back({fmt::format("Game {}", i + 1),
-                   id == std::string::npos ? link : link.substr(id + 3)});
+    const std::size_t at = link.find("id=");
+    const std::string id = at == std::string::npos ? link : link.substr(at + 3);
+    // Named after the last part of its identifier ("org.example.sunrider": "Sunrider").
+    std::string title = id.substr(id.rfind('.') == std::string::npos ? 0 : id.rfind('.') + 1);
+    if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    out.push_back({title.empty() ? fmt::format("Game {}", i + 1) : title, id});
   }
   return out;
 }
@@ -108,7 +112,7 @@ PublisherServices BuildPublisherServices(AdManager& manager) {
     // Switches to full screen a second after the first start, once.
     o->AddComponent<FullScreenController>();
   }
-  ServicesOverlay* overlay = BuildServicesOverlay(MoreGames(ads));
+  ServicesOverlay* overlay = BuildServicesOverlay([ads] { return MoreGames(ads); });
   auto* panels = overlay->gameObject().GetComponent<PublisherPanels>();
   if (!panels) {
     panels = overlay->gameObject().AddComponent<PublisherPanels>();

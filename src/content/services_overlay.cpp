@@ -94,6 +94,7 @@ void ServicesOverlay::Sync() {
   }
   const WebView::Page page = WebView::ShownPage();
   ExitPage->SetActive(page == WebView::Page::Exit);
+  if (page == WebView::Page::MoreGames && !MoreGamesPage->activeSelf()) ShowMoreGames();
   MoreGamesPage->SetActive(page == WebView::Page::MoreGames);
   SharePage->SetActive(page == WebView::Page::Share);
   if (page == WebView::Page::Share) ShareText->text = WebView::PageLink();
@@ -102,7 +103,21 @@ void ServicesOverlay::Sync() {
   if (!toasts.empty()) ToastText->text = toasts.front();
 }
 
-ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames) {
+void ServicesOverlay::ShowMoreGames() {
+  for (GameObject* b : more_games_) Destroy(b);
+  more_games_.clear();
+  const std::vector<MoreGamesEntry> entries =
+      MoreGamesEntries ? MoreGamesEntries() : std::vector<MoreGamesEntry>{};
+  for (std::size_t i = 0; i < entries.size() && i < 5; ++i) {
+    const std::string id = entries[i].applicationId;
+    Button* b = Click(fmt::format("Game{}", i + 1).c_str(), BoxOf(MoreGamesPage),
+                      {0, -90 - 66.0 * static_cast<double>(i)}, {640, 56}, entries[i].title,
+                      kButton, UI::kTop, [id] { WebView::Press("OpenLink", id); });
+    more_games_.push_back(&b->gameObject());
+  }
+}
+
+ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>()> moreGames) {
   if (ServicesOverlay* o = ServicesOverlay::instance.Get()) return o;
   Canvas* canvas = UI::CreateCanvas("Services UI");
   canvas->sortingOrder = 50;
@@ -161,12 +176,7 @@ ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames) {
         [] { WebView::Press("onNativeHideWebView"); });
 
   o->MoreGamesPage = Dialog("MoreGamesPage", d, {760, 520}, "More games");
-  for (std::size_t i = 0; i < moreGames.size() && i < 5; ++i) {
-    const std::string id = moreGames[i].applicationId;
-    Click(fmt::format("Game{}", i + 1).c_str(), BoxOf(o->MoreGamesPage),
-          {0, -90 - 66.0 * static_cast<double>(i)}, {640, 56}, moreGames[i].title, kButton,
-          UI::kTop, [id] { WebView::Press("OpenLink", id); });
-  }
+  o->MoreGamesEntries = std::move(moreGames);
 
   o->SharePage = Dialog("SharePage", d, {700, 320}, "Share");
   o->ShareText = Label("Link", BoxOf(o->SharePage), {0, 20}, {640, 80}, "", 22);

@@ -4,6 +4,7 @@
 // its buttons answer the service as the real one's would.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class ServicesOverlay : public Component {
   GameObject* Toast = nullptr;
   Text* ToastText = nullptr;
   std::vector<std::string> AchievementNames;  // by achievement position
+  // The more-games page's entries, asked each time the page opens (the configuration may
+  // name them after the overlay was built).
+  std::function<std::vector<MoreGamesEntry>()> MoreGamesEntries;
   // The tray shows only in this scene (the menu).
   std::string TrayScene;
 
@@ -48,10 +52,12 @@ class ServicesOverlay : public Component {
   void Sync();
 
  private:
+  void ShowMoreGames();
   std::string shown_achievements_, shown_scores_;
+  std::vector<GameObject*> more_games_;
 };
 
 // Builds the overlay (kept across scene loads) unless one exists.
-ServicesOverlay* BuildServicesOverlay(std::vector<MoreGamesEntry> moreGames);
+ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>()> moreGames);
 
 }  // namespace ts::content
