@@ -7,6 +7,8 @@
 #include "platform/push.h"
 #include "publisher/panels.h"
 #include "publisher/playservicescontroller.h"
+#include "publisher/webviewcontroller.h"
+#include "platform/webview.h"
 
 namespace ts::app {
 
@@ -62,6 +64,12 @@ void AddServicesReport(engine::Engine& game, nlohmann::ordered_json& publisher) 
   const int promoted = more && more->gameObject().activeInHierarchy() ? more->ShownIndex() : -1;
   panels["promoted_index"] =
       promoted >= 0 ? nlohmann::ordered_json(promoted) : nlohmann::ordered_json();
+  const ExitPopUp* exit = ExitPopUp::instance.Get();
+  panels["quit_popup"] = exit && exit->isNativeExtiOpened;
+  static constexpr const char* kPages[] = {nullptr, "Exit", "MoreGames", "Share"};
+  const char* page = kPages[static_cast<int>(WebView::ShownPage())];
+  panels["web_page"] = page ? nlohmann::ordered_json(page) : nlohmann::ordered_json();
+  panels["toasts"] = WebView::Toasts();
   publisher["panels"] = panels;
 }
 
