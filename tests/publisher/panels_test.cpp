@@ -8,6 +8,8 @@
 #include "platform/store.h"
 #include "platform/webview.h"
 #include "publisher/panels.h"
+#include "publisher/publisherpanels.h"
+#include "platform/scenes.h"
 #include "publisher/services_fixture.h"
 #include "publisher/webviewcontroller.h"
 
@@ -224,6 +226,42 @@ TEST_F(PanelsTest, TheFirstStartSwitchesToFullScreenOnceUnlessTheWindowModeWasCh
   ctx_.StepSeconds(1.1);
   EXPECT_FALSE(Screen::fullScreen());
   EXPECT_EQ(PlayerPrefs::GetInt("EnableFullScreen"), 1) << "written either way";
+}
+
+TEST_F(PanelsTest, BackOnAnotherPageIsThatPagesButAnOpenPopupStillCloses) {
+  Menu m = MenuScene(/*online=*/false);
+  bool main_page = false;
+  m.exit->OwnsBackKey = [&] { return main_page; };
+  m.exit->BackPressed();
+  EXPECT_FALSE(m.exit->PopUp->activeSelf()) << "the mode page goes back instead";
+  main_page = true;
+  m.exit->BackPressed();
+  ASSERT_TRUE(m.exit->PopUp->activeSelf());
+  main_page = false;
+  m.exit->BackPressed();
+  EXPECT_FALSE(m.exit->PopUp->activeSelf());
+}
+
+TEST_F(PanelsTest, TheCoordinatorsDoorOpensThePanelsAndASceneLoadTakesThemAway) {
+  SceneManager::Register(5, "Elsewhere", [] {});
+  SocialBtnsController& s = Social();
+  LCMoreGames& mg = MoreGames(2);
+  mg.gameObject().SetActive(false);
+  auto* door = CreateObject("Panels")->AddComponent<PublisherPanels>();
+  DontDestroyOnLoad(&door->gameObject());
+  DontDestroyOnLoad(&s.gameObject());
+  DontDestroyOnLoad(&mg.gameObject());
+  door->Social = &s;
+  door->MoreGames = &mg;
+  door->ShowSocialBtns();
+  door->ShowLCMoreGames();
+  EXPECT_EQ(s.ShownService(), 0);
+  EXPECT_TRUE(mg.gameObject().activeSelf());
+  EXPECT_TRUE(door->IsMGListCreated());
+  SceneManager::LoadScene("Elsewhere");
+  ctx_.StepFrames(2);
+  EXPECT_FALSE(s.gameObject().activeSelf());
+  EXPECT_FALSE(mg.gameObject().activeSelf());
 }
 
 }  // namespace
