@@ -50,7 +50,9 @@ void RegisterTrafficScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
-// The publisher services at a start.
+// The loader's start with the publisher layer.
 void RegisterPublisherScenarios();
+// The publisher services at a start.
+void RegisterServicesScenarios();
 
 }  // namespace ts::bench

@@ -1,108 +1,62 @@
-// The publisher services at a start: the stand-ins' file opened, 100 notifications that fell due
-// while the game was closed delivered into the tray, and the next one scheduled.
+// Publisher scenario: the whole start from the loader to the menu with the publisher layer and
+// the bundled documents, on a second start (the welcome gift given), headless as sim runs it.
 #include <chrono>
-#include <filesystem>
-#include <system_error>
-
-#include <unistd.h>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "bench/bench.h"
-#include "content/service_tables.h"
+#include "content/publisher_data.h"
+#include "content/scenes.h"
+#include "engine/audio/audio_system.h"
 #include "engine/headless/test_context.h"
-#include "engine/services/date_clock.h"
-#include "engine/services/push_standin.h"
-#include "engine/services/services_file.h"
-#include "platform/object.h"
-#include "platform/push.h"
+#include "engine/physics/physics_system.h"
+#include "engine/web/web_system.h"
+#include "platform/scenes.h"
 #include "platform/store.h"
-#include "publisher/notificationcontroller.h"
+#include "platform/time.h"
 
 namespace ts::bench {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDue = 100;
-constexpr Date::Seconds kMonday{std::chrono::seconds{1772445600}};
-
-NotificationController* MakeController() {
-  auto* c = CreateObject("NotificationController")->AddComponent<NotificationController>();
-  if (const PublisherSettings* s = content::Services()) {
-    for (const ReminderRow& r : s->reminders) {
-      c->LocalNotifications.push_back(r.text);
-      c->RewardTypeList.push_back(r.kind);
-      c->RewardCoins.push_back(r.coins);
-    }
-    c->CategoryAppIds = s->pushAppIds;
-  }
-  return c;
-}
-
-// A progress file and a services file holding `kDue` notifications due by Wednesday.
-void Prepare(const fs::path& dir) {
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string progress = (dir / "progress.db").string();
-  engine::TestContext ctx(1, engine::OpenStore(progress));
-  ctx.engine().service<engine::ServicesFile>().Open(progress);
-  ctx.engine().service<engine::DateClock>().Set(kMonday, std::chrono::minutes{60});
-  auto& push = ctx.engine().service<engine::PushStandIn>();
-  nlohmann::json scheduled = nlohmann::json::array();
-  for (int i = 0; i < kDue; ++i)
-    scheduled.push_back({{"id", fmt::format("n{}", i + 1)},
-                         {"body", "Come back for coins"},
-                         {"send_after", Date::UniversalFull(kMonday)},
-                         {"data", {{"coins", "200"}}},
-                         {"due", kMonday.time_since_epoch().count() + i}});
-  ctx.engine().service<engine::ServicesFile>().SetJson("push.scheduled", scheduled);
-  push.playerId();
-  PlayerPrefs::SetString("firstTime", "false");
-  PlayerPrefs::SetString(NotificationController::keyy, Date::LocalIso(kMonday));
-}
-
-Result PublisherStart() {
-  const fs::path base = fs::temp_directory_path() / fmt::format("ts-bench-publisher-{}", ::getpid());
+// Wall milliseconds from the engine's creation to the menu scene's first frame; the game time
+// it took and the frames go beside them.
+Result StartToMenu() {
   Result r;
-  int delivered = 0, posted = 0;
-  for (int sample = 0; sample < 15; ++sample) {
-    Prepare(base);
-    const std::string progress = (base / "progress.db").string();
-    const auto t0 = Clock::now();
-    {
-      engine::TestContext ctx(1, engine::OpenStore(progress));
-      ctx.engine().service<engine::ServicesFile>().Open(progress);
-      ctx.engine().service<engine::DateClock>().Set(kMonday + std::chrono::hours{50},
-                                                    std::chrono::minutes{60});
-      NotificationController* c = MakeController();
+  std::vector<double> game_seconds, frames;
+  for (int run = 0; run < 15; ++run) {
+    const auto start = Clock::now();
+    engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
+    engine::AddAudioSystem(ctx.engine(), false);
+    engine::AddPhysicsSystem(ctx.engine());
+    engine::WebSystem& web = engine::AddWebSystem(ctx.engine(), false, engine::NetworkMode::Off);
+    web.SetLocalRoot(content::BundledPublisherDir());
+    web.settings().background_decode = false;
+    content::RegisterAll();
+    PlayerPrefs::SetString("IsGotWelcomeGift", "true");
+    SceneManager::LoadScene(content::kLoaderScene);
+    int n = 0;
+    while (SceneManager::activeSceneNumber() != content::kMenuScene && n < 60 * 20) {
       ctx.StepFrames(1);
-      c->initPushServiceLocally();
-      auto& push = ctx.engine().service<engine::PushStandIn>();
-      for (int i = 0; i < 10 && push.posted().empty(); ++i) ctx.StepFrames(1);
-      ctx.StepFrames(1);
-      delivered = static_cast<int>(PushService::Tray().size());
-      posted = static_cast<int>(push.posted().size());
+      ++n;
     }
-    r.samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    ctx.StepFrames(1);  // the menu's first frame: its pages start
+    r.samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    game_seconds.push_back(Time::time());
+    frames.push_back(n + 1);
   }
-  std::error_code ec;
-  fs::remove_all(base, ec);
-  r.extra["delivered"] = delivered;
-  r.extra["posted"] = posted;
-  r.extra["target_median_ms"] = 20;
+  r.extra["game_seconds_median"] = Median(game_seconds);
+  r.extra["frames_median"] = Median(frames);
+  r.extra["target_ms"] = 500;
   return r;
 }
 
 }  // namespace
 
 void RegisterPublisherScenarios() {
-  Register({"publisher-start", "ms",
-            "a start's services file opened, 100 due notifications delivered, the next posted",
-            PublisherStart});
+  Register({"start-to-menu", "ms",
+            "loader to menu with the publisher layer and the bundled documents, gift given",
+            StartToMenu});
 }
 
 }  // namespace ts::bench

@@ -54,6 +54,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
   bench::RegisterPublisherScenarios();
+  bench::RegisterServicesScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

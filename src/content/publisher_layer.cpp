@@ -160,15 +160,19 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
   w.title = Label("Title", t, {0, 150}, {1100, 100}, "", 60, kGold, true);
   w.body = Label("Body", t, {0, 20}, {1000, 120}, "", 30);
   w.countdown = Label("Countdown", t, {0, -120}, {600, 60}, "", 32, kInk, true);
-  Image* track = UI::CreateImage("Track", t, {0, -220}, {1000, 16}, {}, {1, 1, 1, 0.25f});
+  // The clip's own parts: its bar on a track, and a shape riding along it.
+  Widget* clip = UI::CreateWidget("Clip", t, {0, -200}, {1000, 80});
+  w.clip = &clip->gameObject();
+  Transform* ct = &clip->transform();
+  Image* track = UI::CreateImage("Track", ct, {0, -20}, {1000, 16}, {}, {1, 1, 1, 0.25f});
   track->raycastTarget = false;
-  Image* bar = UI::CreateImage("Progress", t, {0, -220}, {1000, 16}, {}, kGold);
+  Image* bar = UI::CreateImage("Progress", ct, {0, -20}, {1000, 16}, {}, kGold);
   bar->fillMethod = ImageFill::Horizontal;
   bar->fillAmount = 0;
   bar->raycastTarget = false;
   w.progress = bar;
   Image* rider =
-      UI::CreateImage("Rider", t, {-500, -180}, {60, 60}, Sprite::Shape(SpriteShape::Bolt), kInk);
+      UI::CreateImage("Rider", ct, {-500, 20}, {60, 60}, Sprite::Shape(SpriteShape::Bolt), kInk);
   rider->raycastTarget = false;
   w.rider = rider;
   w.closeBtn = CloseButton(t, {580, 300});

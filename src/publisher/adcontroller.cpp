@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -40,7 +41,10 @@ void AdController::Start() {
 }
 
 void AdController::OnDestroy() {
-  if (showing()) App::Resume();
+  if (showing()) {
+    AudioListener::SetVolume(saved_volume_);
+    App::Resume();
+  }
   if (instance == this) instance.Reset();
 }
 
@@ -144,11 +148,13 @@ void AdController::Present(Showing what, int network) {
   if (Text* t = screen.badge.Get())
     t->text = (video ? "Rewarded video - " : "Advert - ") +
               (Defaults ? Defaults->networks[Index(network)].name : std::string("house"));
-  ShowWidget(screen.progress, video);
-  ShowWidget(screen.rider, video);
+  ShowObject(screen.clip, video);
   ShowWidget(screen.closeBtn, false);
   ShowWidget(screen.skipBtn, false);
   ShowObject(screen.root, true);
+  // The game is silent behind the advert, as an app is behind another's screen.
+  saved_volume_ = AudioListener::volume();
+  AudioListener::SetVolume(0);
   Frame(0);
   Handle<AdController> self(this);
   App::Suspend([self](double dt) {
@@ -213,6 +219,7 @@ void AdController::End(bool rewarded) {
   showing_ = Showing::None;
   showing_network_ = 0;
   ShowObject(screen.root, false);
+  AudioListener::SetVolume(saved_volume_);
   App::Resume();
   // The shown network loads its next advert when it loads on its own.
   if (LoadsOnItsOwn(video, network)) StartLoad((video ? video_ : inter_)[Index(network)], network);

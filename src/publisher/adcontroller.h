@@ -26,8 +26,9 @@ struct AdScreenWidgets {
   Handle<GameObject> root;  // the full-screen panel
   Handle<Image> backdrop;
   Handle<Text> title, body, countdown, badge;
-  Handle<Image> progress;  // the clip's bar, filled as it plays
-  Handle<Image> rider;     // a shape that rides across the clip
+  Handle<GameObject> clip;  // the clip's parts, shown for videos only
+  Handle<Image> progress;   // the clip's bar, filled as it plays
+  Handle<Image> rider;      // a shape that rides across the clip
   Handle<Button> closeBtn, skipBtn;
 };
 
@@ -100,6 +101,7 @@ class AdController : public Component {
   Showing showing_ = Showing::None;
   int showing_network_ = 0;
   double shown_for_ = 0;
+  double saved_volume_ = 1;  // the master volume before the advert silenced the game
   std::size_t next_house_ = 0;
 };
 

@@ -20,7 +20,7 @@ bool Contains(const std::vector<int>& list, int v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-// Logs once per name that a forwarded call found nothing plugged in.
+// A forwarded call found nothing plugged in: logged, and nothing else happens.
 void Skipped(const char* what) {
   Log::Info("------- {}: that part of the publisher layer is not plugged in; skipped", what);
 }
@@ -246,22 +246,17 @@ void AdManager::RequestRewardVideo() {
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
   RewardSuccessEvent = std::move(SuccessCallback);
-  const std::vector<int>& list = Ads.RotationVideoAdsList;
-  if (AdIndexAtVideoRAdsList < 0 || list.empty()) return;
-  const int code = Slot(list, AdIndexAtVideoRAdsList);
-  RotationVideoAdCheckCount = 0;
-  setNextVideoAdIndex();
-  if (AdController* ad = AdController::instance.Get()) {
-    if (code == 1) ad->ShowNetwork1RewardedVideo();
-    if (code == 2) ad->ShowNetwork2RewardedVideo();
-    if (code == 3) ad->ShowNetwork3RewardedVideo();
-  }
+  ShowVideoOfCurrentSlot();
 }
 
 void AdManager::ShowRewardVideo(int coins, int type) {
   VideoRewardCoins = coins;
   VideoRewardType = type;
   RewardSuccessEvent = nullptr;
+  ShowVideoOfCurrentSlot();
+}
+
+void AdManager::ShowVideoOfCurrentSlot() {
   const std::vector<int>& list = Ads.RotationVideoAdsList;
   if (AdIndexAtVideoRAdsList < 0 || list.empty()) return;
   const int code = Slot(list, AdIndexAtVideoRAdsList);

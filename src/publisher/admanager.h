@@ -178,6 +178,8 @@ class AdManager : public Component, public XMLReaderHost {
   void initPushServiceLocally() override;
 
  private:
+  // Shows the video of the network in the video rotation's current slot and advances it.
+  void ShowVideoOfCurrentSlot();
   Routine OpenMenuSceneAfter(float waitTime);
   Routine PayAfter(float waitTime, int coins, int TypeofDesc);
   void SceneLoaded(int number);

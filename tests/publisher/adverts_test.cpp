@@ -2,6 +2,7 @@
 // stand-in networks' load rules, and the game suspended while an advert shows.
 #include <gtest/gtest.h>
 
+#include "platform/audio.h"
 #include "publisher/coordinator_fixture.h"
 
 namespace ts::testing {
@@ -146,8 +147,10 @@ TEST_F(AdvertTest, AWatchedVideoPaysItsCallerAfterFifteenSecondsOfASuspendedGame
   ctx_.StepFrames(1);
   const double game_time = Time::time();
   const int steps = c->fixed;
+  AudioListener::SetVolume(0.8);
   m.ShowRewardVideoWithCallback(LiveCallback(c, &Counter::Result));
   ASSERT_TRUE(AdController::instance->showingVideo());
+  EXPECT_EQ(AudioListener::volume(), 0);  // silent behind the video
   ctx_.StepSeconds(14.9);
   EXPECT_TRUE(AdController::instance->showing());
   EXPECT_EQ(Time::time(), game_time);
@@ -157,6 +160,8 @@ TEST_F(AdvertTest, AWatchedVideoPaysItsCallerAfterFifteenSecondsOfASuspendedGame
   ctx_.StepSeconds(0.2);
   EXPECT_FALSE(AdController::instance->showing());
   EXPECT_EQ(c->rewarded, 1);
+  EXPECT_DOUBLE_EQ(AudioListener::volume(), 0.8);
+  AudioListener::SetVolume(1);
   ctx_.StepSeconds(1.1);
   EXPECT_EQ(c->calls, 1);  // the game runs on where it stopped
   EXPECT_EQ(m.tally.videos_shown, 1);
