@@ -66,7 +66,8 @@ void Prepare(const fs::path& dir) {
 }
 
 Result PublisherStart() {
-  const fs::path base = fs::temp_directory_path() / fmt::format("ts-bench-publisher-{}", ::getpid());
+  const fs::path base =
+      fs::temp_directory_path() / fmt::format("ts-bench-publisher-{}", ::getpid());
   Result r;
   int delivered = 0, posted = 0;
   for (int sample = 0; sample < 15; ++sample) {

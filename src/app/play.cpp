@@ -112,15 +112,9 @@ int RunPlay(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
-    switch (ParseRaceFlag(args, i, flags, error)) {
-      case FlagParse::Taken:
-        continue;
-      case FlagParse::Bad:
-        return UsageError("play", error);
-      case FlagParse::NotMine:
-        break;
-    }
-    switch (ParseServiceFlag(args, i, services, error)) {
+    FlagParse parsed = ParseRaceFlag(args, i, flags, error);
+    if (parsed == FlagParse::NotMine) parsed = ParseServiceFlag(args, i, services, error);
+    switch (parsed) {
       case FlagParse::Taken:
         continue;
       case FlagParse::Bad:

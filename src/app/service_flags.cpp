@@ -66,9 +66,10 @@ void PlugServiceStandIns(engine::Engine& game, const ServiceFlags& flags,
   else if (window)
     clock.SetFromMachine();
   if (progress_path) game.service<engine::ServicesFile>().Open(*progress_path);
-  game.service<engine::PushStandIn>().SetMode(flags.push == "unregistered" ? engine::PushMode::Unregistered
-                                              : flags.push == "failing"    ? engine::PushMode::Failing
-                                                                           : engine::PushMode::Registered);
+  game.service<engine::PushStandIn>().SetMode(
+      flags.push == "unregistered" ? engine::PushMode::Unregistered
+      : flags.push == "failing"    ? engine::PushMode::Failing
+                                   : engine::PushMode::Registered);
   game.service<engine::PlayGamesStandIn>().SetSignInAnswer(
       flags.signin == "accept"    ? engine::SignInAnswer::Accept
       : flags.signin == "decline" ? engine::SignInAnswer::Decline

@@ -13,9 +13,9 @@
 namespace ts::app {
 
 struct ServiceFlags {
-  std::optional<std::string> now;      // ISO 8601 with "Z" or an offset
-  std::string push = "registered";     // registered | unregistered | failing
-  std::string signin;                  // accept | decline; empty: the dialog waits for the player
+  std::optional<std::string> now;   // ISO 8601 with "Z" or an offset
+  std::string push = "registered";  // registered | unregistered | failing
+  std::string signin;               // accept | decline; empty: the dialog waits for the player
 };
 
 extern const char* const kServiceFlagsUsage;

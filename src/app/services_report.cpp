@@ -5,10 +5,10 @@
 #include "platform/date.h"
 #include "platform/playgames.h"
 #include "platform/push.h"
+#include "platform/webview.h"
 #include "publisher/panels.h"
 #include "publisher/playservicescontroller.h"
 #include "publisher/webviewcontroller.h"
-#include "platform/webview.h"
 
 namespace ts::app {
 
@@ -50,14 +50,16 @@ void AddServicesReport(engine::Engine& game, nlohmann::ordered_json& publisher) 
   g["sign_in_dialogs"] = games.signInDialogs();
   g["achievements"] = nlohmann::ordered_json::array();
   for (const auto& a : games.Achievements())
-    if (a.unlocked) g["achievements"].push_back({{"id", a.id}, {"unlocked", Date::LocalIso(*a.unlocked)}});
+    if (a.unlocked)
+      g["achievements"].push_back({{"id", a.id}, {"unlocked", Date::LocalIso(*a.unlocked)}});
   const auto top = games.TopScores(games.defaultBoard(), 1);
   g["best_score"] = top.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(top[0].score);
   publisher["playgames"] = g;
 
   nlohmann::ordered_json panels;
   const SocialBtnsController* social = SocialBtnsController::instance.Get();
-  const int shown = social && social->gameObject().activeInHierarchy() ? social->ShownService() : -1;
+  const int shown =
+      social && social->gameObject().activeInHierarchy() ? social->ShownService() : -1;
   panels["social_button"] =
       shown >= 0 ? nlohmann::ordered_json(kServiceNames[shown]) : nlohmann::ordered_json();
   const LCMoreGames* more = LCMoreGames::instance.Get();

@@ -10,9 +10,9 @@
 #include "content/services_overlay.h"
 #include "platform/store.h"
 #include "platform/texture.h"
+#include "platform/ui.h"
 #include "publisher/prompts.h"
 #include "publisher/publisherpanels.h"
-#include "platform/ui.h"
 
 namespace ts::content {
 
@@ -21,8 +21,10 @@ namespace {
 using namespace menuui;
 
 constexpr const char* kServiceLabels[] = {"Like us", "Subscribe", "Follow us", "Follow us"};
-constexpr Color kServiceColours[] = {
-    {0.23f, 0.35f, 0.6f, 1}, {0.8f, 0.12f, 0.1f, 1}, {0.11f, 0.6f, 0.9f, 1}, {0.75f, 0.2f, 0.55f, 1}};
+constexpr Color kServiceColours[] = {{0.23f, 0.35f, 0.6f, 1},
+                                     {0.8f, 0.12f, 0.1f, 1},
+                                     {0.11f, 0.6f, 0.9f, 1},
+                                     {0.75f, 0.2f, 0.55f, 1}};
 
 // The more-games page lists the promoted entries the configuration named, by their targets.
 std::vector<MoreGamesEntry> MoreGames(const AdSettings* ads) {
@@ -34,7 +36,8 @@ std::vector<MoreGamesEntry> MoreGames(const AdSettings* ads) {
     const std::string id = at == std::string::npos ? link : link.substr(at + 3);
     // Named after the last part of its identifier ("org.example.sunrider": "Sunrider").
     std::string title = id.substr(id.rfind('.') == std::string::npos ? 0 : id.rfind('.') + 1);
-    if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    if (!title.empty())
+      title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     out.push_back({title.empty() ? fmt::format("Game {}", i + 1) : title, id});
   }
   return out;
@@ -45,8 +48,9 @@ Sprite SpriteOf(const Texture& t, std::string name) {
   const auto row = static_cast<std::size_t>(t.width()) * 4;
   std::vector<std::uint8_t> rgba(t.pixels().size());
   for (int y = 0; y < t.height(); ++y)
-    std::copy_n(t.pixels().begin() + static_cast<long>(row * static_cast<std::size_t>(y)), row,
-                rgba.begin() + static_cast<long>(row * static_cast<std::size_t>(t.height() - 1 - y)));
+    std::copy_n(
+        t.pixels().begin() + static_cast<long>(row * static_cast<std::size_t>(y)), row,
+        rgba.begin() + static_cast<long>(row * static_cast<std::size_t>(t.height() - 1 - y)));
   return Sprite::FromPixels(std::move(name), t.width(), t.height(), std::move(rgba));
 }
 
@@ -152,8 +156,8 @@ SocialBtnsController* BuildSocialPanel(Transform* parent,
   std::array<GameObject*, 4> buttons{};
   std::array<Text*, 4> texts{};
   for (int i = 0; i < 4; ++i) {
-    Button* b = Click(names[i], &panel->transform(), {0, 0}, {244, 68}, "",
-                      kServiceColours[i], UI::kCenter, [s, i] {
+    Button* b = Click(names[i], &panel->transform(), {0, 0}, {244, 68}, "", kServiceColours[i],
+                      UI::kCenter, [s, i] {
                         if (i == 0) s->FacebookBtnClick();
                         if (i == 1) s->YoutubeBtnClick();
                         if (i == 2) s->TwitterBtnClick();
@@ -163,9 +167,8 @@ SocialBtnsController* BuildSocialPanel(Transform* parent,
           Color::White(), TextAnchor::MiddleLeft);
     UI::CreateImage("Coin", &b->transform(), {-78, 0}, {28, 28}, Sprite::Shape(SpriteShape::Circle),
                     kGold, UI::kRight);
-    texts[static_cast<std::size_t>(i)] =
-        Label("Coins", &b->transform(), {-10, 0}, {66, 50}, "", 22, UI::kRight, kGold,
-              TextAnchor::MiddleRight);
+    texts[static_cast<std::size_t>(i)] = Label("Coins", &b->transform(), {-10, 0}, {66, 50}, "", 22,
+                                               UI::kRight, kGold, TextAnchor::MiddleRight);
     buttons[static_cast<std::size_t>(i)] = &b->gameObject();
   }
   s->FacebookBtn = buttons[0];
@@ -188,9 +191,9 @@ LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 positio
   m->Ads = ads;
   std::vector<Image*> pictures;
   for (std::size_t i = 0; i < LCMoreGames::kButtons; ++i) {
-    Button* b = Click(fmt::format("MG{}", i + 1).c_str(), &panel->transform(), {0, -18},
-                      {280, 150}, "", Color::White(), UI::kCenter,
-                      [m, i] { m->MGBtnClick(static_cast<int>(i)); });
+    Button* b =
+        Click(fmt::format("MG{}", i + 1).c_str(), &panel->transform(), {0, -18}, {280, 150}, "",
+              Color::White(), UI::kCenter, [m, i] { m->MGBtnClick(static_cast<int>(i)); });
     b->gameObject().SetActive(false);
     m->MGList.push_back(&b->gameObject());
     pictures.push_back(b->gameObject().GetComponent<Image>());
@@ -213,16 +216,19 @@ ExitPopUp* BuildExitPopUp(AdSettings* ads) {
   e->Ads = ads;
   Image* dim = UI::CreateImage("PopUp", canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.6f));
   dim->gameObject().GetComponent<Widget>()->Stretch();
-  Image* box = UI::CreateImage("Box", &dim->transform(), {0, 0}, {560, 300},
-                               Sprite::Shape(SpriteShape::RoundedRect), Color(0.1f, 0.12f, 0.18f, 0.97f));
+  Image* box =
+      UI::CreateImage("Box", &dim->transform(), {0, 0}, {560, 300},
+                      Sprite::Shape(SpriteShape::RoundedRect), Color(0.1f, 0.12f, 0.18f, 0.97f));
   Label("Title", &box->transform(), {0, -24}, {500, 50}, "QUIT GAME?", 34, UI::kTop, kGold);
   Label("Text", &box->transform(), {0, 16}, {500, 60}, "Do you really want to leave the road?", 24);
-  e->YesBtn = &Click("YesBtn", &box->transform(), {-120, 36}, {200, 64}, "Yes", kRed, UI::kBottom,
-                     [e] { e->YesClick(); })
-                   ->gameObject();
-  e->NoBtn = &Click("NoBtn", &box->transform(), {120, 36}, {200, 64}, "No", kGreen, UI::kBottom,
-                    [e] { e->NoClick(); })
-                  ->gameObject();
+  e->YesBtn =
+      &Click("YesBtn", &box->transform(), {-120, 36}, {200, 64}, "Yes", kRed, UI::kBottom, [e] {
+         e->YesClick();
+       })->gameObject();
+  e->NoBtn =
+      &Click("NoBtn", &box->transform(), {120, 36}, {200, 64}, "No", kGreen, UI::kBottom, [e] {
+         e->NoClick();
+       })->gameObject();
   dim->gameObject().SetActive(false);
   e->PopUp = &dim->gameObject();
   return e;

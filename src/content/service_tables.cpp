@@ -41,7 +41,7 @@ bool IdOf(const std::string& id, std::size_t size) {
 }  // namespace
 
 bool LoadServiceTables(const fs::path& dir, PublisherSettings& out,
-                         std::vector<std::string>& errors) {
+                       std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   PublisherSettings s;
   const fs::path pub = dir / "publisher";
@@ -97,9 +97,9 @@ bool LoadServiceTables(const fs::path& dir, PublisherSettings& out,
       for (double v : e.Numbers("UnlockAchievementsInLvls", 1, 100000))
         s.UnlockAchievementsInLvls.push_back(static_cast<int>(v));
       if (s.UnlockAchievementsInLvls.size() > 10)
-        errors.push_back(fmt::format(
-            "{}: field \"UnlockAchievementsInLvls\": at most 10 race counts, not {}", where,
-            s.UnlockAchievementsInLvls.size()));
+        errors.push_back(
+            fmt::format("{}: field \"UnlockAchievementsInLvls\": at most 10 race counts, not {}",
+                        where, s.UnlockAchievementsInLvls.size()));
       const std::vector<std::string> ids = e.Texts("achievements");
       const std::vector<std::string> names = e.Texts("achievement_names");
       if (ids.size() != 10 || names.size() != 10)
@@ -108,8 +108,8 @@ bool LoadServiceTables(const fs::path& dir, PublisherSettings& out,
       for (std::size_t i = 0; i < ids.size() && i < 10; ++i) {
         s.achievements[i] = ids[i];
         if (!IdOf(ids[i], 18))
-          errors.push_back(fmt::format("{}: field \"achievements[{}]\": must be an 18-character id",
-                                       where, i));
+          errors.push_back(
+              fmt::format("{}: field \"achievements[{}]\": must be an 18-character id", where, i));
       }
       for (std::size_t i = 0; i < names.size() && i < 10; ++i) s.achievementNames[i] = names[i];
       s.leaderboard = e.Text("leaderboard");

@@ -10,7 +10,7 @@
 namespace ts::content {
 
 bool LoadServiceTables(const std::filesystem::path& dir, PublisherSettings& out,
-                         std::vector<std::string>& errors);
+                       std::vector<std::string>& errors);
 // Loads them from the data directory for the rest of the run.
 bool UseServiceTables(std::vector<std::string>& errors);
 // The loaded values; loaded on first use (errors logged), nullptr when they cannot be.

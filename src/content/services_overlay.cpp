@@ -33,14 +33,17 @@ std::string Day(Date::Seconds t) {
 GameObject* Dialog(const char* name, Transform* canvas, Vec2 size, const char* title) {
   Image* dim = UI::CreateImage(name, canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.55f));
   dim->gameObject().GetComponent<Widget>()->Stretch();
-  Image* box = UI::CreateImage("Box", &dim->transform(), {0, 0}, size,
-                               Sprite::Shape(SpriteShape::RoundedRect), Color(0.1f, 0.12f, 0.18f, 0.97f));
+  Image* box =
+      UI::CreateImage("Box", &dim->transform(), {0, 0}, size,
+                      Sprite::Shape(SpriteShape::RoundedRect), Color(0.1f, 0.12f, 0.18f, 0.97f));
   Label("Title", &box->transform(), {0, -20}, {size.x - 40, 50}, title, 30, UI::kTop, kGold);
   dim->gameObject().SetActive(false);
   return &dim->gameObject();
 }
 
-Transform* BoxOf(GameObject* dialog) { return dialog->transform().GetChild(0); }
+Transform* BoxOf(GameObject* dialog) {
+  return dialog->transform().GetChild(0);
+}
 
 }  // namespace
 
@@ -71,8 +74,8 @@ void ServicesOverlay::Sync() {
     std::string names, states;
     const auto all = PlayGames::Achievements();
     for (std::size_t i = 0; i < all.size(); ++i) {
-      names += i < AchievementNames.size() ? AchievementNames[i]
-                                           : fmt::format("Achievement {}", i + 1);
+      names +=
+          i < AchievementNames.size() ? AchievementNames[i] : fmt::format("Achievement {}", i + 1);
       names += "\n";
       states += (all[i].unlocked ? Day(*all[i].unlocked) : std::string("locked")) + "\n";
     }
@@ -136,8 +139,8 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
   // The tray, pinned top-left of the menu.
   Image* tray = UI::CreateImage("Tray", c, {20, -170}, {390, 64 + 64 * kTrayRows},
                                 Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
-  Label("Title", &tray->transform(), {16, -12}, {360, 36}, "Notifications", 24, UI::kTopLeft,
-        kGold, TextAnchor::MiddleLeft);
+  Label("Title", &tray->transform(), {16, -12}, {360, 36}, "Notifications", 24, UI::kTopLeft, kGold,
+        TextAnchor::MiddleLeft);
   for (std::size_t i = 0; i < kTrayRows; ++i) {
     Button* row = Click(fmt::format("Notification{}", i + 1).c_str(), &tray->transform(),
                         {0, -56 - 64.0 * static_cast<double>(i)}, {366, 56}, "", kButton, UI::kTop,
@@ -191,9 +194,9 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
     Click("CloseBtn", BoxOf(page), {-16, -16}, {56, 56}, "X", kGrey, UI::kTopRight,
           [] { WebView::Press("onNativeHideWebView"); });
 
-  Image* toast = UI::CreateImage("Toast", d, {0, 40}, {640, 56},
-                                 Sprite::Shape(SpriteShape::RoundedRect), Color(0, 0, 0, 0.8f),
-                                 UI::kBottom);
+  Image* toast =
+      UI::CreateImage("Toast", d, {0, 40}, {640, 56}, Sprite::Shape(SpriteShape::RoundedRect),
+                      Color(0, 0, 0, 0.8f), UI::kBottom);
   o->ToastText = Label("Text", &toast->transform(), {0, 0}, {620, 50}, "", 22);
   toast->gameObject().SetActive(false);
   o->Toast = &toast->gameObject();

@@ -29,8 +29,8 @@ class ServicesOverlay : public Component {
   std::vector<GameObject*> TrayButtons;
   GameObject* SignIn = nullptr;
   GameObject* Achievements = nullptr;
-  Text* AchievementsText = nullptr;   // the names
-  Text* AchievementsStates = nullptr; // locked, or when unlocked
+  Text* AchievementsText = nullptr;    // the names
+  Text* AchievementsStates = nullptr;  // locked, or when unlocked
   GameObject* Leaderboard = nullptr;
   Text* LeaderboardText = nullptr;
   GameObject* ExitPage = nullptr;

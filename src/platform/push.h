@@ -15,8 +15,8 @@ namespace ts {
 
 struct PushNotification {
   std::string id;
-  std::string body;      // the English text
-  std::string sendAfter; // as the request gave it
+  std::string body;       // the English text
+  std::string sendAfter;  // as the request gave it
   // The payload's additional data: text keys to texts.
   std::map<std::string, std::string> additionalData;
 };

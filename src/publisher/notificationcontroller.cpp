@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kFirstTime = "firstTime";
 constexpr const char* kLastUsedId = "LastUsedNotificationID";
 
-std::chrono::hours Hours(int h) { return std::chrono::hours{h}; }
+std::chrono::hours Hours(int h) {
+  return std::chrono::hours{h};
+}
 
 // Hours between two instants, as a real number.
 double HoursBetween(Date::Seconds later, Date::Seconds earlier) {
@@ -39,7 +41,9 @@ std::optional<int> PositiveWhole(const std::string& text) {
 
 }  // namespace
 
-void NotificationController::Awake() { instance = this; }
+void NotificationController::Awake() {
+  instance = this;
+}
 
 void NotificationController::OnDestroy() {
   if (instance == this) instance.Reset();
@@ -145,38 +149,38 @@ void NotificationController::SetNotification(int NotificationsCount) {
     return;
   }
   Handle<NotificationController> self(this);
-  PushService::IdsAvailable([self, NotificationsCount](const std::string& playerId,
-                                                       const std::string& pushToken) {
-    NotificationController* c = self.Get();
-    if (!c) return;
-    if (pushToken.empty()) {
-      Log::Warning("Error Device not recognised");
-      return;
-    }
-    c->nextTime = lasttime + Hours(c->duration);
-    const auto ahead = c->nextTime - currentTime;
-    int slot = PlayerPrefs::GetInt(kLastUsedId, 0);
-    if (slot < 0 || slot >= static_cast<int>(c->LocalNotifications.size())) slot = 0;
-    c->NotificationIndex = slot;
-    const std::string request = c->BuildRequest(slot, playerId, Date::Now() + ahead);
-    PushService::PostNotification(request, [self, NotificationsCount](bool ok,
-                                                                      const std::string& why) {
-      NotificationController* c = self.Get();
-      if (!c) return;
-      if (!ok) {
-        Log::Warning("Notification Falied to post: {}", why);
-        c->StoreTime();
-        return;
-      }
-      c->GoToNextNotification();
-      lasttime = c->nextTime;
-      const int left = NotificationsCount - 1;
-      if (left > 0)
-        c->SetNotification(left);
-      else
-        c->StoreTime();
-    });
-  });
+  PushService::IdsAvailable(
+      [self, NotificationsCount](const std::string& playerId, const std::string& pushToken) {
+        NotificationController* c = self.Get();
+        if (!c) return;
+        if (pushToken.empty()) {
+          Log::Warning("Error Device not recognised");
+          return;
+        }
+        c->nextTime = lasttime + Hours(c->duration);
+        const auto ahead = c->nextTime - currentTime;
+        int slot = PlayerPrefs::GetInt(kLastUsedId, 0);
+        if (slot < 0 || slot >= static_cast<int>(c->LocalNotifications.size())) slot = 0;
+        c->NotificationIndex = slot;
+        const std::string request = c->BuildRequest(slot, playerId, Date::Now() + ahead);
+        PushService::PostNotification(request,
+                                      [self, NotificationsCount](bool ok, const std::string& why) {
+                                        NotificationController* c = self.Get();
+                                        if (!c) return;
+                                        if (!ok) {
+                                          Log::Warning("Notification Falied to post: {}", why);
+                                          c->StoreTime();
+                                          return;
+                                        }
+                                        c->GoToNextNotification();
+                                        lasttime = c->nextTime;
+                                        const int left = NotificationsCount - 1;
+                                        if (left > 0)
+                                          c->SetNotification(left);
+                                        else
+                                          c->StoreTime();
+                                      });
+      });
 }
 
 void NotificationController::GoToNextNotification() {

@@ -33,8 +33,7 @@ int SocialBtnsController::Coins(int service) const {
 
 void SocialBtnsController::Open() {
   gameObject().SetActive(true);
-  const std::array<Text*, 4> texts{FBCoinsTxt, YoutubeCoinsTxt, TwitterCoinsTxt,
-                                   InstagramCoinsTxt};
+  const std::array<Text*, 4> texts{FBCoinsTxt, YoutubeCoinsTxt, TwitterCoinsTxt, InstagramCoinsTxt};
   for (int s = 0; s < 4; ++s)
     if (Text* t = texts[static_cast<std::size_t>(s)]) t->text = std::to_string(Coins(s));
   BtnType = PlayerPrefs::GetInt(kSocialType, 0);
@@ -42,7 +41,9 @@ void SocialBtnsController::Open() {
   GetBtnDisplay();
 }
 
-void SocialBtnsController::Close() { gameObject().SetActive(false); }
+void SocialBtnsController::Close() {
+  gameObject().SetActive(false);
+}
 
 void SocialBtnsController::hideAllBtns() {
   for (GameObject* b : Buttons())
@@ -125,7 +126,9 @@ void LCMoreGames::MGBtnClick(int index) {
   Web::OpenURL(Ads->MgLinkToList[static_cast<std::size_t>(index)]);
 }
 
-void LCMoreGames::Close() { gameObject().SetActive(false); }
+void LCMoreGames::Close() {
+  gameObject().SetActive(false);
+}
 
 int LCMoreGames::ShownIndex() const {
   for (std::size_t i = 0; i < MGList.size(); ++i)

@@ -31,8 +31,7 @@ class SocialBtnsController : public Component {
   Text* YoutubeCoinsTxt = nullptr;
   Text* TwitterCoinsTxt = nullptr;
   Text* InstagramCoinsTxt = nullptr;
-  int FBRewardCoins = 0, YoutubeRewardCoins = 0, TwitterRewardCoins = 0,
-      InstagramRewardCoins = 0;
+  int FBRewardCoins = 0, YoutubeRewardCoins = 0, TwitterRewardCoins = 0, InstagramRewardCoins = 0;
   // The coordinator's follow action for a service (FBLike, YoutubeSubscribe, ...): opens the
   // page, stores the flag and pays the coins.
   std::function<void(int service, int rewardCoins)> Follow;

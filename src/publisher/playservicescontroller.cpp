@@ -64,9 +64,8 @@ void PlayServicesController::Check_UnlockAchievement(int LvlNo) {
   const auto i = static_cast<std::size_t>(it - UnlockAchievementsInLvls.begin());
   if (i >= kAchievementCount || !PlayGames::IsAuthenticated()) return;
   const std::string id = AchievementIds[i];
-  PlayGames::ReportProgress(id, 100, [id](bool ok) {
-    Log::Info("------- achievement {} unlocked: {}", id, ok);
-  });
+  PlayGames::ReportProgress(
+      id, 100, [id](bool ok) { Log::Info("------- achievement {} unlocked: {}", id, ok); });
 }
 
 void PlayServicesController::SubmitScoreToLB(int score) {

@@ -12,7 +12,9 @@ void PublisherPanels::Awake() {
   });
 }
 
-void PublisherPanels::OnDestroy() { SceneManager::RemoveSceneLoaded(scene_loaded_token_); }
+void PublisherPanels::OnDestroy() {
+  SceneManager::RemoveSceneLoaded(scene_loaded_token_);
+}
 
 void PublisherPanels::ShowMoreGames() {
   if (WebViewController* w = Web.Get()) w->ShowMoreGames();

@@ -19,13 +19,13 @@ struct ReminderRow {
 struct PublisherSettings {
   std::vector<ReminderRow> reminders;
   int TotalNotivationsCount = 1;
-  int duration = 48;                     // hours between two reminders
+  int duration = 48;                      // hours between two reminders
   std::array<std::string, 8> pushAppIds;  // by GameCategory value
-  std::array<int, 4> social{};            // coins for following: Facebook, YouTube, Twitter, Instagram
+  std::array<int, 4> social{};  // coins for following: Facebook, YouTube, Twitter, Instagram
   std::vector<int> UnlockAchievementsInLvls;  // at most ten
   std::array<std::string, 10> achievements;   // 18-character ids
   std::array<std::string, 10> achievementNames;
-  std::string leaderboard;                    // 18-character id
+  std::string leaderboard;  // 18-character id
 };
 
 }  // namespace ts

@@ -18,7 +18,9 @@ Handle<ExitPopUp> ExitPopUp::instance;
 
 // Native bridge ------------------------------------------------------------------------------
 
-void WebViewController::Awake() { instance = this; }
+void WebViewController::Awake() {
+  instance = this;
+}
 
 void WebViewController::OnDestroy() {
   if (instance == this) instance.Reset();
@@ -92,7 +94,9 @@ void WebViewController::OpenLink(const std::string& str) {
   Web::OpenURL(StorePagePrefix + str);
 }
 
-void WebViewController::ExitApp(const std::string&) { Device::Quit(); }
+void WebViewController::ExitApp(const std::string&) {
+  Device::Quit();
+}
 
 void WebViewController::onNativeHideWebView(const std::string&) {
   showWebView = false;
@@ -152,9 +156,13 @@ void ExitPopUp::HidePopUp() {
   PopUp->SetActive(false);
 }
 
-void ExitPopUp::YesClick() { Device::Quit(); }
+void ExitPopUp::YesClick() {
+  Device::Quit();
+}
 
-void ExitPopUp::NoClick() { HidePopUp(); }
+void ExitPopUp::NoClick() {
+  HidePopUp();
+}
 
 // Full screen ----------------------------------------------------------------------------------
 

@@ -115,8 +115,8 @@ TEST_F(NotificationTest, ACountOfZeroPostsNothingAndKeepsTheStoredTime) {
 TEST_F(NotificationTest, AFullSetAddsNoDuplicateAtTheNextStart) {
   Start(kMonday10, 3);
   EXPECT_EQ(posted_.size(), 3u);
-  EXPECT_EQ(SendTimes(), (std::vector<Date::Seconds>{At(kMonday10, 48), At(kMonday10, 96),
-                                                      At(kMonday10, 144)}));
+  EXPECT_EQ(SendTimes(),
+            (std::vector<Date::Seconds>{At(kMonday10, 48), At(kMonday10, 96), At(kMonday10, 144)}));
   Start(At(kMonday10, 1), 3);  // 143 hours pending: the set is full
   EXPECT_TRUE(posted_.empty());
 }
@@ -171,8 +171,8 @@ TEST_F(NotificationTest, CoinsOf200ArePaidAndAnythingButAPositiveWholeNumberIsSk
   const struct {
     const char* coins;
     int paid;
-  } cases[] = {{"200", 200}, {"-500", 0}, {"0", 0}, {"12abc", 0}, {"1.5", 0}, {"", 0},
-               {"99999999999", 0}};
+  } cases[] = {{"200", 200}, {"-500", 0}, {"0", 0},          {"12abc", 0},
+               {"1.5", 0},   {"", 0},     {"99999999999", 0}};
   for (const auto& k : cases) {
     const int before = Upgradepage::CheckCash();
     c.HandleNotificationOpened({"n", "Coins", "", {{"coins", k.coins}}});

@@ -5,11 +5,11 @@
 #include "platform/device.h"
 #include "platform/object.h"
 #include "platform/render.h"
+#include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/webview.h"
 #include "publisher/panels.h"
 #include "publisher/publisherpanels.h"
-#include "platform/scenes.h"
 #include "publisher/services_fixture.h"
 #include "publisher/webviewcontroller.h"
 
@@ -202,13 +202,14 @@ TEST_F(PanelsTest, ExitPageButtonsQuitOrStayAndEachPageClosesOnItsOwn) {
 
 TEST_F(PanelsTest, OpenLinkOpensTheStorePageOnlyForAnApplicationId) {
   ctx_.engine().AddSystem(std::make_unique<engine::WebSystem>(nullptr, nullptr));
-  auto& opened = static_cast<engine::RecordingOpener&>(
-                     ctx_.engine().GetSystem<engine::WebSystem>()->opener())
-                     .opened;
+  auto& opened =
+      static_cast<engine::RecordingOpener&>(ctx_.engine().GetSystem<engine::WebSystem>()->opener())
+          .opened;
   Menu m = MenuScene(/*online=*/true);
   for (const char* s : {"org.example.racer_2", "https://evil.example/", "a b", "", "x;rm"})
     m.web->OpenLink(s);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/details?id=org.example.racer_2"});
+  EXPECT_EQ(opened,
+            std::vector<std::string>{"https://store.example/details?id=org.example.racer_2"});
 }
 
 TEST_F(PanelsTest, TheFirstStartSwitchesToFullScreenOnceUnlessTheWindowModeWasChosen) {

@@ -53,8 +53,8 @@ TEST_F(PushStandInTest, LocalTimeKeepsItsOffsetAndReadsBackToTheSameInstant) {
   EXPECT_EQ(Date::LocalIso(kMonday10), "2026-03-02T04:30:00-05:30");
   EXPECT_EQ(Date::ParseIso("2026-03-02T04:30:00-05:30"), kMonday10);
   EXPECT_EQ(Date::ParseIso("2026-03-02T10:00:00Z"), kMonday10);
-  for (const char* bad : {"2026-03-02 10:00:00", "2026-03-02T10:00:00", "garbage",
-                          "2026-03-02T10:00:00+25:00"})
+  for (const char* bad :
+       {"2026-03-02 10:00:00", "2026-03-02T10:00:00", "garbage", "2026-03-02T10:00:00+25:00"})
     EXPECT_FALSE(Date::ParseIso(bad)) << bad;
 }
 
@@ -116,7 +116,9 @@ TEST_F(PushStandInTest, DueNotificationsReachTheTrayAtStartAndDuringPlayAreRecei
   ctx_.StepFrames(1);
   EXPECT_TRUE(received.empty()) << "delivered at start, so not received in play";
 
-  ASSERT_TRUE(Post(Request({{"send_after", Date::UniversalFull(Date::Now() + std::chrono::seconds{2})}})).first);
+  ASSERT_TRUE(
+      Post(Request({{"send_after", Date::UniversalFull(Date::Now() + std::chrono::seconds{2})}}))
+          .first);
   ctx_.StepSeconds(1);
   EXPECT_TRUE(received.empty());
   ctx_.StepSeconds(2);

@@ -10,7 +10,9 @@ namespace ts {
 
 namespace {
 
-engine::DateClock& Clock() { return engine::Engine::Get().service<engine::DateClock>(); }
+engine::DateClock& Clock() {
+  return engine::Engine::Get().service<engine::DateClock>();
+}
 
 // Reads "+hh:mm", "-hh:mm", "+hhmm" or "Z" at `pos`; the rest of the text must be empty.
 bool ReadOffset(std::string_view s, std::chrono::minutes& out) {
@@ -70,7 +72,9 @@ Seconds Now() {
   return Clock().start() + run;
 }
 
-std::chrono::minutes LocalOffset() { return Clock().offset(); }
+std::chrono::minutes LocalOffset() {
+  return Clock().offset();
+}
 
 std::string LocalIso(Seconds t) {
   const std::chrono::minutes off = LocalOffset();

@@ -16,9 +16,13 @@ constexpr const char* kAccountKey = "games.account";
 constexpr const char* kAchievementsKey = "games.achievements";
 constexpr const char* kScoresKey = "games.scores";
 
-ServicesFile& File() { return Engine::Get().service<ServicesFile>(); }
+ServicesFile& File() {
+  return Engine::Get().service<ServicesFile>();
+}
 
-long long NowSeconds() { return Date::Now().time_since_epoch().count(); }
+long long NowSeconds() {
+  return Date::Now().time_since_epoch().count();
+}
 
 }  // namespace
 
@@ -141,9 +145,15 @@ engine::PlayGamesStandIn& Games() {
 }
 }  // namespace
 
-void Activate() { Games().Activate(); }
-void SetDefaultLeaderboard(std::string_view id) { Games().SetDefaultLeaderboard(id); }
-bool IsAuthenticated() { return Games().authenticated(); }
+void Activate() {
+  Games().Activate();
+}
+void SetDefaultLeaderboard(std::string_view id) {
+  Games().SetDefaultLeaderboard(id);
+}
+bool IsAuthenticated() {
+  return Games().authenticated();
+}
 void Authenticate(bool silent, ResultHandler handler) {
   Games().Authenticate(silent, std::move(handler));
 }
@@ -153,12 +163,24 @@ void ReportProgress(std::string_view id, double progress, ResultHandler handler)
 void ReportScore(std::int64_t score, std::string_view board, ResultHandler handler) {
   Games().ReportScore(score, board, std::move(handler));
 }
-void ShowLeaderboardUI() { Games().Show(Screen::Leaderboard); }
-void ShowAchievementsUI() { Games().Show(Screen::Achievements); }
-Screen ShownScreen() { return Games().screen(); }
-void CloseScreen() { Games().Close(); }
-void AnswerSignIn(bool accept) { Games().AnswerSignIn(accept); }
-std::vector<AchievementEntry> Achievements() { return Games().Achievements(); }
+void ShowLeaderboardUI() {
+  Games().Show(Screen::Leaderboard);
+}
+void ShowAchievementsUI() {
+  Games().Show(Screen::Achievements);
+}
+Screen ShownScreen() {
+  return Games().screen();
+}
+void CloseScreen() {
+  Games().Close();
+}
+void AnswerSignIn(bool accept) {
+  Games().AnswerSignIn(accept);
+}
+std::vector<AchievementEntry> Achievements() {
+  return Games().Achievements();
+}
 std::vector<ScoreEntry> TopScores(std::string_view id, std::size_t count) {
   return Games().TopScores(id, count);
 }

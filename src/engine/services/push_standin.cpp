@@ -20,7 +20,9 @@ constexpr const char* kScheduledKey = "push.scheduled";
 constexpr const char* kTrayKey = "push.tray";
 constexpr const char* kNextIdKey = "push.next_id";
 
-ServicesFile& File() { return Engine::Get().service<ServicesFile>(); }
+ServicesFile& File() {
+  return Engine::Get().service<ServicesFile>();
+}
 
 nlohmann::json ToJson(const PushNotification& n, Date::Seconds due) {
   return {{"id", n.id},
@@ -182,7 +184,9 @@ void PushStandIn::BeginFrame() {
   }
 }
 
-void PushStandIn::ClearTray() { File().SetJson(kTrayKey, nlohmann::json::array()); }
+void PushStandIn::ClearTray() {
+  File().SetJson(kTrayKey, nlohmann::json::array());
+}
 
 std::vector<PushNotification> PushStandIn::Tray() {
   std::vector<PushNotification> out;
@@ -210,20 +214,32 @@ bool PushStandIn::OpenFromTray(std::size_t index) {
 namespace PushService {
 
 namespace {
-engine::PushStandIn& Push() { return engine::Engine::Get().service<engine::PushStandIn>(); }
+engine::PushStandIn& Push() {
+  return engine::Engine::Get().service<engine::PushStandIn>();
+}
 }  // namespace
 
 bool Init(std::string_view appId, Handler received, Handler opened) {
   return Push().Init(appId, std::move(received), std::move(opened));
 }
-bool IsStarted() { return Push().started(); }
-void IdsAvailable(IdsHandler handler) { Push().IdsAvailable(std::move(handler)); }
+bool IsStarted() {
+  return Push().started();
+}
+void IdsAvailable(IdsHandler handler) {
+  Push().IdsAvailable(std::move(handler));
+}
 void PostNotification(std::string request, PostHandler handler) {
   Push().Post(std::move(request), std::move(handler));
 }
-void ClearNotifications() { Push().ClearTray(); }
-std::vector<PushNotification> Tray() { return Push().Tray(); }
-bool OpenFromTray(std::size_t index) { return Push().OpenFromTray(index); }
+void ClearNotifications() {
+  Push().ClearTray();
+}
+std::vector<PushNotification> Tray() {
+  return Push().Tray();
+}
+bool OpenFromTray(std::size_t index) {
+  return Push().OpenFromTray(index);
+}
 
 }  // namespace PushService
 }  // namespace ts

@@ -64,17 +64,29 @@ void WebViewStandIn::BeginFrame() {
 namespace WebView {
 
 namespace {
-engine::WebViewStandIn& View() { return engine::Engine::Get().service<engine::WebViewStandIn>(); }
+engine::WebViewStandIn& View() {
+  return engine::Engine::Get().service<engine::WebViewStandIn>();
+}
 }  // namespace
 
 void CallStatic(std::string_view method, std::vector<std::string> args) {
   View().Call(method, std::move(args));
 }
-void SetReceiver(Receiver receiver) { View().SetReceiver(std::move(receiver)); }
-Page ShownPage() { return View().page(); }
-std::string PageLink() { return View().pageLink(); }
-std::vector<std::string> Toasts() { return View().toasts(); }
-void Press(std::string_view callback, std::string arg) { View().Press(callback, std::move(arg)); }
+void SetReceiver(Receiver receiver) {
+  View().SetReceiver(std::move(receiver));
+}
+Page ShownPage() {
+  return View().page();
+}
+std::string PageLink() {
+  return View().pageLink();
+}
+std::vector<std::string> Toasts() {
+  return View().toasts();
+}
+void Press(std::string_view callback, std::string arg) {
+  View().Press(callback, std::move(arg));
+}
 
 }  // namespace WebView
 }  // namespace ts
