@@ -12,6 +12,7 @@
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/service_flags.h"
+#include "content/publisher_services.h"
 #include "app/sim_report.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
@@ -45,6 +46,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       Menu, Ingame (a race set up by the race flags below) or Showroom
                       (the drawing and widget showcase)
   --far-view          a long camera lens, for pictures of the traffic ahead
+  --dev-page ads      the ad adapter's developer page (one button per operation; back opens
+                      the menu)
   --data DIR          the designer tables (default: the source tree's data/, else the
                       installed copy)
   --input FILE        plays a sim input script into the window on the window's clock (with
@@ -170,6 +173,10 @@ int RunPlay(const std::vector<std::string>& args) {
     } else if (a == "--data") {
       if (!value(v)) return UsageError("play", "--data needs a directory");
       if (!UseDataFlag("play", v)) return kUsageError;
+    } else if (a == "--dev-page") {
+      if (!value(v) || v != "ads") return UsageError("play", "--dev-page needs ads");
+      scene = content::kAdsCheckSceneName;
+      scene_given = true;
     } else if (a == "--far-view") {
       far_view = true;
     } else {

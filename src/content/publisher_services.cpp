@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 
 #include "content/menu_ui.h"
+#include "content/publisher_layer.h"
 #include "content/service_tables.h"
 #include "content/services_overlay.h"
 #include "platform/store.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
+#include "publisher/adschecksamplepage.h"
 #include "publisher/prompts.h"
 #include "publisher/publisherpanels.h"
 
@@ -232,6 +234,30 @@ ExitPopUp* BuildExitPopUp(AdSettings* ads) {
   dim->gameObject().SetActive(false);
   e->PopUp = &dim->gameObject();
   return e;
+}
+
+void BuildAdsCheckScene() {
+  // The adapter lives in the publisher layer; this page stays until its back button, so the
+  // loader's own hand-over to the menu is already done.
+  if (AdManager* m = BuildPublisherLayer()) m->IsMenuLoaded = true;
+  Canvas* canvas = UI::CreateCanvas("AdsCheck UI");
+  Transform* c = &canvas->transform();
+  Image* bg =
+      UI::CreateImage("Background", c, {0, 0}, {1280, 720}, {}, Color(0.08f, 0.09f, 0.13f, 1));
+  bg->gameObject().GetComponent<Widget>()->Stretch();
+  auto* page = canvas->gameObject().AddComponent<AdsCheckSamplePage>();
+  Label("Title", c, {0, -30}, {900, 60}, "AD ADAPTER CHECK", 36, UI::kTop, kGold);
+  const auto& ops = AdsCheckSamplePage::Operations();
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const double col = static_cast<double>(i % 3), row = static_cast<double>(i / 3);
+    const std::string op = ops[i];
+    Button* b = Click(op.c_str(), c, {(col - 1) * 400, 150 - row * 110}, {380, 80}, op, kButton,
+                      UI::kCenter, [page, op] { page->Run(op); });
+    if (Text* t = b->gameObject().GetComponentInChildren<Text>()) t->fontSize = 18;
+  }
+  page->Status = Label("Status", c, {0, 130}, {1000, 40}, "", 22, UI::kBottom, kLabel);
+  Click("BackBtn", c, {24, 24}, {180, 64}, "Back", kGrey, UI::kBottomLeft,
+        [page] { page->BackClick(); });
 }
 
 }  // namespace ts::content

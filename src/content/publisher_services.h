@@ -37,4 +37,10 @@ LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 positio
 // The menu's back-key handling with its quit popup, on a canvas of its own in the scene.
 ExitPopUp* BuildExitPopUp(AdSettings* ads);
 
+// The developer page of the ad adapter (`play --dev-page ads`), a scene of its own with the
+// publisher layer behind it; its back button opens the menu.
+inline constexpr int kAdsCheckScene = 4;
+inline constexpr const char* kAdsCheckSceneName = "AdsCheck";
+void BuildAdsCheckScene();
+
 }  // namespace ts::content

@@ -3,6 +3,7 @@
 #include "content/bikes.h"
 #include "content/enemy_prefabs.h"
 #include "content/menu_scene.h"
+#include "content/publisher_services.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -51,6 +52,7 @@ void RegisterAll() {
     if (race_traffic) BuildTrafficObjects();
   });
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
+  SceneManager::Register(kAdsCheckScene, kAdsCheckSceneName, [] { BuildAdsCheckScene(); });
 }
 
 }  // namespace ts::content

@@ -8,6 +8,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/webview.h"
+#include "publisher/adschecksamplepage.h"
 #include "publisher/panels.h"
 #include "publisher/publisherpanels.h"
 #include "publisher/services_fixture.h"
@@ -263,6 +264,18 @@ TEST_F(PanelsTest, TheCoordinatorsDoorOpensThePanelsAndASceneLoadTakesThemAway) 
   ctx_.StepFrames(2);
   EXPECT_FALSE(s.gameObject().activeSelf());
   EXPECT_FALSE(mg.gameObject().activeSelf());
+}
+
+TEST_F(PanelsTest, TheAdsCheckPageRunsOnlyAdapterOperationsAndItsBackOpensTheMenu) {
+  bool menu = false;
+  SceneManager::Register(1, "Menu", [&] { menu = true; });
+  auto* page = CreateObject("AdsCheck")->AddComponent<AdsCheckSamplePage>();
+  EXPECT_FALSE(page->Run("ShowNetwork1Interstitial")) << "no adapter in this game";
+  EXPECT_FALSE(page->Run("DeleteEverything"));
+  EXPECT_EQ(AdsCheckSamplePage::Operations().size(), 9u);
+  EXPECT_TRUE(page->CallOperation("BackClick"));
+  ctx_.StepFrames(2);
+  EXPECT_TRUE(menu);
 }
 
 }  // namespace
