@@ -45,6 +45,10 @@ void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
+// The rider's hands and their IK in the first-person view.
+void RegisterHandsScenarios();
+// The stand-alone bike model on its test track.
+void RegisterBikemodelScenarios();
 void RegisterTrafficScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();
@@ -54,5 +58,7 @@ void RegisterWebScenarios();
 void RegisterPublisherScenarios();
 // The publisher services at a start.
 void RegisterServicesScenarios();
+// Start-up to the menu, the race loading behind the menu, the garage drawn.
+void RegisterMenuScenarios();
 
 }  // namespace ts::bench

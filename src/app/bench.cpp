@@ -50,11 +50,14 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterRenderScenarios();
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
+  bench::RegisterHandsScenarios();
+  bench::RegisterBikemodelScenarios();
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
   bench::RegisterPublisherScenarios();
   bench::RegisterServicesScenarios();
+  bench::RegisterMenuScenarios();
   bool json = false;
   std::vector<std::string> names;
   for (const std::string& a : args) {

@@ -7,13 +7,14 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/service_flags.h"
 #include "content/publisher_services.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
@@ -21,6 +22,9 @@
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
+#include "engine/input/player_settings.h"
+#include "platform/device.h"
+#include "platform/render.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
@@ -36,15 +40,19 @@ constexpr const char* kPlayUsage = R"(usage: throttlestorm play [FLAGS]
 
 Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
 
-  --windowed          in a window (the default)
+  --windowed          in a window (the default, unless the settings page chose full screen)
   --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
+                      The settings page's choices are kept in
+                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json
+  --size WxH          the window's size in screen points (default 1280x720)
   --store PATH        stored settings file (default: the player's progress file)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
   --scene NAME        the scene to open: Loader (scene 0, then the menu: the default),
-                      Menu, Ingame (a race set up by the race flags below) or Showroom
-                      (the drawing and widget showcase)
+                      Menu, Ingame (a race set up by the race flags below), Showroom
+                      (the drawing and widget showcase) or Bikemodel (the bike model's test
+                      track, also --mode bikemodel)
   --far-view          a long camera lens, for pictures of the traffic ahead
   --dev-page ads      the ad adapter's developer page (one button per operation; back opens
                       the menu)
@@ -64,7 +72,7 @@ Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 const std::vector<std::string_view>& SceneNames() {
   static const std::vector<std::string_view> names = {
       content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName,
-      content::kLoaderSceneName};
+      content::kLoaderSceneName, content::kBikemodelSceneName};
   return names;
 }
 
@@ -108,10 +116,9 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path;
   std::string scene = content::kLoaderSceneName;
-  bool far_view = false, scene_given = false;
+  bool far_view = false, scene_given = false, window_given = false;
   RaceFlags flags;
   ServiceFlags services;
-  bool window_mode_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -136,10 +143,18 @@ int RunPlay(const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--windowed") {
       window.fullscreen = false;
-      window_mode_given = true;
+      window_given = true;
     } else if (a == "--fullscreen") {
       window.fullscreen = true;
-      window_mode_given = true;
+      window_given = true;
+    } else if (a == "--size") {
+      long long w = 0, h = 0;
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 160 || h < 120 || w > 7680 || h > 4320)
+        return UsageError("play", "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320");
+      window.width = static_cast<int>(w);
+      window.height = static_cast<int>(h);
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
@@ -160,7 +175,8 @@ int RunPlay(const std::vector<std::string>& args) {
       const auto& names = SceneNames();
       if (std::find(names.begin(), names.end(), v) == names.end())
         return UsageError(
-            "play", fmt::format("no scene named {} (Loader, Menu, Ingame or Showroom)", Quote(v)));
+            "play", fmt::format("no scene named {} (Loader, Menu, Ingame, Showroom or Bikemodel)",
+                                Quote(v)));
       scene = v;
       scene_given = true;
     } else if (a == "--input") {
@@ -183,6 +199,7 @@ int RunPlay(const std::vector<std::string>& args) {
       return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  if (flags.mode == "bikemodel" && !scene_given) scene = content::kBikemodelSceneName;
   // A recording is of a race: it opens one unless told otherwise.
   if (record_path && !scene_given) scene = content::kRaceSceneName;
   if (record_path && scene != content::kRaceSceneName)
@@ -214,12 +231,21 @@ int RunPlay(const std::vector<std::string>& args) {
   // Input first: the interface reads the input it leaves for the frame. A script plays after
   // both, where sim plays it, and the autopilot's tilt comes last.
   engine::AddInputSystem(game);
+  // The player's volume, window mode, quality and steering; a window flag given here wins.
+  engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
+  if (window_given) {
+    Device::SetFullScreen(window.fullscreen);
+    Screen::SetFullScreen(window.fullscreen);
+  }
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
   PlugServiceStandIns(game, services, progress, /*window=*/true);
-  // A window mode asked for wins over the game's own first-start switch.
-  game.device().window_mode_chosen = window_mode_given;
+  // A window mode asked for, or saved from the settings page, wins over the game's own
+  // first-start switch.
+  std::error_code no_file;
+  game.device().window_mode_chosen =
+      window_given || std::filesystem::exists(engine::DefaultSettingsPath(), no_file);
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {
@@ -256,6 +282,7 @@ int RunPlay(const std::vector<std::string>& args) {
   } else {
     content::SetRaceTraffic(race.traffic);
     content::SetRaceEnemies(race.enemies);
+    ChooseBikemodel(race);
   }
   SceneManager::LoadScene(scene);
   if (direct_race) {

@@ -16,9 +16,11 @@
 #include "app/script_driver.h"
 #include "app/service_flags.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/publisher_layer.h"
 #include "content/save_notice.h"
 #include "content/race_statics.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -45,7 +47,10 @@ constexpr const char* kSimOwnUsage =
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
                                   'jump down|up', 'back', 'notification open N' (the tray's
-                                  Nth entry, from 1), 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  Nth entry, from 1), 'frame DT', 'end'; on the bike
+                                  model's track also 'axis Horizontal|Vertical V',
+                                  'hold|release Jump|LeftShift|RightShift', 'touch FIELD V'
+                                  and 'crash 0|1'; a header of 'flags ...' and 'store ...'
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
@@ -193,7 +198,10 @@ int RunSim(const std::vector<std::string>& args) {
   const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
     scenes.push_back({name, number, driver.run_time()});
   });
-  if (from == "ingame") {
+  if (opt.mode == "bikemodel") {
+    PrepareRace(opt);
+    SceneManager::LoadScene(content::kBikemodelSceneName);
+  } else if (from == "ingame") {
     PrepareRace(opt);
     SceneManager::LoadScene(content::kRaceSceneName);
     PlaceBodies(opt);

@@ -33,7 +33,7 @@ void Stage(Upgradepage& page) {
   Part("Floor", &stage->transform(), Mesh::Cylinder(1, 1, 48), Flat(Color(0.18f, 0.19f, 0.23f)),
        {kStandX, -0.05, 0}, {}, {7, 0.1, 7});
   Part("Ring", &stage->transform(), Mesh::Cylinder(1, 1, 48), Glow(Color(0.2f, 0.5f, 1), 1.2f),
-       {kStandX, -0.04, 0}, {}, {7.3, 0.08, 7.3});
+       {kStandX, -0.08, 0}, {}, {7.3, 0.08, 7.3});
   GameObject* key = Holder("Keylight", &stage->transform(), {kStandX + 4, 6, 5}, {50, -140, 0});
   Light* l = key->AddComponent<Light>();
   l->type = LightType::Directional;
@@ -51,7 +51,7 @@ void Stage(Upgradepage& page) {
     GameObject* bike = BuildShowBike(n, &row->transform());
     if (!bike) continue;
     bike->transform().SetLocalPosition({10.0 * (n - 1), 0, 0});
-    bike->transform().SetLocalEulerAngles({0, -35, 0});
+    bike->transform().SetLocalEulerAngles({0, 60, 0});
     page.UpgradeFireControllerList.emplace_back(
         bike->GetComponentInChildren<UpgradeFireController>(true));
   }

@@ -6,6 +6,7 @@
 
 namespace ts::content {
 
-const std::vector<std::string>& MissionTitles();
+// Made from each mission's kind and targets; empty when the tables cannot be loaded.
+std::vector<std::string> MissionTitles();
 
 }  // namespace ts::content

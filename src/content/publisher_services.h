@@ -39,7 +39,7 @@ ExitPopUp* BuildExitPopUp(AdSettings* ads);
 
 // The developer page of the ad adapter (`play --dev-page ads`), a scene of its own with the
 // publisher layer behind it; its back button opens the menu.
-inline constexpr int kAdsCheckScene = 4;
+inline constexpr int kAdsCheckScene = 7;
 inline constexpr const char* kAdsCheckSceneName = "AdsCheck";
 void BuildAdsCheckScene();
 

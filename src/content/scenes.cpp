@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/bikemodel_scene.h"
 #include "content/bikes.h"
 #include "content/enemy_prefabs.h"
 #include "content/menu_scene.h"
@@ -53,6 +54,7 @@ void RegisterAll() {
   });
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
   SceneManager::Register(kAdsCheckScene, kAdsCheckSceneName, [] { BuildAdsCheckScene(); });
+  RegisterBikemodel();
 }
 
 }  // namespace ts::content

@@ -9,6 +9,7 @@ struct DeviceState {
   bool full_screen = false;
   bool window_mode_chosen = false;
   bool quit_requested = false;
+  double mixer_gain = 1;  // the player's volume, under the master volume
 };
 
 }  // namespace ts::engine

@@ -73,6 +73,7 @@ void SceneLoader::LoadNow(std::size_t index) {
   for (auto& s : engine_.systems()) s->SceneUnloaded();
   for (auto& s : engine_.services()) s->SceneUnloaded();
   world.SetCurrentScene(entry.number);
+  engine_.clock().level_load_time = engine_.clock().time;
   active_ = static_cast<int>(index);
   world.BeginBuild();
   if (entry.build) entry.build();

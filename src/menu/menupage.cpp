@@ -38,6 +38,13 @@ Menupage::Menupage() {
 void Menupage::Awake() {
   Obj = this;
   Upgradepage::Initializedata();
+  // The main menu stays in the scene (it runs the start), but is out of sight and takes no
+  // presses until it is opened.
+  if (auto* g = gameObject().GetComponent<CanvasGroup>()) {
+    g->alpha = 0;
+    g->interactable = false;
+    g->blocksRaycasts = false;
+  }
 }
 
 void Menupage::Start() {
@@ -89,6 +96,10 @@ const char* Menupage::Returnedto() {
 }
 
 void Menupage::Menupageup() {
+  if (auto* g = gameObject().GetComponent<CanvasGroup>()) {
+    g->interactable = true;
+    g->blocksRaycasts = true;
+  }
   Openpage();
   if (AdManager* ads = AdManager::instance.Get()) ads->ShowSocialBtns();
 }

@@ -25,8 +25,15 @@ void Menupanel::Disablenow() {
   gameObject().SetActive(false);
 }
 
+bool Menupanel::Onscreen() const {
+  if (!gameObject().activeInHierarchy()) return false;
+  if (const auto* g = gameObject().GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+  const PageAnimator* a = Setanim.Get();
+  return !a || a->state() != PageAnimator::State::Leaving;
+}
+
 void Menupanel::Update() {
-  if (!Input::BackPressed()) return;
+  if (!Input::BackPressed() || !Onscreen()) return;
   // Only the page on screen answers: one leaving or still sliding in lets it pass.
   const PageAnimator* a = Setanim.Get();
   if (a && a->state() != PageAnimator::State::Shown) return;

@@ -16,6 +16,8 @@ class Menupanel : public Component {
   Handle<Selectable> Firstfocus;  // given keyboard and gamepad focus when the page opens
 
   void Update() override;
+  // Shown, taking presses and not on its way out.
+  bool Onscreen() const;
 
  protected:
   // Open: activate the page and send "Setin".

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/upgradepage.h"
+#include "platform/log.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
 
@@ -30,6 +31,13 @@ void Loadingbar::Update() {
   const double p = load ? load->progress() : 0;
   if (Image* f = Fill.Get()) f->fillAmount = p;
   if (Text* t = Percent.Get()) t->text = std::to_string(static_cast<int>(p * 100)) + " %";
+}
+
+void Menuframenote::LateUpdate() {
+  static bool noted = false;
+  if (!noted) Log::Info("------- the menu's first frame");
+  noted = true;
+  SetEnabled(false);
 }
 
 void Openmenu::Start() {

@@ -30,6 +30,12 @@ class Loadingbar : public Component {
   void Update() override;
 };
 
+// Notes in the log the first frame the menu is shown in a process, for the start-up benchmark.
+class Menuframenote : public Component {
+ public:
+  void LateUpdate() override;
+};
+
 // Scene 0's hand-over: opens the menu scene at the end of its first frame.
 class Openmenu : public Component {
  public:

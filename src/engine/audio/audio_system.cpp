@@ -73,7 +73,7 @@ void AudioSystem::EndFrame(double /*alpha*/) {
     ear_ptr = &ear;
   }
 
-  const double master = AudioListener::volume();
+  const double master = AudioListener::volume() * Engine::Get().device().mixer_gain;
   voices_.clear();
   for (auto& [src, motion] : sources_) {
     const Vec3 pos = src->transform().position();

@@ -1,0 +1,165 @@
+// The garage: stepping through the bikes, their ratings, buying, the profile panel and the
+// head-to-head loading screen.
+#include <set>
+#include <string>
+
+#include "menu_fixture.h"
+
+namespace ts::testing {
+namespace {
+
+class Garage : public MenuTest {
+ protected:
+  explicit Garage(std::uint64_t seed = 1) : MenuTest(seed) {}
+  void Open() {
+    Load();
+    Menupage::Obj->ShowUpgradenow();
+    Seconds(0.6);
+    ASSERT_TRUE(Shown(Upgradepage::Obj.Get()));
+  }
+  Upgradepage& page() { return *Upgradepage::Obj.Get(); }
+  bool Demonstrating() { return page().IsInvoking("StopAllUpgradeGunsFire"); }
+};
+
+TEST_F(Garage, PreviousAtTheFirstBikeIsDimmedAndRestartsTheDemonstration) {
+  Open();
+  EXPECT_FLOAT_EQ(page().Previousbutton->color.a, 0.5f);
+  EXPECT_FLOAT_EQ(page().Nextbutton->color.a, 1.0f);
+  Seconds(2.1);
+  EXPECT_FALSE(Demonstrating());
+  page().Prevbuttonclicked();
+  EXPECT_EQ(Upgradepage::Bikeindexvalue, 0);
+  EXPECT_TRUE(Demonstrating());
+  EXPECT_TRUE(Shown(page().Playbutton));
+  EXPECT_FALSE(Shown(page().Buytbutton));
+}
+
+TEST_F(Garage, NextOnTheLastBikeKeepsItAndTheArrowStaysLitBelowTwentyBikes) {
+  Open();
+  for (int i = 0; i < 20; ++i) page().Nextbuttonclicked();
+  EXPECT_EQ(Upgradepage::Bikeindexvalue, 14);
+  EXPECT_FLOAT_EQ(page().Nextbutton->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(page().Previousbutton->color.a, 1.0f);
+  EXPECT_TRUE(Shown(page().Buytbutton));
+  EXPECT_EQ(page()._Pricetext->text, std::to_string(page().Bikescosts[14]));
+  // The row eases towards x = -10 - 10 x 14.
+  Seconds(3);
+  EXPECT_NEAR(page().Allbikesobj->transform().position().x, -150, 0.01);
+}
+
+TEST_F(Garage, AnExactBalanceBuysTheBikeAndOneCoinShortBuysNothing) {
+  Open();
+  page().Nextbuttonclicked();
+  const int price = page().Bikescosts[1];
+  ASSERT_GT(price, 0);
+  PlayerPrefs::SetInt("CarsTotalcash", price - 1);
+  page().Purchasebikenow();
+  EXPECT_EQ(Upgradepage::CheckCash(), price - 1);
+  EXPECT_FALSE(Upgradepage::Isunlocked(1));
+  EXPECT_TRUE(Shown(page().Buytbutton));
+  PlayerPrefs::SetInt("CarsTotalcash", price);
+  page().Purchasebikenow();
+  EXPECT_EQ(Upgradepage::CheckCash(), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "110000000000000");
+  EXPECT_TRUE(Shown(page().Playbutton));
+  EXPECT_FALSE(Shown(page().Buytbutton));
+  EXPECT_EQ(page().Availablecahtext->text, "0");
+}
+
+TEST_F(Garage, BuyingPastTheEndOfAShortUnlockTextGetsTheBikeForItsPrice) {
+  Upgradepage::Initializedata();
+  PlayerPrefs::SetString("Carsunlocked", "1");  // an older store
+  Open();
+  for (int i = 0; i < 5; ++i) page().Nextbuttonclicked();
+  ASSERT_TRUE(Shown(page().Buytbutton));
+  PlayerPrefs::SetInt("CarsTotalcash", page().Bikescosts[5] + 7);
+  page().Purchasebikenow();
+  EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "100001");
+  EXPECT_EQ(Upgradepage::CheckCash(), 7);
+  EXPECT_TRUE(Shown(page().Playbutton));
+}
+
+TEST_F(Garage, RatingsReadAsWholePercentagesCutDown) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0 %"}, {0.5, "50 %"}, {1.0, "100 %"}, {0.999, "99 %"}, {0.75, "75 %"}};
+  for (const auto& [rating, text] : cases) EXPECT_EQ(Upgradepage::Ratingtext(rating), text);
+}
+
+TEST_F(Garage, EveryBikesRatingsReadAsTheTableMeantThem) {
+  Open();
+  ASSERT_EQ(page().Upgradevehicles.size(), 15u);
+  EXPECT_EQ(page().Bikescosts[0], 0);
+  for (std::size_t i = 0; i < 15; ++i) {
+    const Upgradepage::Vehicles& v = page().Upgradevehicles[i];
+    for (double r : {v.Speed, v.Suspension, v.Powerr})
+      EXPECT_EQ(Upgradepage::Ratingtext(r), std::to_string(std::lround(r * 100)) + " %")
+          << "bike " << i + 1 << " rating " << r;
+    EXPECT_NE(page().UpgradeVehicleFireType[i], WeaponKind::ShotGun);
+    EXPECT_NE(page().UpgradeVehicleFireType[i], WeaponKind::FlameRed);
+  }
+  Upgradepage::Bikeindexvalue = 3;
+  page().CheckBikes();
+  EXPECT_EQ(page().AssignspeedTxt->text, Upgradepage::Ratingtext(page().Upgradevehicles[3].Speed));
+  EXPECT_DOUBLE_EQ(page().AssignPower->fillAmount, page().Upgradevehicles[3].Powerr);
+}
+
+TEST_F(Garage, ANameOfFourCharactersIsKeptAndThreeAreRefused) {
+  Menupage::IsMultiplayer = true;
+  Open();
+  ASSERT_TRUE(Shown(page().Loginscreen));
+  Profilepage& profile = *Profilepage::Obj.Get();
+  for (const char* short_name : {"Ace", "Zo\xc3\xab"}) {  // three characters, even in four bytes
+    profile._Inputfieldref->SetText(short_name);
+    profile.Continuebuttonclicked();
+    EXPECT_TRUE(log_.Contains(LogLevel::Info, "Name should contain more than 3 letters"));
+    EXPECT_TRUE(Shown(profile.Validationtext));
+    EXPECT_FALSE(PlayerPrefs::HasKey("CarsUsername")) << short_name;
+  }
+  profile.Selecteduserpic(7);
+  profile._Inputfieldref->SetText("Rider");
+  EXPECT_EQ(profile._Inputfieldref->characterLimit, 16);
+  profile._Inputfieldref->SetText("Rode");
+  profile.Continuebuttonclicked();
+  EXPECT_EQ(PlayerPrefs::GetString("CarsUsername"), "Rode");
+  EXPECT_EQ(PlayerPrefs::GetInt("CarsSelecteduserpicindex"), 7);
+  EXPECT_FALSE(Shown(page().Loginscreen));
+  // Once a name is stored the panel never shows again.
+  page().UpgradeDown();
+  Seconds(1.2);
+  page().Upgradeup();
+  EXPECT_FALSE(Shown(page().Loginscreen));
+}
+
+class VersusWait : public Garage, public ::testing::WithParamInterface<std::uint64_t> {
+ protected:
+  VersusWait() : Garage(GetParam()) {}
+};
+
+TEST_P(VersusWait, LastsThreeToFiveSecondsShufflingTheOpponentEveryTenthOfASecond) {
+  Upgradepage::Initializedata();
+  PlayerPrefs::SetString("CarsUsername", "Rider");
+  Menupage::IsMultiplayer = true;
+  Open();
+  page().Playbuttonclicked();
+  ASSERT_TRUE(Shown(page().Multiplayerloadingset));
+  EXPECT_EQ(page().Playername->text, "Rider");
+  std::set<std::string> names;
+  double loaded_at = -1;
+  for (int frame = 0; frame < 300 && loaded_at < 0; ++frame) {
+    if (Upgradepage::Obj) names.insert(Upgradepage::Obj->AIplayername->text);
+    Step();
+    if (SceneManager::activeSceneName() == content::kRaceSceneName)
+      loaded_at = (frame + 1) * 0.02;
+  }
+  ASSERT_GT(loaded_at, 0);
+  // The background load takes a few frames after the wait.
+  EXPECT_GE(loaded_at, 3.0);
+  EXPECT_LE(loaded_at, 5.0 + 0.1);
+  // Thirty draws or more from twelve names show most of them.
+  EXPECT_GE(names.size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, VersusWait, ::testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace
+}  // namespace ts::testing

@@ -1,0 +1,212 @@
+// The menu's pages: their timing, the flags each choice sets and clears, the page a race
+// returns to, the mission locks and the head-to-head draw.
+#include <string>
+
+#include "menu_fixture.h"
+
+namespace ts::testing {
+namespace {
+
+class MenuFlow : public MenuTest {};
+
+TEST_F(MenuFlow, TheFirstMenuOfTheProcessOpensTheMainMenuAndSteersByTilt) {
+  UIcontrol::IsTilt = false;
+  Load();
+  EXPECT_TRUE(Menupage::Isstarted);
+  EXPECT_TRUE(UIcontrol::IsTilt);
+  EXPECT_TRUE(Shown(Menupage::Obj.Get()));
+  const Menupanel* hidden[] = {Modeselectionpage::Obj.Get(), Missionselectionpage::Obj.Get(),
+                               Daynightmodeselection::Obj.Get(), Settingspage::Obj.Get(),
+                               Upgradepage::Obj.Get()};
+  for (const Menupanel* page : hidden) {
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(Shown(page));
+  }
+  EXPECT_EQ(PlayerPrefs::GetString("Carsunlocked"), "100000000000000");
+}
+
+TEST_F(MenuFlow, TheNextPageOpensHalfASecondAfterThePressAndTheOldOneHidesAfterASecond) {
+  Load();
+  Menupage::Obj->ShowModesNow();
+  EXPECT_TRUE(Shown(Menupage::Obj->Fadeobj));
+  Seconds(0.48);
+  EXPECT_FALSE(Shown(Modeselectionpage::Obj.Get()));
+  Seconds(0.04);
+  EXPECT_TRUE(Shown(Modeselectionpage::Obj.Get()));
+  Seconds(0.44);
+  EXPECT_TRUE(Menupage::Obj->gameObject().activeSelf());  // sliding out
+  Seconds(0.04);
+  EXPECT_FALSE(Menupage::Obj->gameObject().activeSelf());
+}
+
+TEST_F(MenuFlow, BackFromARaceReopensThePageTheRaceWasChosenOn) {
+  struct Case {
+    const char* name;
+    bool* flag;
+    const char* page;
+  } cases[] = {
+      {"mission", &Menupage::IsFromChallengespage, "Missionselectionpage"},
+      {"day and night", &Menupage::IsFromDayNightmodepage, "Daynightmodeselection"},
+      {"head to head", &Menupage::IsMultiplayer, "Upgradepage"},
+      {"endless", &Menupage::IsFromModeSelectionPage, "Modeselectionpage"},
+      // A race begun from the garage with no page to go back to: the main menu, not an empty
+      // background.
+      {"none", nullptr, "Menupage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content::ResetAllStatics();
+    Menupage::Isstarted = true;
+    if (c.flag) *c.flag = true;
+    Load();
+    Seconds(1.2);
+    const std::pair<const char*, const Menupanel*> pages[] = {
+        {"Menupage", Menupage::Obj.Get()},
+        {"Modeselectionpage", Modeselectionpage::Obj.Get()},
+        {"Missionselectionpage", Missionselectionpage::Obj.Get()},
+        {"Daynightmodeselection", Daynightmodeselection::Obj.Get()},
+        {"Upgradepage", Upgradepage::Obj.Get()},
+    };
+    for (const auto& [name, page] : pages)
+      EXPECT_EQ(Shown(page), std::string(name) == c.page) << name;
+  }
+}
+
+TEST_F(MenuFlow, OpeningTheModePageClearsTheModeAndReturnFlags) {
+  Load();
+  for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer,
+                  &Menupage::IsFromChallengespage, &Menupage::IsFromDayNightmodepage,
+                  &Menupage::IsFromModeSelectionPage})
+    *f = true;
+  Menupage::Obj->ShowModesNow();
+  Seconds(0.6);
+  EXPECT_FALSE(Menupage::Missionmode);
+  EXPECT_FALSE(Menupage::IsMultiplayer);
+  EXPECT_FALSE(Menupage::IsFromChallengespage);
+  EXPECT_FALSE(Menupage::IsFromDayNightmodepage);
+  EXPECT_FALSE(Menupage::IsFromModeSelectionPage);
+}
+
+TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
+  struct Case {
+    const char* name;
+    void (*choose)();
+    bool mission, multiplayer, from_missions, from_daynight, from_modes, night, two_way;
+  } cases[] = {
+      {"mission 0", [] { Missionselectionpage::Obj->Challengeclicked(0); }, true, false, true,
+       false, false, false, false},
+      {"night, one way", [] { Daynightmodeselection::Obj->Onewayclicked(1); }, false, false,
+       false, true, false, true, false},
+      {"day, two way", [] { Daynightmodeselection::Obj->Twowayclicked(0); }, false, false, false,
+       true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content::ResetAllStatics();
+    Load();
+    // Everything an earlier choice could have left set.
+    for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer,
+                    &Menupage::IsFromChallengespage, &Menupage::IsFromDayNightmodepage,
+                    &Menupage::IsFromModeSelectionPage, &Menupage::Nightmode,
+                    &Menupage::Checkistwoway})
+      *f = true;
+    c.choose();
+    EXPECT_EQ(Menupage::Missionmode, c.mission);
+    EXPECT_EQ(Menupage::IsMultiplayer, c.multiplayer);
+    EXPECT_EQ(Menupage::IsFromChallengespage, c.from_missions);
+    EXPECT_EQ(Menupage::IsFromDayNightmodepage, c.from_daynight);
+    EXPECT_EQ(Menupage::IsFromModeSelectionPage, c.from_modes);
+    EXPECT_EQ(Menupage::Nightmode, c.night);
+    EXPECT_EQ(Menupage::Checkistwoway, c.two_way);
+    // The garage's back button then opens exactly one page.
+    Seconds(0.6);
+    ASSERT_TRUE(Shown(Upgradepage::Obj.Get()));
+    Upgradepage::Obj->Backbuttonclicked();
+    Seconds(0.6);
+    const int shown = Shown(Missionselectionpage::Obj.Get()) +
+                      Shown(Daynightmodeselection::Obj.Get()) +
+                      Shown(Modeselectionpage::Obj.Get());
+    EXPECT_EQ(shown, 1);
+  }
+}
+
+TEST_F(MenuFlow, AfterAMissionTheNightPageAndTheGarageStartANightRideNotTheMission) {
+  Load();
+  Missionselectionpage::Obj->Challengeclicked(0);
+  ASSERT_TRUE(Menupage::Missionmode);
+  Seconds(1.2);
+  Upgradepage::Obj->ShowMenunow();
+  Seconds(1.2);
+  Menupage::Obj->ShowDayNightmodepage();
+  Seconds(1.2);
+  Daynightmodeselection::Obj->Onewayclicked(1);
+  EXPECT_FALSE(Menupage::Missionmode);
+  EXPECT_TRUE(Menupage::Nightmode);
+}
+
+TEST_F(MenuFlow, WithThreeMissionsUnlockedThreeTitlesShowAndTheFourthIsLocked) {
+  Upgradepage::Initializedata();
+  PlayerPrefs::SetInt("CarsTotalchallengesunlocked", 3);
+  Load();
+  Menupage::Obj->ShowChallengespage();
+  Seconds(0.6);
+  Missionselectionpage& list = *Missionselectionpage::Obj.Get();
+  ASSERT_EQ(list.Totallocks.size(), 15u);
+  for (std::size_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(Shown(list.LvlTitles[i]), i < 3) << i;
+    EXPECT_EQ(Shown(list.Totallocks[i]), i >= 3) << i;
+  }
+  EXPECT_NEAR(list._scrollrectref->value(), 0.2, 1e-12);
+  list.Challengeclicked(3);
+  EXPECT_FALSE(Menupage::Missionmode);
+  Seconds(0.6);
+  EXPECT_TRUE(Shown(&list));
+  list.Challengeclicked(2);
+  EXPECT_TRUE(Menupage::Missionmode);
+  EXPECT_EQ(UIcontrol::Missionnumber, 2);
+}
+
+TEST_F(MenuFlow, TheHeadToHeadDrawIsNightInAbout59Of99AndTwoWayIn5Of9) {
+  Load();
+  constexpr int kPresses = 9900;
+  int nights = 0, two_way = 0;
+  for (int i = 0; i < kPresses; ++i) {
+    Modeselectionpage::Obj->Multiplayerbuttonclick();
+    nights += Menupage::Nightmode;
+    two_way += Menupage::Checkistwoway;
+  }
+  // 5900 and 5500 expected; a few standard deviations (about 50) either side.
+  EXPECT_NEAR(nights, 5900, 200);
+  EXPECT_NEAR(two_way, 5500, 200);
+  EXPECT_TRUE(Menupage::IsMultiplayer);
+}
+
+TEST_F(MenuFlow, MuteLastsAcrossScenesUntilSoundIsSwitchedOn) {
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage::Obj->Soundofffunc();
+  EXPECT_EQ(AudioListener::volume(), 0);
+  SceneManager::LoadScene(content::kRaceSceneName);
+  Step(2);
+  EXPECT_EQ(AudioListener::volume(), 0);
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  EXPECT_TRUE(Shown(Settingspage::Obj->Soundon));
+  EXPECT_FALSE(Shown(Settingspage::Obj->Soundoff));
+  Settingspage::Obj->Soundonfunc();
+  EXPECT_EQ(AudioListener::volume(), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("IsMute"));
+}
+
+TEST_F(MenuFlow, ShowingTheLeaderboardWithoutTheCoordinatorDoesNothing) {
+  Load();
+  Menupage::Obj->Showleaderboard();
+  Menupage::Obj->Showachievements();
+  Step();
+  EXPECT_TRUE(Shown(Menupage::Obj.Get()));
+}
+
+}  // namespace
+}  // namespace ts::testing

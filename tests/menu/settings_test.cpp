@@ -1,0 +1,175 @@
+// The player's settings: their file beside the input bindings, a damaged one, the volume under
+// the sound switch, the graphics quality by device memory, and key bindings with conflicts.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/scratch_dir.h"
+#include "engine/input/player_settings.h"
+#include "menu/qualitysettingsingame.h"
+#include "menu_fixture.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/playersettings.h"
+
+namespace ts::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Settings : public MenuTest {
+ protected:
+  Settings() : dir_("settings") {}
+  void Use() {
+    engine::UsePlayerSettings(ctx_.engine(), settings_.string(), bindings_.string());
+  }
+  ScratchDir dir_;
+  fs::path settings_ = dir_.path() / "settings.json";
+  fs::path bindings_ = dir_.path() / "input.json";
+};
+
+TEST_F(Settings, ADamagedFileGivesTheDefaultsOneWarningNamingItAndIsKeptAside) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"not json", "{\"volume\": 0.4,"},
+      {"out of range", "{\"volume\": 7}"},
+      {"unknown field", "{\"volume\": 0.4, \"colour\": \"red\"}"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_.path());
+    fs::create_directories(dir_.path());
+    std::ofstream(settings_) << text;
+    engine::LogCapture capture;
+    Use();
+    EXPECT_EQ(PlayerSettings::Get(), PlayerSettings::Values{});
+    int warnings = 0;
+    for (const auto& l : capture.lines)
+      if (l.level == LogLevel::Warning && l.text.find(settings_.string()) != std::string::npos)
+        ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(fs::exists(settings_));
+    EXPECT_EQ(Slurp(settings_.string() + ".damaged"), text);
+  }
+}
+
+TEST_F(Settings, ChoicesAreSavedBesideTheBindingsAndNeverInTheStore) {
+  Use();
+  PlayerSettings::Values v;
+  v.volume = 0.3;
+  v.fullscreen = true;
+  v.quality = 1;
+  v.steering = PlayerSettings::Steering::Mouse;
+  PlayerSettings::Set(v);
+  PlayerSettings::Values read;
+  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), read));
+  EXPECT_EQ(read, v);
+  EXPECT_TRUE(ctx_.engine().store().Entries().empty());
+  // A fresh run reads them back.
+  PlayerSettings::Set({});
+  std::ofstream(settings_) << engine::SettingsToJson(v);
+  Use();
+  EXPECT_EQ(PlayerSettings::Get(), v);
+}
+
+TEST_F(Settings, TheVolumeIsAGainUnderTheSoundSwitch) {
+  Use();
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage& page = *Settingspage::Obj.Get();
+  page.Volumedown();
+  page.Volumedown();
+  EXPECT_NEAR(PlayerSettings::Get().volume, 0.8, 1e-9);
+  EXPECT_NEAR(ctx_.engine().device().mixer_gain, 0.8, 1e-9);
+  EXPECT_EQ(page.Volumetext->text, "80 %");
+  EXPECT_NEAR(page.Volumebar->value(), 0.8, 1e-9);
+  page.Soundofffunc();
+  EXPECT_EQ(AudioListener::volume(), 0);
+  page.Soundonfunc();
+  EXPECT_EQ(AudioListener::volume(), 1);
+  EXPECT_NEAR(PlayerSettings::Get().volume, 0.8, 1e-9) << "the switch leaves the player's volume";
+  page.Volumebar->SetValue(0.5);
+  EXPECT_NEAR(PlayerSettings::Get().volume, 0.5, 1e-9);
+}
+
+TEST_F(Settings, TwoThousandAndFortyEightMegabytesGetLevelZeroAndOneMoreGetsTwo) {
+  const std::pair<int, int> cases[] = {{1024, 0}, {2048, 0}, {2049, 2}, {8192, 2}};
+  for (const auto& [memory, level] : cases) {
+    SCOPED_TRACE(memory);
+    EXPECT_EQ(QualitySettingsInGame::Automaticlevel(memory), level);
+    ctx_.engine().device().memory_mb = memory;
+    Device::SetQualityLevel(5, false);
+    Load();
+    EXPECT_EQ(Device::qualityLevel(), level);
+  }
+  // A level the player fixed stands whatever the memory, from the next scene load on.
+  Use();
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage::Obj->Qualityclicked();
+  EXPECT_EQ(PlayerSettings::Get().quality, 0);
+  Settingspage::Obj->Qualityclicked();
+  EXPECT_EQ(Settingspage::Obj->Qualitytext->text, "LEVEL 1");
+  EXPECT_EQ(Device::qualityLevel(), 2) << "not applied at once";
+  Load();
+  EXPECT_EQ(Device::qualityLevel(), 1);
+}
+
+TEST_F(Settings, AKeyBoundTwiceWarnsNamingTheOtherActionAndIsKeptInTheBindingsFile) {
+  Use();
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage& page = *Settingspage::Obj.Get();
+  ASSERT_EQ(page.Bindingrows.size(), PlayerSettings::Actions().size());
+  ASSERT_EQ(page.Bindingrows[3].action, "Brake");
+  const std::string brake = PlayerSettings::KeyOf("Brake");
+  Key brake_key;
+  ASSERT_TRUE(ParseKeyName(brake, brake_key));
+  page.Remapkey(0);
+  EXPECT_EQ(page.waitingrow(), 0);
+  EXPECT_EQ(page.Bindingrows[0].Keytext->text, "PRESS A KEY");
+  page.Keypressed(brake_key);
+  EXPECT_EQ(page.waitingrow(), -1);
+  EXPECT_EQ(PlayerSettings::KeyOf("Lean left"), brake);
+  EXPECT_TRUE(page.Warningtext->gameObject().activeSelf());
+  EXPECT_EQ(page.Warningtext->text, brake + " is also Brake");
+  const engine::InputBindings saved = engine::LoadBindings(bindings_.string());
+  EXPECT_EQ(saved.tilt.left, std::vector<Key>{brake_key});
+  // A key no other action has: no warning. Escape gives up without binding.
+  page.Remapkey(0);
+  page.Keypressed(Key::J);
+  EXPECT_EQ(PlayerSettings::KeyOf("Lean left"), "J");
+  EXPECT_FALSE(page.Warningtext->gameObject().activeSelf());
+  page.Remapkey(0);
+  page.Keypressed(Key::Escape);
+  EXPECT_EQ(PlayerSettings::KeyOf("Lean left"), "J");
+  // Gamepad buttons step on.
+  const std::string pad = PlayerSettings::PadOf("Jump");
+  page.Remappad(4);
+  EXPECT_EQ(PlayerSettings::PadOf("Jump"), PlayerSettings::NextPad(pad));
+  EXPECT_NE(PlayerSettings::PadOf("Jump"), pad);
+}
+
+TEST_F(Settings, TheSteeringChoiceMovesTheTiltsSource) {
+  Use();
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage::Obj->Steeringclicked();
+  EXPECT_EQ(PlayerSettings::Get().steering, PlayerSettings::Steering::Stick);
+  EXPECT_EQ(Settingspage::Obj->Steeringtext->text, "STICK");
+  EXPECT_EQ(ctx_.engine().service<engine::SettingsService>().bindings->tilt.source,
+            engine::TiltSource::Stick);
+}
+
+}  // namespace
+}  // namespace ts::testing
