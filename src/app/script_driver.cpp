@@ -141,6 +141,7 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       if (!PushService::OpenFromTray(static_cast<std::size_t>(*ev.number - 1)))
         Log::Warning("{}: the tray holds no notification {} to open (line {})", command_,
                      *ev.number, ev.line);
+      return;
     case ScriptEvent::Kind::Axis:
       (ev.name == "Horizontal" ? horizontal_ : vertical_) = ev.value;
       (ev.name == "Horizontal" ? input.horizontal : input.vertical) = ev.value;
