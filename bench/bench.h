@@ -54,8 +54,6 @@ void RegisterTrafficScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
-// The loader's start with the publisher layer.
-void RegisterPublisherScenarios();
 // The publisher services at a start.
 void RegisterServicesScenarios();
 // Start-up to the menu, the race loading behind the menu, the garage drawn.

@@ -55,7 +55,6 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
-  bench::RegisterPublisherScenarios();
   bench::RegisterServicesScenarios();
   bench::RegisterMenuScenarios();
   bool json = false;

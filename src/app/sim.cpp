@@ -18,7 +18,6 @@
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
 #include "content/publisher_layer.h"
-#include "content/save_notice.h"
 #include "content/race_statics.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"

@@ -56,21 +56,6 @@ Sprite SpriteOf(const Texture& t, std::string name) {
   return Sprite::FromPixels(std::move(name), t.width(), t.height(), std::move(rgba));
 }
 
-// The coordinator's follow action for a service: its page opens, its flag is stored, and the
-// coins are paid 2 s later.
-void Follow(AdManager& m, int service, int coins) {
-  static constexpr const char* kKeys[] = {"FacebookUsed", "YoutubeUsed", "TwitterUsed",
-                                          "InstagramUsed"};
-  if (service < 0 || service > 3) return;
-  if (const CoordinatorDefaults* d = m.Defaults) {
-    const std::string* links[] = {&d->FacebookLink, &d->YoutubeLink, &d->TwitterLink,
-                                  &d->InstagramLink};
-    m.OpenLink(*links[service]);
-  }
-  PlayerPrefs::SetString(kKeys[service], "true");
-  if (coins > 0) m.AddCoinsWithDelay(2, coins, static_cast<int>(RewardDescType::Sharing));
-}
-
 }  // namespace
 
 PublisherServices BuildPublisherServices(AdManager& manager) {
@@ -125,7 +110,12 @@ PublisherServices BuildPublisherServices(AdManager& manager) {
     panels->Web = out.web;
     Handle<AdManager> coordinator(&manager);
     panels->Social = BuildSocialPanel(&overlay->transform(), [coordinator](int service, int coins) {
-      if (AdManager* m = coordinator.Get()) Follow(*m, service, coins);
+      AdManager* m = coordinator.Get();
+      if (!m) return;
+      if (service == 0) m->FBLike(coins);
+      if (service == 1) m->YoutubeSubscribe(coins);
+      if (service == 2) m->TwitterFollow(coins);
+      if (service == 3) m->InstagramFollow(coins);
     });
     // Over the results page's lower right corner.
     panels->MoreGames = BuildPromotedPanel(&overlay->transform(), ads, {-24, 24}, UI::kBottomRight);

@@ -361,6 +361,23 @@ void AdManager::ShowLCMoreGames() {
 void AdManager::HideLCMoreGames() {
   if (PanelsLink* p = panels.Get()) p->HideLCMoreGames();
 }
+void AdManager::Follow(const std::string& link, const char* key, int rewardCoins) {
+  OpenLink(link);
+  PlayerPrefs::SetString(key, "true");
+  if (rewardCoins > 0) AddCoinsWithDelay(2, rewardCoins, static_cast<int>(RewardDescType::Sharing));
+}
+void AdManager::FBLike(int rewardCoins) {
+  Follow(Defaults ? Defaults->FacebookLink : "", "FacebookUsed", rewardCoins);
+}
+void AdManager::YoutubeSubscribe(int rewardCoins) {
+  Follow(Defaults ? Defaults->YoutubeLink : "", "YoutubeUsed", rewardCoins);
+}
+void AdManager::TwitterFollow(int rewardCoins) {
+  Follow(Defaults ? Defaults->TwitterLink : "", "TwitterUsed", rewardCoins);
+}
+void AdManager::InstagramFollow(int rewardCoins) {
+  Follow(Defaults ? Defaults->InstagramLink : "", "InstagramUsed", rewardCoins);
+}
 void AdManager::FacebookShare(int rewardCoins) {
   if (PanelsLink* p = panels.Get())
     p->ShareLink(Ads.ShareUrl);

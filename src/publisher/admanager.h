@@ -143,6 +143,12 @@ class AdManager : public Component, public XMLReaderHost {
   virtual void HideSocialBtns();
   virtual void ShowLCMoreGames();
   virtual void HideLCMoreGames();
+  // Follow the game's page on a service: the page opens, the service's "...Used" key is
+  // stored, and rewardCoins > 0 are paid 2 s later.
+  void FBLike(int rewardCoins);
+  void YoutubeSubscribe(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
   // The native bridge shares `ShareUrl`; rewardCoins > 0 are paid 2 s later.
   void FacebookShare(int rewardCoins);
   void ShareIT();
@@ -178,6 +184,7 @@ class AdManager : public Component, public XMLReaderHost {
   void initPushServiceLocally() override;
 
  private:
+  void Follow(const std::string& link, const char* key, int rewardCoins);
   // Shows the video of the network in the video rotation's current slot and advances it.
   void ShowVideoOfCurrentSlot();
   Routine OpenMenuSceneAfter(float waitTime);

@@ -83,6 +83,25 @@ TEST_F(AdvertTest, AnEmptySlotCountsAsShownAndHoldsTheNextAdvertBack) {
   EXPECT_EQ(AdController::instance->showingNetwork(), 2);
 }
 
+// A common document that stopped between its two rotation lists leaves the positions where they
+// were, possibly past the end of a list it shortened.
+TEST_F(AdvertTest, APositionLeftPastAShortenedListIsAnEmptySlotAndTheRotationWraps) {
+  AdManager& m = Ready();
+  m.Ads.AdDelay = 0;
+  m.AdIndexAtRAdsList = 2;  // the third of 1, 2, 3
+  m.Ads.RotationAdsList = {1};
+  m.RequestAd();  // the current slot is not network 1's: nothing is asked for
+  EXPECT_EQ(AdController::instance->interstitial(1), AdController::Slot::Empty);
+  m.ShowAd();
+  EXPECT_FALSE(AdController::instance->showing());
+  EXPECT_EQ(m.tally.interstitials[0], 1);
+  EXPECT_EQ(m.AdIndexAtRAdsList, 0);
+  m.RequestAd();
+  ctx_.StepSeconds(1);
+  m.ShowAd();
+  EXPECT_EQ(AdController::instance->showingNetwork(), 1);
+}
+
 TEST_F(AdvertTest, TwoResultsSixtySecondsApartShowOnlyTheFirstInterstitial) {
   AdManager& m = Ready();
   ASSERT_EQ(m.Ads.AdDelay, 90);

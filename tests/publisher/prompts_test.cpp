@@ -174,5 +174,52 @@ TEST_F(PromptTest, ACoinVideoWithoutACallerPaysThroughTheRewardCallback) {
   EXPECT_EQ(Upgradepage::CheckCash(), 250);
 }
 
+TEST_F(PromptTest, PopupsDropInAndTheirCloseButtonsGrowAfterTheirDelay) {
+  Ready();
+  SharePage& s = *SharePage::instance;
+  s.Open();
+  GameObject& panel = *s.PopUp.Get();
+  GameObject& close = s.CloseBtn->gameObject();
+  EXPECT_NEAR(panel.transform().localPosition().y, 1000, 1e-6);
+  EXPECT_NEAR(close.transform().localScale().x, 0, 1e-6);
+  ctx_.StepSeconds(0.2);
+  EXPECT_LT(panel.transform().localPosition().y, 1000);  // on its way (a spring overshoots)
+  ctx_.StepSeconds(0.25);
+  EXPECT_NEAR(panel.transform().localPosition().y, 0, 1e-6);
+  ctx_.StepSeconds(2.0);  // 2.45 s: still waiting
+  EXPECT_NEAR(close.transform().localScale().x, 0, 1e-6);
+  ctx_.StepSeconds(0.6);  // 3.05 s: grown in 0.5 s after the 2.5 s delay
+  EXPECT_NEAR(close.transform().localScale().x, 1, 1e-6);
+  EXPECT_NEAR(close.transform().localScale().y, 1, 1e-6);
+}
+
+TEST_F(PromptTest, FollowingAServiceOpensItsPageStoresItsKeyAndPaysTwoSecondsLater) {
+  AdManager& m = Ready();
+  struct Case {
+    void (AdManager::*follow)(int);
+    const char* key;
+    std::string link;
+  } cases[] = {{&AdManager::FBLike, "FacebookUsed", defaults_.FacebookLink},
+               {&AdManager::YoutubeSubscribe, "YoutubeUsed", defaults_.YoutubeLink},
+               {&AdManager::TwitterFollow, "TwitterUsed", defaults_.TwitterLink},
+               {&AdManager::InstagramFollow, "InstagramUsed", defaults_.InstagramLink}};
+  int paid = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    (m.*c.follow)(40);
+    EXPECT_EQ(opened().back(), c.link);
+    EXPECT_EQ(PlayerPrefs::GetString(c.key), "true");
+    ctx_.StepSeconds(1.9);
+    EXPECT_EQ(Upgradepage::CheckCash(), paid);
+    ctx_.StepSeconds(0.2);
+    paid += 40;
+    EXPECT_EQ(Upgradepage::CheckCash(), paid);
+    EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Sharing!");
+  }
+  m.FBLike(0);  // following for nothing pays nothing
+  ctx_.StepSeconds(3);
+  EXPECT_EQ(Upgradepage::CheckCash(), paid);
+}
+
 }  // namespace
 }  // namespace ts::testing
