@@ -9,7 +9,6 @@
 #include "content/publisher_layer.h"
 #include "content/service_tables.h"
 #include "content/services_overlay.h"
-#include "platform/store.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
 #include "publisher/adschecksamplepage.h"

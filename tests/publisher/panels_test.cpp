@@ -8,6 +8,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/webview.h"
+#include "publisher/admanager.h"
 #include "publisher/adschecksamplepage.h"
 #include "publisher/panels.h"
 #include "publisher/publisherpanels.h"
@@ -264,6 +265,25 @@ TEST_F(PanelsTest, TheCoordinatorsDoorOpensThePanelsAndASceneLoadTakesThemAway) 
   ctx_.StepFrames(2);
   EXPECT_FALSE(s.gameObject().activeSelf());
   EXPECT_FALSE(mg.gameObject().activeSelf());
+}
+
+TEST_F(PanelsTest, SharingOpensTheSharePageAndToastsShowTwoSecondsEachInTurn) {
+  Menu m = MenuScene(/*online=*/true);
+  auto* door = CreateObject("Panels")->AddComponent<PublisherPanels>();
+  door->Web = m.web;
+  door->ShareLink("https://throttlestorm.example/share");
+  EXPECT_EQ(WebView::ShownPage(), WebView::Page::Share);
+  EXPECT_EQ(WebView::PageLink(), "https://throttlestorm.example/share");
+  door->ShareIT(static_cast<int>(ts::RewardDescType::Sharing));
+  EXPECT_EQ(WebView::PageLink(), "Sharing");
+  m.web->ShowToastMsg("one");
+  m.web->ShowToastMsg("two");
+  ctx_.StepSeconds(1);
+  EXPECT_EQ(WebView::Toasts(), (std::vector<std::string>{"one", "two"}));
+  ctx_.StepSeconds(1.5);
+  EXPECT_EQ(WebView::Toasts(), std::vector<std::string>{"two"});
+  ctx_.StepSeconds(2.5);
+  EXPECT_TRUE(WebView::Toasts().empty());
 }
 
 TEST_F(PanelsTest, TheAdsCheckPageRunsOnlyAdapterOperationsAndItsBackOpensTheMenu) {
