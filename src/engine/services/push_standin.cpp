@@ -168,6 +168,7 @@ std::vector<PushNotification> PushStandIn::Deliver(Date::Seconds now) {
     }
   }
   if (moved.empty()) return moved;
+  tray_.reset();
   File().SetJson(kTrayKey, tray);
   File().SetJson(kScheduledKey, keep);
   return moved;
@@ -185,16 +186,19 @@ void PushStandIn::BeginFrame() {
 }
 
 void PushStandIn::ClearTray() {
+  tray_.reset();
   File().SetJson(kTrayKey, nlohmann::json::array());
 }
 
 std::vector<PushNotification> PushStandIn::Tray() {
+  if (tray_) return *tray_;
   std::vector<PushNotification> out;
   for (const auto& entry : File().Json(kTrayKey, nlohmann::json::array())) {
     PushNotification n;
     Date::Seconds due;
     if (FromJson(entry, n, due)) out.push_back(std::move(n));
   }
+  tray_ = out;
   return out;
 }
 

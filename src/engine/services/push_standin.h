@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class PushStandIn : public Service {
     started_ = false;
     received_handler_ = opened_handler_ = nullptr;
     later_.clear();
+    tray_.reset();
   }
   PushMode mode() const { return mode_; }
 
@@ -67,6 +69,8 @@ class PushStandIn : public Service {
   std::vector<std::function<void()>> later_;
   std::vector<Posted> posted_;
   std::vector<PushNotification> opened_, received_;
+  // The tray as last read from the file, so the panel asking every frame reads no file.
+  std::optional<std::vector<PushNotification>> tray_;
 };
 
 }  // namespace ts::engine
