@@ -175,6 +175,9 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
       UI::CreateImage("Rider", ct, {-500, 20}, {60, 60}, Sprite::Shape(SpriteShape::Bolt), kInk);
   rider->raycastTarget = false;
   w.rider = rider;
+  Selectable* focus = back->gameObject().AddComponent<Selectable>();
+  focus->colors.highlighted = focus->colors.pressed = Color::White();  // the advert keeps its look
+  w.focus = focus;
   w.closeBtn = CloseButton(t, {580, 300});
   w.skipBtn = UI::CreateButton("SkipBtn", t, {520, -300}, {180, 60}, "Skip", kGrey);
   return w;

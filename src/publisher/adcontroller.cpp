@@ -23,6 +23,13 @@ template <class W>
 void ShowWidget(const Handle<W>& w, bool on) {
   if (W* p = w.Get()) p->gameObject().SetActive(on);
 }
+// Shows a button, giving it the keyboard's focus as it appears.
+void ShowButton(const Handle<Button>& b, bool on) {
+  Button* p = b.Get();
+  if (!p || p->gameObject().activeSelf() == on) return;
+  p->gameObject().SetActive(on);
+  if (on) p->Select();
+}
 }  // namespace
 
 void AdController::Awake() {
@@ -35,8 +42,8 @@ void AdController::Awake() {
 void AdController::Start() {
   // The networks that load on their own start at once.
   for (int n = 1; n <= 3; ++n) {
-    if (LoadsOnItsOwn(false, n)) StartLoad(inter_[Index(n)], n);
-    if (LoadsOnItsOwn(true, n)) StartLoad(video_[Index(n)], n);
+    if (LoadsOnItsOwn(false, n)) StartLoad(inter_[Index(n)], false, n);
+    if (LoadsOnItsOwn(true, n)) StartLoad(video_[Index(n)], true, n);
   }
 }
 
@@ -48,11 +55,13 @@ void AdController::OnDestroy() {
   if (instance == this) instance.Reset();
 }
 
-void AdController::StartLoad(Load& l, int network) {
+void AdController::StartLoad(Load& l, bool video, int network) {
   if (l.slot != Slot::Empty) return;
   if (!Web::IsReachable()) {
-    l.retry_at = Time::realtimeSinceStartup() +
-                 (Defaults ? Defaults->networks[Index(network)].retrySeconds : 30);
+    // Those that load on their own try again later; the others wait to be asked again.
+    if (LoadsOnItsOwn(video, network))
+      l.retry_at = Time::realtimeSinceStartup() +
+                   (Defaults ? Defaults->networks[Index(network)].retrySeconds : 30);
     return;
   }
   const AdNetworkRow* row = Defaults ? &Defaults->networks[Index(network)] : nullptr;
@@ -77,7 +86,7 @@ void AdController::Tick(Load& l, bool video, int network, double now) {
   }
   if (l.slot == Slot::Empty && l.retry_at >= 0 && now + 1e-9 >= l.retry_at) {
     l.retry_at = -1;
-    StartLoad(l, network);
+    StartLoad(l, video, network);
   }
 }
 
@@ -90,13 +99,13 @@ void AdController::Update() {
 }
 
 void AdController::RequestNetwork2Interstitial() {
-  StartLoad(inter_[Index(2)], 2);
+  StartLoad(inter_[Index(2)], false, 2);
 }
 void AdController::LoadNetwork1Interstitial() {
-  StartLoad(inter_[Index(1)], 1);
+  StartLoad(inter_[Index(1)], false, 1);
 }
 void AdController::RequestNetwork2RewardedVideo() {
-  StartLoad(video_[Index(2)], 2);
+  StartLoad(video_[Index(2)], true, 2);
 }
 
 int AdController::PickReady(bool video, int wanted) const {
@@ -152,6 +161,7 @@ void AdController::Present(Showing what, int network) {
   ShowWidget(screen.closeBtn, false);
   ShowWidget(screen.skipBtn, false);
   ShowObject(screen.root, true);
+  if (Selectable* f = screen.focus.Get()) f->Select();
   // The game is silent behind the advert, as an app is behind another's screen.
   saved_volume_ = AudioListener::volume();
   AudioListener::SetVolume(0);
@@ -177,7 +187,7 @@ void AdController::Frame(double real_dt) {
       t->text = may_close
                     ? ""
                     : std::to_string(static_cast<int>(std::ceil(close_after - shown_for_ - kDue)));
-    ShowWidget(screen.closeBtn, may_close);
+    ShowButton(screen.closeBtn, may_close);
     if (may_close && viewer != AdViewer::Player) End(false);
     return;
   }
@@ -193,7 +203,7 @@ void AdController::Frame(double real_dt) {
     r->transform().SetLocalPosition(pos);
   }
   const bool may_skip = shown_for_ + kDue >= skip_after;
-  ShowWidget(screen.skipBtn, may_skip);
+  ShowButton(screen.skipBtn, may_skip);
   if (shown_for_ + kDue >= clip) {
     End(true);
   } else if (may_skip && viewer == AdViewer::Skip) {
@@ -222,7 +232,8 @@ void AdController::End(bool rewarded) {
   AudioListener::SetVolume(saved_volume_);
   App::Resume();
   // The shown network loads its next advert when it loads on its own.
-  if (LoadsOnItsOwn(video, network)) StartLoad((video ? video_ : inter_)[Index(network)], network);
+  if (LoadsOnItsOwn(video, network))
+    StartLoad((video ? video_ : inter_)[Index(network)], video, network);
   if (!video) return;
   if (AdManager* m = AdManager::instance.Get()) m->VideoWatchedSuccessfully(rewarded);
 }

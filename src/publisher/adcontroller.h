@@ -30,6 +30,9 @@ struct AdScreenWidgets {
   Handle<Image> progress;   // the clip's bar, filled as it plays
   Handle<Image> rider;      // a shape that rides across the clip
   Handle<Button> closeBtn, skipBtn;
+  // Takes the keyboard's focus while the advert shows, so a key cannot press a button of the
+  // game behind it; the close or skip button takes it over once it shows.
+  Handle<Selectable> focus;
 };
 
 class AdController : public Component {
@@ -87,7 +90,7 @@ class AdController : public Component {
   static int Index(int network) { return network < 1 ? 0 : network > 3 ? 2 : network - 1; }
   // Networks that load without being asked: interstitials of network 3, videos of 1 and 3.
   static bool LoadsOnItsOwn(bool video, int network) { return video ? network != 2 : network == 3; }
-  void StartLoad(Load& l, int network);
+  void StartLoad(Load& l, bool video, int network);
   void Tick(Load& l, bool video, int network, double now);
   // The network to show from: the one asked for when it has one ready, else another that has.
   int PickReady(bool video, int wanted) const;

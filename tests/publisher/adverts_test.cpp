@@ -2,7 +2,9 @@
 // stand-in networks' load rules, and the game suspended while an advert shows.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_system.h"
 #include "platform/audio.h"
+#include "platform/ui.h"
 #include "publisher/coordinator_fixture.h"
 
 namespace ts::testing {
@@ -217,6 +219,25 @@ TEST_F(AdvertTest, APlayerClosesAnInterstitialOnlyAfterItsCountdown) {
   EXPECT_FALSE(ad.showing());
 }
 
+TEST_F(AdvertTest, TheAdvertTakesTheKeyboardFocusFromTheGameBehindIt) {
+  auto ui = std::make_unique<engine::ui::UiSystem>();
+  engine::ui::UiSystem& screen = *ui;
+  ctx_.engine().AddSystem(std::move(ui));
+  AdManager& m = Ready(AdViewer::Player);
+  Canvas* canvas = UI::CreateCanvas("Game");
+  Button* game = UI::CreateButton("Resume", &canvas->transform(), {0, 0}, {100, 50}, "Resume");
+  ctx_.StepFrames(1);
+  game->Select();
+  ASSERT_EQ(screen.selected(), game);
+  m.RequestAd();
+  ctx_.StepSeconds(1);
+  m.ShowAd();
+  ASSERT_TRUE(AdController::instance->showing());
+  EXPECT_NE(screen.selected(), game);
+  ctx_.StepSeconds(defaults_.InterstitialCloseSeconds + 0.1);
+  EXPECT_EQ(screen.selected(), AdController::instance->screen.closeBtn.Get());
+}
+
 TEST_F(AdvertTest, NoFilledNetworkMeansAToastAndACallbackLeftWaiting) {
   content::SetAdViewer(AdViewer::Watch, true);
   AdManager& m = BuildGiftGiven();
@@ -242,6 +263,33 @@ TEST_F(AdvertTest, AWaitingCallbackWhosePageIsGoneIsDroppedWithALogLine) {
   m.VideoWatchedSuccessfully(true);  // a late report
   EXPECT_TRUE(log_.Contains(LogLevel::Info, "video result dropped"));
   EXPECT_FALSE(static_cast<bool>(m.RewardSuccessEvent));
+}
+
+}  // namespace
+}  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// Without a network nothing loads; when it comes back, the networks that load on their own try
+// again after their wait, and the others only when asked.
+TEST_F(CoordinatorTest, NetworksWithoutANetworkRetryOnlyWhenTheyLoadOnTheirOwn) {
+  web_->SetNetworkMode(engine::NetworkMode::Off);
+  BuildGiftGiven();
+  ctx_.StepFrames(1);
+  AdController& ad = *AdController::instance;
+  ad.LoadNetwork1Interstitial();
+  EXPECT_EQ(ad.interstitial(1), AdController::Slot::Empty);
+  EXPECT_EQ(ad.interstitial(3), AdController::Slot::Empty);
+  web_->SetNetworkMode(engine::NetworkMode::On);
+  ctx_.StepSeconds(defaults_.networks[2].retrySeconds + 1);
+  EXPECT_EQ(ad.interstitial(3), AdController::Slot::Ready);
+  EXPECT_EQ(ad.video(1), AdController::Slot::Ready);
+  EXPECT_EQ(ad.interstitial(1), AdController::Slot::Empty);  // waits to be asked
+  EXPECT_EQ(ad.video(2), AdController::Slot::Empty);
+  ad.LoadNetwork1Interstitial();
+  ctx_.StepSeconds(1);
+  EXPECT_EQ(ad.interstitial(1), AdController::Slot::Ready);
 }
 
 }  // namespace

@@ -1,31 +1,41 @@
-// The whole app's start (sim --from loader) reading its configuration from a server on the
-// loopback interface: documents taken, links that are not the web's never followed.
+// The loader's start reading its configuration from a server on the loopback interface through
+// the curl backend: documents and picture taken, links that are not the web's never followed.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "app/run_binary.h"
 #include "engine/headless/loopback_server.h"
-#include "web/web_fixture.h"
+#include "publisher/coordinator_fixture.h"
 
 namespace ts::testing {
 namespace {
 
-nlohmann::json Report(const BinaryRun& r) {
-  EXPECT_EQ(r.code, 0) << r.err;
-  return nlohmann::json::parse(r.out, nullptr, false);
-}
-
-class LoaderServerTest : public ::testing::Test {
+class LoaderServerTest : public CoordinatorTest {
  protected:
-  std::vector<std::string> Sim(const std::string& script) {
-    const auto path = ScratchDir() / "loader.race";
-    std::ofstream(path) << "store IsGotWelcomeGift text true\n" << script;
-    return {"sim", "--from",           "loader",         "--network",
-            "on",  "--publisher-base", server_.Url("/"), "--seconds",
-            "12",  "--quiet",          "--input",        path.string()};
+  LoaderServerTest() {
+    // The real backend in place of the scripted one.
+    web_->PlugBackend(engine::MakeCurlBackend());
+    web_->settings().connect_timeout = 1;
+    web_->settings().total_timeout = 2;
+  }
+  // Starts a second start (gift given) against the server and runs frames, a millisecond of real
+  // time apart, until both documents and their fetches are done and the menu is in.
+  XMLReader& StartAgainstServer() {
+    EXPECT_TRUE(server_.Start());
+    content::SetPublisherBase(server_.Url("/"));
+    BuildGiftGiven();
+    XMLReader* reader = AdManager::instance->gameObject().GetComponent<XMLReader>();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    ctx_.StepFrames(1);
+    while ((reader->busy() > 0 || SceneManager::activeSceneNumber() != 1) &&
+           std::chrono::steady_clock::now() < end) {
+      ctx_.StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(reader->busy(), 0);
+    return *reader;
   }
   engine::LoopbackServer server_;
   std::atomic<int> picture_fetches_{0};  // counted on the server's thread
@@ -50,16 +60,17 @@ TEST_F(LoaderServerTest, ADesktopStartTakesBothDocumentsAndThePictureFromTheServ
                          ++picture_fetches_;
                          res.set_content(PngBytes(16, 8), "image/png");
                        });
-  ASSERT_TRUE(server_.Start());
-  const nlohmann::json r = Report(RunBinary(Sim("")));
-  ASSERT_FALSE(r.is_discarded());
-  EXPECT_EQ(r["publisher"]["config"]["common"], "applied");
-  EXPECT_EQ(r["publisher"]["config"]["menu_ad"], "applied");
+  XMLReader& r = StartAgainstServer();
+  AdManager& m = *AdManager::instance;
+  EXPECT_EQ(r.commonState, ConfigState::Applied);
+  EXPECT_EQ(r.menuAdState, ConfigState::Applied);
+  EXPECT_EQ(m.Ads.RatingPopInLevels, (std::vector<int>{7}));
+  EXPECT_EQ(m.Ads.AdDelay, 30);
+  EXPECT_EQ(m.AdIndexAtRAdsList, 0);  // the rotation starts over on the new list
   EXPECT_EQ(picture_fetches_, 1);
-  // A sim run's frames outrun the server, so when the picture lands in run time is the
-  // machine's; the menu opens by then or at the 8 s wait.
-  EXPECT_EQ(r["scenes"][1]["name"], "Menu");
-  EXPECT_LE(r["scenes"][1]["run_time"].get<double>(), 8.05);
+  ASSERT_TRUE(m.Ads.menuAdImg);
+  EXPECT_EQ(m.Ads.menuAdImg->width(), 16);
+  EXPECT_EQ(SceneManager::activeSceneNumber(), 1);
 }
 
 TEST_F(LoaderServerTest, LinksThatAreNotTheWebsAreNeverFollowed) {
@@ -73,15 +84,16 @@ TEST_F(LoaderServerTest, LinksThatAreNotTheWebsAreNeverFollowed) {
         <games><common mimg="file:///etc/hostname" linkto="javascript:alert(1)"/></games>)xml",
         "text/xml");
   });
-  ASSERT_TRUE(server_.Start());
-  const nlohmann::json r = Report(RunBinary(Sim("")));
-  ASSERT_FALSE(r.is_discarded());
-  EXPECT_EQ(r["publisher"]["config"]["common"], "failed");  // a redirect to another scheme
-  EXPECT_EQ(r["publisher"]["config"]["menu_ad"], "applied");
-  // No picture (the file: link is refused), so the menu waited its 8 s.
-  EXPECT_NEAR(r["scenes"][1]["run_time"].get<double>(), 8, 0.1);
-  EXPECT_EQ(r["publisher"]["prompts"], nlohmann::json::array());  // no advert popup
-  EXPECT_EQ(r["store"].count("CarsTotalcash"), 1u);  // the menu ran its first-run set-up
+  XMLReader& r = StartAgainstServer();
+  AdManager& m = *AdManager::instance;
+  EXPECT_EQ(r.commonState, ConfigState::Failed);  // a redirect to another scheme
+  EXPECT_EQ(r.menuAdState, ConfigState::Applied);
+  EXPECT_EQ(m.Ads.MenuAdImgLink, "");  // a fetched document never points at a local file
+  EXPECT_FALSE(m.Ads.menuAdImg);
+  EXPECT_EQ(m.Ads.AdDelay, 90);  // the built-in values stand
+  // No picture, so the menu came after the loader's 8 s wait.
+  EXPECT_GE(Time::time(), 8 - 1e-6);
+  EXPECT_TRUE(opened().empty());
 }
 
 }  // namespace
