@@ -5,6 +5,7 @@
 #include "content/checkpoint.h"
 #include "content/enemy_prefabs.h"
 #include "content/menu_scene.h"
+#include "content/publisher_services.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -54,6 +55,7 @@ void RegisterAll() {
     if (race_traffic) BuildTrafficObjects();
   });
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
+  SceneManager::Register(kAdsCheckScene, kAdsCheckSceneName, [] { BuildAdsCheckScene(); });
   RegisterBikemodel();
 }
 
