@@ -46,10 +46,8 @@ void RegisterAll() {
   RegisterTrafficResources();
   RegisterWeaponResources();
   RegisterEnemyPrefabs();
-  SceneManager::Register(kRaceScene, kRaceSceneName, [] {
-    BuildRaceScene();
-    if (race_traffic) BuildTrafficObjects();
-  });
+  SceneManager::RegisterSteps(kRaceScene, kRaceSceneName,
+                              RaceSceneSteps([] { return race_traffic; }));
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
 }
 
