@@ -271,8 +271,7 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       if (std::find(names.begin(), names.end(), what) == names.end())
         return fail(fmt::format("unknown handler {}", Quote(what)));
       const auto& numbered = ScriptNumberedHandlers();
-      const bool takes_number =
-          std::find(numbered.begin(), numbered.end(), what) != numbered.end();
+      const bool takes_number = std::find(numbered.begin(), numbered.end(), what) != numbered.end();
       if (takes_number) {
         long long n = 0;
         if (tok.size() != 3 || !ParseInt(tok[2], n) || n < INT32_MIN || n > INT32_MAX)
@@ -300,8 +299,8 @@ namespace {
 // A page sliding out still answers its buttons' names; the press belongs to the page coming in.
 bool Leaving(const GameObject& o) {
   const PageAnimator* a = o.GetComponent<PageAnimator>();
-  return a && (a->state() == PageAnimator::State::Leaving ||
-               a->state() == PageAnimator::State::Hidden);
+  return a &&
+         (a->state() == PageAnimator::State::Leaving || a->state() == PageAnimator::State::Hidden);
 }
 }  // namespace
 

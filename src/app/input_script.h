@@ -37,7 +37,7 @@ struct ScriptEvent {
   Key key = Key::None;                    // Key
   KeyAction key_action = KeyAction::Tap;  // Key; Jump: Down or Up
   ButtonAction button_action = ButtonAction::Press;
-  double frame_dt = 0;  // Frame
+  double frame_dt = 0;        // Frame
   std::optional<int> number;  // Handler: the page operation's number ("Challengeclicked 3")
   std::string text;           // Type: the text
   int line = 0;

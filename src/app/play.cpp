@@ -7,8 +7,8 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
@@ -20,13 +20,13 @@
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/player_settings.h"
-#include "platform/device.h"
-#include "platform/render.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
 #include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
 
 namespace ts::app {

@@ -102,8 +102,7 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
     case ScriptEvent::Kind::Handler:
       // A released fire button is a lifted finger: held beams end on it.
       if (ev.handler == "FireUp") input.pointer_up = true;
-      if (ev.number ? PressScriptHandler(ev.handler, *ev.number)
-                    : PressScriptHandler(ev.handler)) {
+      if (ev.number ? PressScriptHandler(ev.handler, *ev.number) : PressScriptHandler(ev.handler)) {
         if (on_handler)
           on_handler(ev.number ? fmt::format("{} {}", ev.handler, *ev.number) : ev.handler);
       } else if (unanswered_.insert(ev.handler).second) {

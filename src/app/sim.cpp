@@ -10,13 +10,13 @@
 
 #include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/network_flag.h"
 #include "app/input_script.h"
+#include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
-#include "content/save_notice.h"
 #include "content/race_statics.h"
+#include "content/save_notice.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -184,8 +184,7 @@ int RunSim(const std::vector<std::string>& args) {
     content::ResetAllStatics();
     content::SetRaceTraffic(opt.traffic);
     content::SetRaceEnemies(opt.enemies);
-    SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName
-                                             : content::kMenuSceneName);
+    SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName : content::kMenuSceneName);
   }
 
   for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));

@@ -15,8 +15,9 @@ std::string Title(const Missiondata& m) {
     case Missiontype::DestroyBasic:
       return fmt::format("DESTROY {} RIDERS", m.EnemyBasicTargetValue);
     case Missiontype::DestoryMain:
-      return m.EnemyMainTargetValue == 1 ? std::string("DESTROY THE TARGET")
-                                         : fmt::format("DESTROY {} TARGETS", m.EnemyMainTargetValue);
+      return m.EnemyMainTargetValue == 1
+                 ? std::string("DESTROY THE TARGET")
+                 : fmt::format("DESTROY {} TARGETS", m.EnemyMainTargetValue);
     case Missiontype::Survive:
       return fmt::format("SURVIVE {} S", seconds);
     case Missiontype::BasicInTime:

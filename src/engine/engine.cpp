@@ -6,8 +6,8 @@
 #include "engine/scene_loader.h"
 #include "engine/store.h"
 #include "engine/tween_runner.h"
-#include "platform/store.h"
 #include "platform/log.h"
+#include "platform/store.h"
 
 namespace ts {
 

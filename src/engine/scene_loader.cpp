@@ -82,8 +82,7 @@ void SceneLoader::EndOfFrame() {
       ++ahead;
       if (i < p.next_step) ++done_ahead;
     }
-  const double share =
-      ahead ? static_cast<double>(done_ahead) / static_cast<double>(ahead) : 1.0;
+  const double share = ahead ? static_cast<double>(done_ahead) / static_cast<double>(ahead) : 1.0;
   const double frames_share = std::min(1.0, static_cast<double>(p.frames) / kBackgroundFrames);
   if (stepped || p.frames < kBackgroundFrames) {
     SetProgress(*p.progress, 0.9 * std::min(share, frames_share), false);

@@ -106,7 +106,7 @@ class World {
   std::array<std::vector<std::size_t>, 3> phase_slots_;
   std::array<std::size_t, 3> phase_seen_{};
   std::vector<Handle<Component>> start_queue_;
-  std::vector<Handle<Component>> held_back_;  // attached while building
+  std::vector<Handle<Component>> held_back_;    // attached while building
   std::vector<Handle<Component>> staged_held_;  // attached during staged steps, not yet woken
   int scene_before_step_ = 0;
   bool in_staged_step_ = false, has_staged_ = false;

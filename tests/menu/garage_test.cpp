@@ -148,8 +148,7 @@ TEST_P(VersusWait, LastsThreeToFiveSecondsShufflingTheOpponentEveryTenthOfASecon
   for (int frame = 0; frame < 300 && loaded_at < 0; ++frame) {
     if (Upgradepage::Obj) names.insert(Upgradepage::Obj->AIplayername->text);
     Step();
-    if (SceneManager::activeSceneName() == content::kRaceSceneName)
-      loaded_at = (frame + 1) * 0.02;
+    if (SceneManager::activeSceneName() == content::kRaceSceneName) loaded_at = (frame + 1) * 0.02;
   }
   ASSERT_GT(loaded_at, 0);
   // The background load takes a few frames after the wait.

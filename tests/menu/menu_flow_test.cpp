@@ -79,9 +79,8 @@ TEST_F(MenuFlow, BackFromARaceReopensThePageTheRaceWasChosenOn) {
 
 TEST_F(MenuFlow, OpeningTheModePageClearsTheModeAndReturnFlags) {
   Load();
-  for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer,
-                  &Menupage::IsFromChallengespage, &Menupage::IsFromDayNightmodepage,
-                  &Menupage::IsFromModeSelectionPage})
+  for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer, &Menupage::IsFromChallengespage,
+                  &Menupage::IsFromDayNightmodepage, &Menupage::IsFromModeSelectionPage})
     *f = true;
   Menupage::Obj->ShowModesNow();
   Seconds(0.6);
@@ -100,8 +99,8 @@ TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
   } cases[] = {
       {"mission 0", [] { Missionselectionpage::Obj->Challengeclicked(0); }, true, false, true,
        false, false, false, false},
-      {"night, one way", [] { Daynightmodeselection::Obj->Onewayclicked(1); }, false, false,
-       false, true, false, true, false},
+      {"night, one way", [] { Daynightmodeselection::Obj->Onewayclicked(1); }, false, false, false,
+       true, false, true, false},
       {"day, two way", [] { Daynightmodeselection::Obj->Twowayclicked(0); }, false, false, false,
        true, false, false, true},
   };
@@ -110,10 +109,10 @@ TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
     content::ResetAllStatics();
     Load();
     // Everything an earlier choice could have left set.
-    for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer,
-                    &Menupage::IsFromChallengespage, &Menupage::IsFromDayNightmodepage,
-                    &Menupage::IsFromModeSelectionPage, &Menupage::Nightmode,
-                    &Menupage::Checkistwoway})
+    for (bool* f :
+         {&Menupage::Missionmode, &Menupage::IsMultiplayer, &Menupage::IsFromChallengespage,
+          &Menupage::IsFromDayNightmodepage, &Menupage::IsFromModeSelectionPage,
+          &Menupage::Nightmode, &Menupage::Checkistwoway})
       *f = true;
     c.choose();
     EXPECT_EQ(Menupage::Missionmode, c.mission);
@@ -129,8 +128,7 @@ TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
     Upgradepage::Obj->Backbuttonclicked();
     Seconds(0.6);
     const int shown = Shown(Missionselectionpage::Obj.Get()) +
-                      Shown(Daynightmodeselection::Obj.Get()) +
-                      Shown(Modeselectionpage::Obj.Get());
+                      Shown(Daynightmodeselection::Obj.Get()) + Shown(Modeselectionpage::Obj.Get());
     EXPECT_EQ(shown, 1);
   }
 }
@@ -255,9 +253,9 @@ TEST_F(MenuFlow, ThePagesCallTheCoordinatorOnceItExists) {
   Seconds(0.6);
   Menupage::Obj->Showachievements();
   Menupage::Obj->Showleaderboard();
-  EXPECT_EQ(ads->calls, (std::vector<std::string>{"RunActions 0 1 0", "RunActions 1 4 0",
-                                                  "RunActions 2 1 0", "ShowAchievements",
-                                                  "ShowLeaderBoards"}));
+  EXPECT_EQ(ads->calls,
+            (std::vector<std::string>{"RunActions 0 1 0", "RunActions 1 4 0", "RunActions 2 1 0",
+                                      "ShowAchievements", "ShowLeaderBoards"}));
   AdManager::instance.Reset();
 }
 
