@@ -45,6 +45,10 @@ void RegisterRenderScenarios();
 void RegisterPhysicsScenarios();
 // The race scene with the bike riding.
 void RegisterRaceScenarios();
+// The rider's hands and their IK in the first-person view.
+void RegisterHandsScenarios();
+// The stand-alone bike model on its test track.
+void RegisterBikemodelScenarios();
 void RegisterTrafficScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();

@@ -50,6 +50,8 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterRenderScenarios();
   bench::RegisterPhysicsScenarios();
   bench::RegisterRaceScenarios();
+  bench::RegisterHandsScenarios();
+  bench::RegisterBikemodelScenarios();
   bench::RegisterTrafficScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();

@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -36,6 +37,7 @@ const std::vector<std::string_view>& ScriptHandlers() {
       "Nextbuttonclicked",
       "watchvideoRewardclicked",
       "Checkcamveiew",
+      "Camview3",
       // The menu's pages.
       "Menupageup",
       "ShowModesNow",
@@ -258,6 +260,34 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
           ev.frame_dt > kMaxRecordedFrameDt)
         return fail(fmt::format("malformed frame: expected 'frame DT' with DT from 0 to {} seconds",
                                 kMaxRecordedFrameDt));
+    } else if (what == "axis") {
+      ev.kind = ScriptEvent::Kind::Axis;
+      if (tok.size() != 4 || (tok[2] != "Horizontal" && tok[2] != "Vertical") ||
+          !ParseDouble(tok[3], ev.value) || std::abs(ev.value) > 1)
+        return fail("malformed axis: expected 'axis Horizontal|Vertical V' with V from -1 to 1");
+      ev.name = std::string(tok[2]);
+    } else if (what == "hold" || what == "release") {
+      ev.kind = ScriptEvent::Kind::Hold;
+      if (tok.size() != 3 || (tok[2] != "Jump" && tok[2] != "LeftShift" && tok[2] != "RightShift"))
+        return fail(
+            fmt::format("malformed {}: expected '{} Jump|LeftShift|RightShift'", what, what));
+      ev.name = std::string(tok[2]);
+      ev.value = what == "hold" ? 1 : 0;
+    } else if (what == "touch") {
+      ev.kind = ScriptEvent::Kind::Touch;
+      static const std::vector<std::string_view> fields = {"accelFwd", "accelBack", "steerAmount",
+                                                           "brake", "shift"};
+      if (tok.size() != 4 || std::find(fields.begin(), fields.end(), tok[2]) == fields.end() ||
+          !ParseDouble(tok[3], ev.value) || std::abs(ev.value) > 1)
+        return fail(
+            "malformed touch: expected 'touch accelFwd|accelBack|steerAmount|brake|shift V' with V "
+            "from -1 to 1");
+      ev.name = std::string(tok[2]);
+    } else if (what == "crash") {
+      ev.kind = ScriptEvent::Kind::Crash;
+      if (tok.size() != 3 || (tok[2] != "0" && tok[2] != "1"))
+        return fail("malformed crash: expected 'crash 0' or 'crash 1'");
+      ev.value = tok[2] == "1" ? 1 : 0;
     } else if (what == "type") {
       ev.kind = ScriptEvent::Kind::Type;
       if (tok.size() != 3 || !DecodeWord(tok[2], ev.text))

@@ -5,7 +5,9 @@
 // "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
 // from here on last DT seconds) and "end" (the run stops here). Menu page operations are handlers
 // too, some with a number ("Challengeclicked 3"); "type TEXT" types into the input field that has
-// focus (else the first one showing).
+// focus (else the first one showing). For the bike model's test track: "axis Horizontal|Vertical
+// V" (held until the next), "hold NAME" / "release NAME" (Jump, LeftShift, RightShift), "touch
+// accelFwd|accelBack|steerAmount|brake|shift V" (what the on-screen pad writes) and "crash 0|1".
 // Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
 // value the run starts with (a recording's header). '#' starts a comment.
 #pragma once
@@ -27,7 +29,21 @@ class Button;
 namespace ts::app {
 
 struct ScriptEvent {
-  enum class Kind { Handler, Tilt, Key, Button, Jump, Back, Frame, End, Type };
+  enum class Kind {
+    Handler,
+    Tilt,
+    Key,
+    Button,
+    Jump,
+    Back,
+    Frame,
+    End,
+    Type,
+    Axis,
+    Hold,
+    Touch,
+    Crash
+  };
   enum class KeyAction { Tap, Down, Up };
   enum class ButtonAction { Press, Release, Click };
   double time = 0;  // run time: the sum of the frame times before the frame it falls in
@@ -38,6 +54,8 @@ struct ScriptEvent {
   KeyAction key_action = KeyAction::Tap;  // Key; Jump: Down or Up
   ButtonAction button_action = ButtonAction::Press;
   double frame_dt = 0;        // Frame
+  std::string name;           // Axis: the axis; Hold: the button or key; Touch: the pad's field
+  double value = 0;           // Axis, Touch, Crash (0 or 1); Hold: 1 held, 0 released
   std::optional<int> number;  // Handler: the page operation's number ("Challengeclicked 3")
   std::string text;           // Type: the text
   int line = 0;

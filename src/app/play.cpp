@@ -12,6 +12,7 @@
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
@@ -47,8 +48,9 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       the game by exactly 1/60 s, so the picture is repeatable
   --frames N          stop after N frames (default with --screenshot: 1)
   --scene NAME        the scene to open: Loader (scene 0, then the menu: the default),
-                      Menu, Ingame (a race set up by the race flags below) or Showroom
-                      (the drawing and widget showcase)
+                      Menu, Ingame (a race set up by the race flags below), Showroom
+                      (the drawing and widget showcase) or Bikemodel (the bike model's test
+                      track, also --mode bikemodel)
   --far-view          a long camera lens, for pictures of the traffic ahead
   --data DIR          the designer tables (default: the source tree's data/, else the
                       installed copy)
@@ -66,7 +68,7 @@ Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 const std::vector<std::string_view>& SceneNames() {
   static const std::vector<std::string_view> names = {
       content::kRaceSceneName, content::kShowroomSceneName, content::kMenuSceneName,
-      content::kLoaderSceneName};
+      content::kLoaderSceneName, content::kBikemodelSceneName};
   return names;
 }
 
@@ -166,7 +168,8 @@ int RunPlay(const std::vector<std::string>& args) {
       const auto& names = SceneNames();
       if (std::find(names.begin(), names.end(), v) == names.end())
         return UsageError(
-            "play", fmt::format("no scene named {} (Loader, Menu, Ingame or Showroom)", Quote(v)));
+            "play", fmt::format("no scene named {} (Loader, Menu, Ingame, Showroom or Bikemodel)",
+                                Quote(v)));
       scene = v;
       scene_given = true;
     } else if (a == "--input") {
@@ -185,6 +188,7 @@ int RunPlay(const std::vector<std::string>& args) {
       return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  if (flags.mode == "bikemodel" && !scene_given) scene = content::kBikemodelSceneName;
   // A recording is of a race: it opens one unless told otherwise.
   if (record_path && !scene_given) scene = content::kRaceSceneName;
   if (record_path && scene != content::kRaceSceneName)
@@ -261,6 +265,7 @@ int RunPlay(const std::vector<std::string>& args) {
   } else {
     content::SetRaceTraffic(race.traffic);
     content::SetRaceEnemies(race.enemies);
+    ChooseBikemodel(race);
   }
   SceneManager::LoadScene(scene);
   if (direct_race) {

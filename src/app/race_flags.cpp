@@ -11,7 +11,11 @@
 
 namespace ts::app {
 
-const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus   race mode (default endless)
+const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus|bikemodel
+                                  race mode (default endless); bikemodel rides the bike
+                                  model's test track instead of a race
+  --control simple|touch          bikemodel: keys or the on-screen pad (default simple)
+  --gearbox auto|manual           bikemodel: the gearbox (default auto)
   --mission N                     mission index from 0 (mission mode; default 0)
   --bike N                        bike number 1..15 (template NewCars/NewCarN; default 1)
   --night                         night look
@@ -56,6 +60,8 @@ void RaceFlags::ApplyTo(SimOptions& opt) const {
   opt.traffic = !no_traffic;
   opt.enemies = !no_enemies;
   opt.weapon = weapon;
+  opt.control = control;
+  opt.automatic_gear = gearbox != "manual";
 }
 
 std::vector<std::string> RaceFlags::Words() const {
@@ -68,6 +74,10 @@ std::vector<std::string> RaceFlags::Words() const {
   if (unhurt) w.push_back("--unhurt");
   if (no_traffic) w.push_back("--no-traffic");
   if (no_enemies) w.push_back("--no-enemies");
+  if (mode == "bikemodel") {
+    for (const char* f : {"--control", control.c_str(), "--gearbox", gearbox.c_str()})
+      w.push_back(f);
+  }
   if (weapon >= 0) {
     w.push_back("--weapon");
     w.push_back(std::to_string(weapon));
@@ -107,9 +117,16 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
     flags.no_enemies = true;
   } else if (a == "--mode") {
     if (!value(v)) return bad("--mode needs a value");
-    if (v != "endless" && v != "mission" && v != "versus")
-      return bad(fmt::format("--mode must be endless, mission or versus, not {}", Quote(v)));
+    if (v != "endless" && v != "mission" && v != "versus" && v != "bikemodel")
+      return bad(
+          fmt::format("--mode must be endless, mission, versus or bikemodel, not {}", Quote(v)));
     flags.mode = v;
+  } else if (a == "--control") {
+    if (!value(v) || (v != "simple" && v != "touch")) return bad("--control needs simple or touch");
+    flags.control = v;
+  } else if (a == "--gearbox") {
+    if (!value(v) || (v != "auto" && v != "manual")) return bad("--gearbox needs auto or manual");
+    flags.gearbox = v;
   } else if (a == "--mission") {
     if (!value(v) || !ParseInt(v, n) || n < 0 || n > 100000)
       return bad("--mission needs a whole number 0 or more");
@@ -169,6 +186,8 @@ void FillFromHeader(RaceFlags& flags, const RaceFlags& header) {
   if (from_header("--seed")) flags.seed = header.seed;
   if (from_header("--place")) flags.place = header.place;
   if (from_header("--weapon")) flags.weapon = header.weapon;
+  if (from_header("--control")) flags.control = header.control;
+  if (from_header("--gearbox")) flags.gearbox = header.gearbox;
   // Switches can only be turned on: a header's switch holds unless the command line gave it.
   flags.night = flags.night || header.night;
   flags.two_way = flags.two_way || header.two_way;

@@ -14,7 +14,7 @@
 namespace ts::app {
 
 struct RaceFlags {
-  std::string mode = "endless";  // endless | mission | versus
+  std::string mode = "endless";  // endless | mission | versus | bikemodel
   int mission = 0;
   int bike = 1;  // 1..15
   bool night = false;
@@ -26,6 +26,8 @@ struct RaceFlags {
   bool no_traffic = false;
   bool no_enemies = false;
   int weapon = -1;  // --weapon: the player's gun (a WeaponKind), -1 for the bike's own
+  std::string control = "simple";  // --control: the test track's bike model, simple | touch
+  std::string gearbox = "auto";    // --gearbox: its gearbox, auto | manual
   // "on", "off", or empty for the command's own default (sim: off, play: the network
   // interfaces). Not part of a recording: a replay never depends on the network.
   std::string network;

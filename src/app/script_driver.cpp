@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
+#include "bikemodel/bikemodel.h"
+#include "content/bikemodel_scene.h"
 #include "engine/store.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -134,6 +136,26 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
     case ScriptEvent::Kind::Back:
       input.back = true;
       return;
+    case ScriptEvent::Kind::Axis:
+      (ev.name == "Horizontal" ? horizontal_ : vertical_) = ev.value;
+      (ev.name == "Horizontal" ? input.horizontal : input.vertical) = ev.value;
+      return;
+    case ScriptEvent::Kind::Hold:
+      if (ev.name == "Jump") {
+        if (ev.value != 0 && !input.jump) input.jump_down = true;
+        input.jump = ev.value != 0;
+        jump_held_ = input.jump;
+      } else if (Key k; ParseKeyName(ev.name, k)) {
+        if (ev.value != 0)
+          input.Press(k);
+        else
+          input.Release(k);
+      }
+      return;
+    case ScriptEvent::Kind::Touch:
+    case ScriptEvent::Kind::Crash:
+      ApplyToBikemodel(ev);
+      return;
     case ScriptEvent::Kind::Type:
       if (!TypeScriptText(ev.text))
         Log::Warning("{}: no text field is showing to type into (line {})", command_, ev.line);
@@ -152,6 +174,9 @@ void ScriptDriver::BeginFrame() {
   while (next_ < events_.size() && events_[next_].time <= clock_.now() + kDue)
     Apply(events_[next_++]);
   if (tilt_) game.input().acceleration.x = *tilt_;
+  if (horizontal_) game.input().horizontal = *horizontal_;
+  if (vertical_) game.input().vertical = *vertical_;
+  if (jump_held_) game.input().jump = *jump_held_;
   clock_.Advance(game.clock().unscaled_delta);
 }
 
@@ -257,6 +282,30 @@ void ScriptRecorder::Finish(std::uint64_t state_hash) {
   fmt::print(out_, "# state_hash {:016x}\n", state_hash);
   std::fclose(out_);
   out_ = nullptr;
+}
+
+void ScriptDriver::ApplyToBikemodel(const ScriptEvent& ev) {
+  AIControl* m = content::SceneBikemodel();
+  if (!m) {
+    if (unanswered_.insert(ev.kind == ScriptEvent::Kind::Crash ? "crash" : "touch").second)
+      Log::Warning("{}: no bike model rides in this scene (line {})", command_, ev.line);
+    return;
+  }
+  if (ev.kind == ScriptEvent::Kind::Crash) {
+    m->crash = ev.value != 0;
+    return;
+  }
+  const float v = static_cast<float>(ev.value);
+  if (ev.name == "accelFwd")
+    m->accelFwd = v;
+  else if (ev.name == "accelBack")
+    m->accelBack = v;
+  else if (ev.name == "steerAmount")
+    m->steerAmount = v;
+  else if (ev.name == "brake")
+    m->brake = v != 0;
+  else if (ev.name == "shift")
+    m->shift = v != 0;
 }
 
 }  // namespace ts::app

@@ -59,6 +59,8 @@ class ScriptDriver : public engine::System {
 
  private:
   void Apply(const ScriptEvent& ev);
+  // The on-screen pad's and the crash switch's writes into the test track's bike model.
+  void ApplyToBikemodel(const ScriptEvent& ev);
 
   std::vector<ScriptEvent> events_, frames_;
   std::optional<double> end_;
@@ -69,6 +71,9 @@ class ScriptDriver : public engine::System {
   RunClock clock_;
   std::vector<Key> release_;
   std::optional<double> tilt_;  // held until the next tilt, over what input polling reads
+  // Axes and the Jump button a script holds, likewise over what input polling reads.
+  std::optional<double> horizontal_, vertical_;
+  std::optional<bool> jump_held_;
   std::set<std::string> unanswered_;
 };
 

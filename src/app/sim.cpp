@@ -15,6 +15,7 @@
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/sim_report.h"
+#include "content/bikemodel_scene.h"
 #include "content/race_statics.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
@@ -41,7 +42,10 @@ constexpr const char* kSimOwnUsage =
                                   (default 60, or the script's 'end')
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
-                                  'jump down|up', 'back', 'frame DT', 'end'; a header of 'flags ...' and 'store ...'
+                                  'jump down|up', 'back', 'frame DT', 'end'; on the bike
+                                  model's track also 'axis Horizontal|Vertical V',
+                                  'hold|release Jump|LeftShift|RightShift', 'touch FIELD V'
+                                  and 'crash 0|1'; a header of 'flags ...' and 'store ...'
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
@@ -173,7 +177,10 @@ int RunSim(const std::vector<std::string>& args) {
   const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
     scenes.push_back({name, number, driver.run_time()});
   });
-  if (from == "ingame") {
+  if (opt.mode == "bikemodel") {
+    PrepareRace(opt);
+    SceneManager::LoadScene(content::kBikemodelSceneName);
+  } else if (from == "ingame") {
     PrepareRace(opt);
     SceneManager::LoadScene(content::kRaceSceneName);
     PlaceBodies(opt);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "bikemodel/bikemodel.h"
+#include "content/bikemodel_scene.h"
 #include "content/race_statics.h"
 #include "content/scenes.h"
 #include "core/tags.h"
@@ -21,6 +23,7 @@
 #include "platform/ui.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "race/hands.h"
 #include "race/loopcontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
@@ -50,6 +53,12 @@ void PrepareRace(const SimOptions& opt) {
   Menupage::Checkistwoway = opt.two_way;
   UIcontrol::Missionnumber = opt.mission;
   Upgradepage::Bikeindexvalue = opt.bike - 1;
+  ChooseBikemodel(opt);
+}
+
+void ChooseBikemodel(const SimOptions& opt) {
+  content::SetBikemodelChoice(
+      {opt.control == "touch" ? ControlMode::touch : ControlMode::simple, opt.automatic_gear});
 }
 
 void ChooseBeforeStart(const SimOptions& opt) {
@@ -115,6 +124,10 @@ nlohmann::ordered_json Player() {
   j["overtakes"] = gc->overtakes;
   j["damage_taken"] = gc->damage_taken;
   if (const Camfollow* cam = Camfollow::Obj.Get()) j["Camviewvalue"] = cam->Camviewvalue;
+  // The handlebar angle of the rider's hands, which run only in the first-person view.
+  const GameObject* arms = gc->Handsobj.Get();
+  const hands* h = arms && arms->activeInHierarchy() ? arms->GetComponent<hands>() : nullptr;
+  j["steerangle"] = h ? nlohmann::ordered_json(h->steerangle) : nlohmann::ordered_json(nullptr);
   if (const Loopcontrol* track = Loopcontrol::Obj.Get()) {
     j["Currenttracknumber"] = track->Currenttracknumber;
     j["Trackpos_z"] = track->Trackpos.z;
@@ -245,6 +258,21 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
     r["enemies"] = e;
   }
   r["weapons"] = Weapons();
+  r["bikemodel"] = nullptr;
+  if (const AIControl* m = content::SceneBikemodel()) {
+    json b;
+    b["speed"] = m->speed;
+    b["currentGear"] = m->currentGear;
+    b["NeutralGear"] = m->NeutralGear;
+    b["motorRPM"] = m->motorRPM;
+    b["powerShift"] = m->powerShift;
+    b["Wheelie"] = m->Wheelie;
+    b["grounded"] = m->grounded;
+    const Vec3 p = m->transform().position();
+    b["x"] = p.x;
+    b["z"] = p.z;
+    r["bikemodel"] = b;
+  }
   json loads = json::array();
   if (scenes)
     for (const SceneLoad& l : *scenes)

@@ -14,7 +14,7 @@ class Engine;
 namespace ts::app {
 
 struct SimOptions {
-  std::string mode = "endless";  // endless | mission | versus
+  std::string mode = "endless";  // endless | mission | versus | bikemodel (the test track)
   int mission = 0;
   int bike = 1;  // 1-based bike number
   bool night = false;
@@ -32,6 +32,9 @@ struct SimOptions {
   };
   std::vector<Placed> place;
   int weapon = -1;  // the player's gun (a WeaponKind), or -1 for the bike's own
+  // The test track's bike model: its control mode ("simple" or "touch") and gearbox.
+  std::string control = "simple";
+  bool automatic_gear = true;
 };
 
 // Puts the placed bodies into the loaded race scene: pickups and overtakes as trigger volumes,
@@ -40,6 +43,8 @@ void PlaceBodies(const SimOptions& opt);
 
 // Sets what the menus would have chosen before the race scene loads.
 void PrepareRace(const SimOptions& opt);
+// What the bike model's test track gives its bike (PrepareRace does it too).
+void ChooseBikemodel(const SimOptions& opt);
 // After the scene has loaded: what the player chose in the race before its start (the gun).
 void ChooseBeforeStart(const SimOptions& opt);
 

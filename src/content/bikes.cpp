@@ -4,6 +4,7 @@
 
 #include "content/build_util.h"
 #include "content/design_tables.h"
+#include "content/rider_arms.h"
 #include "content/weapons_content.h"
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
@@ -161,13 +162,9 @@ GameObject* BuildBike(int number) {
   gc->Sportlightobj = light;
   ai->Sportlightobj = light;  // a rider's is dimmed at its start
 
-  GameObject* hands = Holder("Hands", t, {0, 1.45, 0.45});
-  for (double x : {-0.3, 0.3})
-    Part("Glove", &hands->transform(), Mesh::Sphere(0.07), suit, {x, 0, 0.1});
-  Part("Handlebar", &hands->transform(), box_mesh, trim, {0, -0.02, 0.1}, {}, {0.7, 0.04, 0.04});
-  hands->SetActive(false);
-  gc->Handsobj = hands;
-  gc->Fpsviewobj = Holder("Fpsview", t, {0, 1.75, 0.15});
+  gc->Handsobj = BuildRiderArms(t, suit, Flat(Color(0.22f, 0.16f, 0.11f)), trim);
+  // The rider's eyes, just in front of the helmet, so the first-person view sees past the rider.
+  gc->Fpsviewobj = Holder("Fpsview", t, {0, 1.8, 0.3});
 
   for (int i = 0; i < 3; ++i) {
     GameObject* spark = Holder("Coinsparkle", t, {0, 1.2, 0.6});

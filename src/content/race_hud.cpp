@@ -157,6 +157,11 @@ void Controls(UIcontrol& ui, Transform* root) {
   cam->onClick.AddListener([] {
     if (Camfollow* f = Camfollow::Obj.Get()) f->Checkcamveiew();
   });
+  Button* rider =
+      UI::CreateButton("Riderview", c, {-452, -16}, {70, 56}, "1P", kGrey, UI::kTopRight);
+  rider->onClick.AddListener([] {
+    if (Camfollow* f = Camfollow::Obj.Get()) f->Camview3();
+  });
   Image* hint = UI::CreateImage("Camerahelp", c, {-286, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
   Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, "Try another view (C)", 18, UI::kCenter,

@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/bikemodel_scene.h"
 #include "content/bikes.h"
 #include "content/enemy_prefabs.h"
 #include "content/menu_scene.h"
@@ -49,6 +50,7 @@ void RegisterAll() {
   SceneManager::RegisterSteps(kRaceScene, kRaceSceneName,
                               RaceSceneSteps([] { return race_traffic; }));
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
+  RegisterBikemodel();
 }
 
 }  // namespace ts::content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animator_ik.h"
 #include "engine/fx_timers.h"
 #include "engine/scene_loader.h"
 #include "engine/store.h"
@@ -87,6 +88,7 @@ void Engine::Frame(double real_dt) {
   scheduler_.RunDueInvokes();
   scheduler_.ResumeDueRoutines();
   world_.RunLateUpdate();
+  service<AnimatorIKPass>().Run();
   scenes_->EndOfFrame();
   world_.FlushDestroyed();
 
@@ -187,6 +189,11 @@ double time() {
 }
 double fixedTime() {
   return engine::Engine::Get().clock().fixed_time;
+}
+double timeSinceLevelLoad() {
+  const auto& c = engine::Engine::Get().clock();
+  // Inside a physics step the step's own time counts, as the step's rules read it.
+  return (c.in_fixed_step ? c.fixed_time : c.time) - c.level_load_time;
 }
 double realtimeSinceStartup() {
   return engine::Engine::Get().clock().real_time;

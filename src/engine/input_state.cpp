@@ -15,7 +15,8 @@ constexpr std::string_view kNames[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
     "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "RightShift", "RightControl", "LeftAlt", "RightAlt"};
+    "RightShift", "RightControl", "LeftAlt", "RightAlt",
+    "PageUp", "PageDown"};
 // clang-format on
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 

@@ -107,6 +107,7 @@ void SceneLoader::LoadNow(std::size_t index, bool staged) {
   for (auto& s : engine_.systems()) s->SceneUnloaded();
   for (auto& s : engine_.services()) s->SceneUnloaded();
   world.SetCurrentScene(entry.number);
+  engine_.clock().level_load_time = engine_.clock().time;
   active_ = static_cast<int>(index);
   world.BeginBuild();
   if (staged) world.AdoptStaged(entry.number);

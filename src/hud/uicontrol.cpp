@@ -346,6 +346,9 @@ void UIcontrol::ReadDesktopKeys() {
   }
   if (Input::GetKeyDown(Key::C))
     if (Camfollow* cam = Camfollow::Obj.Get()) cam->Checkcamveiew();
+  // The camera button only alternates the chase views; the rider's own view has its key.
+  if (Input::GetKeyDown(Key::V))
+    if (Camfollow* cam = Camfollow::Obj.Get()) cam->Camview3();
   if (Input::GetKeyDown(Key::P) || Input::BackPressed()) {
     GameObject* p = Pauseset.Get();
     if (p && p->activeSelf())

@@ -12,6 +12,8 @@ double unscaledDeltaTime();
 double fixedDeltaTime();  // 0.02 s
 double time();            // game clock at this frame
 double fixedTime();       // game clock at the last physics step
+// Game clock since the current scene finished loading (0 in a frame that loaded it).
+double timeSinceLevelLoad();
 double realtimeSinceStartup();
 double timeScale();
 void SetTimeScale(double scale);

@@ -88,6 +88,9 @@ void Camfollow::Camview2() {
 }
 
 void Camfollow::Camview3() {
+  // The follow step keeps a free rig on the road behind the bike unless the view says 3, and
+  // would pull the rig off its anchor every frame.
+  Camviewvalue = 3;
   xrot = 4.5f;
   SetFov(40);
   const Vec3 e = transform().eulerAngles();

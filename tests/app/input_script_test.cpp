@@ -84,6 +84,13 @@ TEST(InputScript, RejectsBadLinesWithFileAndLine) {
       {"1 EndLessClick 3\n", "s.txt:1: handler 'EndLessClick' takes no argument"},
       {"1 type\n", "s.txt:1: malformed type"},
       {"1 back now\n", "s.txt:1: 'back' takes no argument"},
+      {"1 axis Sideways 1\n", "s.txt:1: malformed axis"},
+      {"1 axis Vertical 2\n", "s.txt:1: malformed axis"},
+      {"1 hold Space\n", "s.txt:1: malformed hold"},
+      {"1 release\n", "s.txt:1: malformed release"},
+      {"1 touch throttle 1\n", "s.txt:1: malformed touch"},
+      {"1 touch accelFwd x\n", "s.txt:1: malformed touch"},
+      {"1 crash yes\n", "s.txt:1: malformed crash"},
       {"1 end\n2 Leftmove\n", "s.txt:2: nothing may follow 'end'"},
       {"1 Leftmove\nflags --night\n", "s.txt:2: 'flags' belongs before the first event"},
       {"store Carsunlocked int many\n", "s.txt:1: store 'Carsunlocked': 'many' is not"},
@@ -97,6 +104,34 @@ TEST(InputScript, RejectsBadLinesWithFileAndLine) {
     EXPECT_FALSE(ParseInputScript("s.txt", c.text, ev, err)) << c.text;
     EXPECT_EQ(err.rfind(c.error, 0), 0u) << "got: " << err;
   }
+}
+
+TEST(InputScript, ParsesTheBikeModelsLines) {
+  const char* text =
+      "0 axis Vertical 1\n"
+      "0 axis Horizontal -0.5\n"
+      "1 hold LeftShift\n"
+      "2 release Jump\n"
+      "3 key PageUp\n"
+      "4 touch steerAmount -1\n"
+      "5 crash 1\n"
+      "6 Camview3\n";
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseInputScript("bike.txt", text, ev, err)) << err;
+  ASSERT_EQ(ev.size(), 8u);
+  EXPECT_EQ(ev[0].kind, ScriptEvent::Kind::Axis);
+  EXPECT_EQ(ev[0].name, "Vertical");
+  EXPECT_EQ(ev[1].value, -0.5);
+  EXPECT_EQ(ev[2].kind, ScriptEvent::Kind::Hold);
+  EXPECT_EQ(ev[2].value, 1);
+  EXPECT_EQ(ev[3].value, 0);
+  EXPECT_EQ(ev[4].key, Key::PageUp);
+  EXPECT_EQ(ev[5].kind, ScriptEvent::Kind::Touch);
+  EXPECT_EQ(ev[5].name, "steerAmount");
+  EXPECT_EQ(ev[6].kind, ScriptEvent::Kind::Crash);
+  EXPECT_EQ(ev[6].value, 1);
+  EXPECT_EQ(ev[7].handler, "Camview3");
 }
 
 TEST(InputScript, ReadsARecordingsHeaderAndFrameLines) {

@@ -66,7 +66,8 @@ TEST(SimCommand, BadScriptsAndFlagsAreRejectedBeforeTheRun) {
   EXPECT_NE(r.err.find(bad + ":3: unknown handler 'Jumpnow'"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "nothing ran";
   for (const char* flags : {"--mode drag", "--seconds", "--seconds -1", "--frame-dt 0", "--bike 16",
-                            "--seed x", "--wings", "--input /nonexistent/file"}) {
+                            "--seed x", "--wings", "--input /nonexistent/file",
+                            "--mode bikemodel --control keys", "--gearbox paddles", "--control"}) {
     SimRun f = Sim(flags);
     EXPECT_EQ(f.code, 2) << flags;
     EXPECT_FALSE(f.err.empty()) << flags;
@@ -115,6 +116,25 @@ TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
 }
 
 }  // namespace
+
+TEST(SimCommand, ABikemodelRunRidesTheTestTrackAndARaceReportsNoModel) {
+  std::string script = Write("bikemodel.txt", "0 axis Vertical 1\n0.5 crash 0\n");
+  SimRun r = Sim("--seconds 3 --quiet --mode bikemodel --gearbox manual --input " + script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  const auto& b = j["bikemodel"];
+  for (const char* field : {"speed", "currentGear", "NeutralGear", "motorRPM", "powerShift",
+                            "Wheelie", "grounded", "x", "z"})
+    EXPECT_TRUE(b.contains(field)) << field;
+  EXPECT_EQ(b["NeutralGear"], true);  // manual, never shifted
+  EXPECT_EQ(b["currentGear"], 0);
+  EXPECT_TRUE(j["player"].is_null());  // no race in this scene
+  SimRun race = Sim("--seconds 0.5 --quiet");
+  ASSERT_EQ(race.code, 0) << race.err;
+  auto k = nlohmann::json::parse(race.out);
+  EXPECT_TRUE(k["bikemodel"].is_null());
+  EXPECT_TRUE(k["player"]["steerangle"].is_null());  // the hands show in the rider's view only
+}
 
 TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
   SimRun r = Sim("--seconds 0.5 --quiet --mode mission --mission 2 --bike 4 --night --two-way");

@@ -5,6 +5,7 @@
 #include "engine/log_capture.h"
 #include "platform/object.h"
 #include "platform/scenes.h"
+#include "platform/time.h"
 
 namespace ts {
 namespace {
@@ -34,6 +35,18 @@ class ScenesTest : public ::testing::Test {
   }
   engine::TestContext ctx;
 };
+
+TEST_F(ScenesTest, TheTimeSinceALoadStartsAtEachLoad) {
+  ctx.StepSeconds(2);
+  SceneManager::LoadScene("Ingame");  // during no frame: at once, at the clock's 2 s
+  EXPECT_NEAR(Time::timeSinceLevelLoad(), 0, 1e-9);
+  ctx.StepSeconds(1.5);
+  EXPECT_NEAR(Time::timeSinceLevelLoad(), 1.5, 1e-6);
+  EXPECT_NEAR(Time::time(), 3.5, 1e-6);
+  SceneManager::LoadScene("Menu");
+  ctx.StepSeconds(0.5);
+  EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5, 1e-6);
+}
 
 TEST_F(ScenesTest, LoadingReplacesObjectsButKeepsStaticsAndKeptObjects) {
   GameObject* keeper = CreateObject("AdManager");

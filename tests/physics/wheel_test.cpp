@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/log_capture.h"
 #include "physics_fixture.h"
@@ -153,6 +155,46 @@ TEST_F(WheelTest, DisabledWheelsCarryNothingAndRaysCanHitWheels) {
   Seconds(2);
   // The body settles on its own box.
   EXPECT_NEAR(car.root->transform().position().y, 0.25, 0.03);
+}
+
+TEST_F(WheelTest, AnyStiffnessStaysFiniteAndABadOneGripsNothing) {
+  Ground(0, {400, 1, 400});
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double stiffness;
+    bool grips;
+  } cases[] = {{1, true},  {1e12, true}, {inf, true},
+               {0, false}, {-1, false},  {std::numeric_limits<double>::quiet_NaN(), false}};
+  std::vector<Car> cars;
+  for (std::size_t i = 0; i < std::size(cases); ++i) cars.push_back(MakeCar({i * 10.0, 0.8, 0}));
+  Seconds(1);
+  for (std::size_t i = 0; i < cars.size(); ++i)
+    for (WheelCollider* w : cars[i].wheels) {
+      for (auto set : {&WheelCollider::SetForwardFriction, &WheelCollider::SetSidewaysFriction}) {
+        WheelFrictionCurve c = w->forwardFriction();
+        c.stiffness = cases[i].stiffness;
+        (w->*set)(c);
+      }
+      w->SetBrakeTorque(1e9);  // locked: only the tyre's grip can stop the car
+    }
+  // Sliding forward and sideways at once.
+  for (Car& c : cars) c.rb->SetVelocity({2, 0, 5});
+  for (int step = 0; step < 100; ++step) {
+    Step(1);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+      const Vec3 v = cars[i].rb->velocity();
+      ASSERT_TRUE(v.IsFinite()) << cases[i].stiffness;
+      // However stiff the tyre, friction only takes speed away.
+      EXPECT_LT(v.Length(), std::hypot(2.0, 5.0) + 0.01) << cases[i].stiffness;
+    }
+  }
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const double left = cars[i].rb->velocity().Length();
+    if (cases[i].grips)
+      EXPECT_LT(left, 0.25) << cases[i].stiffness;  // what is left is the body rocking
+    else
+      EXPECT_NEAR(left, std::hypot(2.0, 5.0), 0.05) << cases[i].stiffness;
+  }
 }
 
 TEST_F(WheelTest, AWheelWithoutABodyIsAWarning) {

@@ -112,6 +112,14 @@ TEST_F(Camera, TheFirstPersonViewRidesOnTheBikeWithHands) {
   EXPECT_EQ(rig().localPosition(), Vec3::Zero());
   EXPECT_TRUE(bike().Handsobj->activeSelf());
   EXPECT_DOUBLE_EQ(FieldOfView(), 40);
+  // It stays there while the bike rides on, and the button leads back to the chase views.
+  Seconds(1);
+  EXPECT_EQ(cam().Camviewvalue, 3);
+  EXPECT_LT(Distance(rig().position(), bike().Fpsviewobj->transform().position()), 1e-9);
+  cam().Checkcamveiew();
+  EXPECT_EQ(cam().Camviewvalue, 1);
+  EXPECT_EQ(rig().parent(), nullptr);
+  cam().Camview3();
   cam().Camview1();
   EXPECT_EQ(rig().parent(), nullptr);
   EXPECT_FALSE(bike().Handsobj->activeSelf());

@@ -118,6 +118,10 @@ constexpr ClipEntry kClips[] = {
    .what = "gear change"},
   {.name = "skid_loop", .recipe = R::Skid, .seconds = 1.2, .pitch_hz = 950,
    .brightness = 0.6, .roughness = 0.5, .peak = 0.5, .loop = true, .what = "tyre skid"},
+  {.name = "skid_grass", .recipe = R::Skid, .seconds = 1.2, .pitch_hz = 420,
+   .brightness = 0.3, .roughness = 0.8, .peak = 0.45, .loop = true, .what = "tyre sliding on grass"},
+  {.name = "gravel_loop", .recipe = R::Skid, .seconds = 1.4, .pitch_hz = 240,
+   .brightness = 0.25, .roughness = 0.95, .peak = 0.4, .loop = true, .what = "tyre on dirt"},
 
   // Pickups, vehicles, interface ---------------------------------------------------------
   {.name = "coin", .recipe = R::Chime, .seconds = 0.35, .pitch_hz = 987.77,

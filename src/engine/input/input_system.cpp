@@ -35,6 +35,10 @@ Key FromSdl(SDL_Keycode sym) {
       return Key::LeftAlt;
     case SDLK_RALT:
       return Key::RightAlt;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
     case SDLK_SPACE:
       return Key::Space;
     case SDLK_ESCAPE:

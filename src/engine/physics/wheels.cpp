@@ -132,10 +132,20 @@ void PhysicsSystem::StepWheel(BodyRec& b, ColliderRec& c, double dt) {
     };
     const double m_long = share(fwd), m_lat = share(side);
 
+    // A curve's grip at a slip. However large the stiffness (infinite too), the clamps below
+    // give at most the force that stops the slip; a negative or NaN one grips nothing (either
+    // used to leave the force unbounded).
+    auto grip_of = [&](const WheelFrictionCurve& curve, double at) {
+      const double k = curve.stiffness;
+      if (!(k > 0)) return 0.0;
+      const double g = curve.Evaluate(at) * load;
+      return g > 0 ? g * k : 0.0;  // k infinite: infinite, never 0 x inf
+    };
+
     // Across the ground.
     const WheelFrictionCurve& sc = w.sideways_friction_;
     const double slip_lat = std::atan2(v_lat, std::abs(v_long));
-    const double grip_lat = sc.Evaluate(slip_lat) * sc.stiffness * load;
+    const double grip_lat = grip_of(sc, slip_lat);
     const double f_lat = std::clamp(-v_lat * m_lat / dt, -grip_lat, grip_lat);
 
     // Along the ground.
@@ -144,14 +154,15 @@ void PhysicsSystem::StepWheel(BodyRec& b, ColliderRec& c, double dt) {
     const double tread = free_spin * r;
     const double speed = std::max(std::abs(v_long), std::abs(tread));
     const double slip_long = speed > 1e-6 ? (tread - v_long) / speed : 0;
-    const double grip_long = fc.Evaluate(slip_long) * fc.stiffness * load;
+    const double grip_long = grip_of(fc, slip_long);
     const double k = dt * (r * r / inertia + 1 / m_long);
     double f_long = std::clamp((tread - v_long) / k, -grip_long, grip_long);
     new_spin = free_spin - f_long * r * dt / inertia;
     if (std::abs(new_spin) <= brake_dw) {
       // Locked: the tyre stops the ground sliding as far as its grip and the brake allow.
-      const double grip = fc.Evaluate(std::abs(v_long) > 1e-9 ? 1.0 : 0.0) * fc.stiffness * load;
-      f_long = std::clamp(-v_long * m_long / dt, -grip, grip);
+      const double grip = grip_of(fc, std::abs(v_long) > 1e-9 ? 1.0 : 0.0);
+      const double stop = -v_long * m_long / dt;
+      f_long = std::clamp(stop, -grip, grip);
       const double holding = inertia * free_spin / dt - f_long * r;
       if (std::abs(holding) > w.brake_torque_)
         f_long = (inertia * free_spin / dt - std::copysign(w.brake_torque_, holding)) / r;
