@@ -90,14 +90,26 @@ Result StartToMenu() {
   const std::string store =
       (std::filesystem::temp_directory_path() / ("start-to-menu-" + std::to_string(::getpid())))
           .string();
+  // A second start: the welcome gift, offered once, would hold the menu until its claim.
+  const std::string script = store + ".race";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  if (f) {
+    std::fputs("store IsGotWelcomeGift text true\n", f);
+    std::fclose(f);
+  }
+  auto gift_given = [&] {
+    std::filesystem::remove(store);
+    engine::OpenStore(store)->Write("IsGotWelcomeGift", std::string("true"));
+  };
   std::vector<double> headless, window;
   for (int i = 0; i < 7; ++i) {
-    std::filesystem::remove(store);
-    headless.push_back(SecondsToMenu({"sim", "--from", "loader", "--seconds", "5"}, "dummy"));
-    std::filesystem::remove(store);
+    headless.push_back(
+        SecondsToMenu({"sim", "--from", "loader", "--seconds", "5", "--input", script}, "dummy"));
+    gift_given();
     window.push_back(SecondsToMenu({"play", "--store", store, "--frames", "600"}, "offscreen"));
   }
   std::filesystem::remove(store);
+  std::filesystem::remove(script);
   r.samples = window;
   r.extra["window_median_s"] = Median(window);
   r.extra["headless_median_s"] = Median(headless);
@@ -201,8 +213,8 @@ Result GarageFrame() {
 
 void RegisterMenuScenarios() {
   Register({"start-to-menu", "s",
-            "spawning the game to the menu's first frame: in an offscreen window (samples) and "
-            "headless (sim --from loader)",
+            "spawning the game to the menu's first frame, the welcome gift already given: in an "
+            "offscreen window (samples) and headless (sim --from loader)",
             StartToMenu});
   Register({"ingame-load", "ms",
             "the menu's frames (offscreen, 1280x720) from the garage's play button until the "

@@ -17,6 +17,7 @@
 
 #include "content/design_tables.h"
 #include "content/enemy_tables.h"
+#include "content/publisher_tables.h"
 #include "content/weapon_tables.h"
 
 namespace ts::app {
@@ -183,7 +184,8 @@ bool UseDataFlag(std::string_view command, std::string_view dir) {
 bool LoadDesignTablesOrExplain(std::string_view command) {
   std::vector<std::string> errors;
   if (content::UseDesignTables(errors) && content::UseWeaponTables(errors) &&
-      content::UseEnemyTables(errors) && content::CheckLoadedMissionTables(errors))
+      content::UseEnemyTables(errors) && content::CheckLoadedMissionTables(errors) &&
+      content::UsePublisherTable(errors))
     return true;
   for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
   return false;

@@ -12,6 +12,7 @@
 #include "menu/profilepage.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "publisher/prompts.h"
 
 namespace ts::app {
 
@@ -67,13 +68,22 @@ const std::vector<std::string_view>& ScriptHandlers() {
       "Backbuttonclicked",
       "Selecteduserpic",
       "Continuebuttonclicked",
+      // The publisher layer's popups.
+      "claimBtnClick",
+      "StarClick",
+      "RateClick",
+      "ThankYouClick",
+      "ShareClick",
+      "WatchVideoClick",
+      "MenuAdClick",
+      "Close",
   };
   return names;
 }
 
 const std::vector<std::string_view>& ScriptNumberedHandlers() {
-  static const std::vector<std::string_view> names = {"Challengeclicked", "Onewayclicked",
-                                                      "Twowayclicked", "Selecteduserpic"};
+  static const std::vector<std::string_view> names = {
+      "Challengeclicked", "Onewayclicked", "Twowayclicked", "Selecteduserpic", "StarClick"};
   return names;
 }
 
@@ -350,6 +360,10 @@ bool PressScriptHandler(const std::string& name, int number) {
   }
   if (name == "Selecteduserpic" && shown(Profilepage::Obj.Get())) {
     Profilepage::Obj->Selecteduserpic(number);
+    return true;
+  }
+  if (name == "StarClick" && shown(RatePage::instance.Get())) {
+    RatePage::instance->StarClick(number);
     return true;
   }
   return false;

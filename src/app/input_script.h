@@ -4,9 +4,11 @@
 // the two), "button PATH press|release|click" (an on-screen button, as a pointer would),
 // "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
 // from here on last DT seconds) and "end" (the run stops here). Menu page operations are handlers
-// too, some with a number ("Challengeclicked 3"); "type TEXT" types into the input field that has
-// focus (else the first one showing). For the bike model's test track: "axis Horizontal|Vertical
-// V" (held until the next), "hold NAME" / "release NAME" (Jump, LeftShift, RightShift), "touch
+// too, some with a number ("Challengeclicked 3"), and so are the publisher popups' (claimBtnClick,
+// "StarClick N", RateClick, ThankYouClick, ShareClick, WatchVideoClick, MenuAdClick, Close on the
+// popup showing); "type TEXT" types into the input field that has focus (else the first one
+// showing). For the bike model's test track: "axis Horizontal|Vertical V" (held until the next),
+// "hold NAME" / "release NAME" (Jump, LeftShift, RightShift), "touch
 // accelFwd|accelBack|steerAmount|brake|shift V" (what the on-screen pad writes) and "crash 0|1".
 // Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
 // value the run starts with (a recording's header). '#' starts a comment.

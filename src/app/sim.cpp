@@ -16,6 +16,7 @@
 #include "app/script_driver.h"
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
+#include "content/publisher_layer.h"
 #include "content/race_statics.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
@@ -60,6 +61,12 @@ constexpr const char* kSimOwnUsage =
                                   (default); from the loader or the menu the script's page
                                   operations choose the race, and the results button returns
                                   to the menu
+  --ads watch|skip|unfilled       who sits in front of the adverts (from the loader): watch
+                                  closes an interstitial once it may and lets a rewarded
+                                  video play to its end (15 s of run time), skip skips the
+                                  video once it may, unfilled leaves every network without an
+                                  advert (default watch); the networks load only while the
+                                  network is reachable, so give --network on too
 )";
 
 }  // namespace
@@ -71,6 +78,7 @@ int RunSim(const std::vector<std::string>& args) {
   std::string report_path = "-";
   bool quiet = false, seconds_given = false;
   std::string from = "ingame";
+  std::string ads = "watch";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -114,6 +122,10 @@ int RunSim(const std::vector<std::string>& args) {
     } else if (a == "--data") {
       if (!value(v)) return UsageError("sim", "--data needs a directory");
       if (!UseDataFlag("sim", v)) return kUsageError;
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "watch" && v != "skip" && v != "unfilled"))
+        return UsageError("sim", "--ads needs watch, skip or unfilled");
+      ads = v;
     } else if (a == "--from") {
       if (!value(v) || (v != "loader" && v != "menu" && v != "ingame"))
         return UsageError("sim", "--from needs loader, menu or ingame");
@@ -171,6 +183,7 @@ int RunSim(const std::vector<std::string>& args) {
   game.AddSystem(std::move(driver_owner));
   if (flags.autopilot || flags.unhurt)
     game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
+  content::SetAdViewer(ads == "skip" ? AdViewer::Skip : AdViewer::Watch, ads == "unfilled");
   content::RegisterAll();
   content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
   std::vector<SceneLoad> scenes;

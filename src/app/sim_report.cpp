@@ -21,6 +21,8 @@
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "publisher/admanager.h"
+#include "publisher/xmlreader.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
 #include "race/hands.h"
@@ -176,6 +178,26 @@ nlohmann::ordered_json Weapons() {
   return j;
 }
 
+// What the publisher layer did; null when the loader never ran (a race opened directly).
+nlohmann::ordered_json Publisher() {
+  const AdManager* m = AdManager::instance.Get();
+  if (!m) return nullptr;
+  nlohmann::ordered_json p;
+  const XMLReader* reader = m->gameObject().GetComponent<XMLReader>();
+  p["config"] = {{"common", ConfigStateName(reader ? reader->commonState : ConfigState::Pending)},
+                 {"menu_ad", ConfigStateName(reader ? reader->menuAdState : ConfigState::Pending)}};
+  const PublisherTally& t = m->tally;
+  p["interstitials"] = {{"empty_slot", t.interstitials[0]},
+                        {"network1", t.interstitials[1]},
+                        {"network2", t.interstitials[2]},
+                        {"network3", t.interstitials[3]}};
+  p["videos"] = {{"shown", t.videos_shown}, {"rewarded", t.videos_rewarded}};
+  p["prompts"] = t.prompts;
+  p["toasts"] = t.toasts;
+  p["links_opened"] = t.links_opened;
+  return p;
+}
+
 // The menu page on screen (the one shown and not on its way out), or null outside the menu.
 nlohmann::ordered_json Menu() {
   nlohmann::ordered_json j;
@@ -279,6 +301,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
       loads.push_back({{"name", l.name}, {"number", l.number}, {"run_time", l.run_time}});
   r["scenes"] = loads;
   r["menu"] = Menu();
+  r["publisher"] = Publisher();
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

@@ -8,6 +8,7 @@
 #include "content/menu_pictures.h"
 #include "content/menu_ui.h"
 #include "content/mission_titles.h"
+#include "content/publisher_layer.h"
 #include "content/scenes.h"
 #include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
@@ -312,14 +313,14 @@ void Loading(Menupage& menu, Transform* canvas) {
 }  // namespace
 
 void BuildLoaderScene() {
-  // The advert coordinator and the other publisher objects are created here and live on
-  // across every later scene; until they exist the loader shows its overlay and hands over.
+  // The publisher layer starts here and lives on across every later scene: it offers the
+  // welcome gift on a first start and opens the menu. Without its table the loader hands over
+  // at once.
   Canvas* canvas = UI::CreateCanvas("Loader UI");
   Image* bg = UI::CreateImage("Loadingoverlay", &canvas->transform(), {0, 0}, {1280, 720},
                               MenuBackground());
   bg->gameObject().GetComponent<Widget>()->Stretch();
-  Label("Text", &canvas->transform(), {0, 80}, {600, 60}, "LOADING...", 40, UI::kBottom);
-  canvas->gameObject().AddComponent<Openmenu>();
+  if (!BuildPublisherLayer()) canvas->gameObject().AddComponent<Openmenu>();
 }
 
 void BuildMenuScene() {

@@ -12,7 +12,7 @@ class Menupage;
 
 namespace ts::content {
 
-// Scene 0: shows its loading overlay and opens "Menu" at once.
+// Scene 0: the publisher layer, which offers the welcome gift and opens "Menu".
 void BuildLoaderScene();
 // The menu scene: main menu, mode page, mission list, day-and-night page, settings, garage.
 void BuildMenuScene();

@@ -7,6 +7,7 @@
 #include "engine/scene_loader.h"
 #include "engine/store.h"
 #include "engine/tween_runner.h"
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -65,6 +66,10 @@ void Engine::Frame(double real_dt) {
   c.frame++;
   c.unscaled_delta = real_dt;
   c.real_time += real_dt;
+  if (suspend_tick_) {
+    SuspendedFrame(real_dt);
+    return;
+  }
   c.delta = std::min(real_dt, c.max_delta) * c.time_scale;
   c.time += c.delta;
 
@@ -92,6 +97,19 @@ void Engine::Frame(double real_dt) {
   scenes_->EndOfFrame();
   world_.FlushDestroyed();
 
+  const double alpha = presentAlpha();
+  for (auto& s : systems_) s->EndFrame(alpha);
+  input_.EndFrame();
+  in_frame_ = false;
+}
+
+void Engine::SuspendedFrame(double real_dt) {
+  // The game clock stands; what the systems read of this frame says no game time passed.
+  clock_.delta = 0;
+  for (auto& s : systems_) s->BeginFrame();
+  const std::function<void(double)> tick = suspend_tick_;  // the tick may resume the game
+  if (tick) tick(real_dt);
+  world_.FlushDestroyed();
   const double alpha = presentAlpha();
   for (auto& s : systems_) s->EndFrame(alpha);
   input_.EndFrame();
@@ -242,6 +260,19 @@ Vec3 onUnitSphere() {
   }
 }
 }  // namespace Random
+
+namespace App {
+void Suspend(std::function<void(double real_dt)> tick) {
+  if (!tick) return;
+  engine::Engine::Get().Suspend(std::move(tick));
+}
+void Resume() {
+  engine::Engine::Get().Resume();
+}
+bool IsSuspended() {
+  return engine::Engine::Get().suspended();
+}
+}  // namespace App
 
 namespace PlayerPrefs {
 bool HasKey(std::string_view key) {

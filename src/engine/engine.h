@@ -73,6 +73,10 @@ class Engine {
 
   // One frame of `real_dt` seconds of real time.
   void Frame(double real_dt);
+  // Behind a full-screen advert (platform/app.h): frames run only the systems and `tick`.
+  void Suspend(std::function<void(double)> tick) { suspend_tick_ = std::move(tick); }
+  void Resume() { suspend_tick_ = nullptr; }
+  bool suspended() const { return static_cast<bool>(suspend_tick_); }
   bool inFrame() const { return in_frame_; }
   // How far the game clock has run past the last physics step, in steps (0 to 1): the blend
   // between the last two steps that this frame's picture shows. 1 inside a physics step.
@@ -118,6 +122,8 @@ class Engine {
   std::uint64_t StateHash() const;
 
  private:
+  void SuspendedFrame(double real_dt);
+
   Clock clock_;
   Scheduler scheduler_;
   World world_;
@@ -130,6 +136,7 @@ class Engine {
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<std::unique_ptr<Service>> services_;  // outlive the objects that use them
   std::map<std::string, Resources::Builder, std::less<>> resources_;
+  std::function<void(double)> suspend_tick_;
   Engine* previous_ = nullptr;
   bool in_frame_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "publisher/admanager.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
 #include "weapons/turrets.h"
@@ -100,7 +101,8 @@ void UIcontrol::Start() {
   }
   ++Nooftimesintogame;
   Show(Multiplayertextobj, false);
-  // The advert coordinator hears of the race page (InGame) once the publisher layer exists.
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->RunActions(PageType::InGame, Nooftimesintogame, 0);
 }
 
 Routine UIcontrol::Countdown() {
@@ -264,6 +266,7 @@ void UIcontrol::Showresumepage() {
   Show(Ingamecontrols, true);
   Show(Resumpageset, true);
   resettimervalue = 5;
+  if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::PreLF, 1, 0);
 }
 
 void UIcontrol::FixedUpdate() {
@@ -280,8 +283,11 @@ void UIcontrol::FixedUpdate() {
 }
 
 void UIcontrol::watchvideobuttonclicked() {
-  // Rewarded videos come from the advert coordinator; without it there is nothing to watch.
-  Log::Info("------- resume by video: no advert coordinator in this build");
+  // The callback checks that this race is still there when the video closes.
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->ShowRewardVideoWithCallback(LiveCallback(this, &UIcontrol::OnResumeVideo));
+  else
+    Log::Info("------- resume by video: no advert coordinator (the loader scene did not run)");
 }
 
 void UIcontrol::OnResumeVideo(bool rewarded) {

@@ -153,6 +153,7 @@ class UIcontrol : public Component {
   void Showresultspage();
   // The completion callback of a rewarded video offered by the resume page.
   void OnResumeVideo(bool rewarded);
+  void OnExtraCoinsVideo(bool rewarded);
 
   Routine Countdown();
 

@@ -9,6 +9,7 @@
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "publisher/admanager.h"
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 
@@ -38,7 +39,8 @@ void UIcontrol::Showresultspage() {
     t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
   // Two ways to the page can meet (a mission end while the resume offer runs out); the coins of
   // one race are paid once.
-  if (!ended_) {
+  const bool first = !ended_;
+  if (first) {
     Upgradepage::Addcash(Gamecontrol::Collectedcoins);
     ended_ = true;
   }
@@ -53,7 +55,10 @@ void UIcontrol::Showresultspage() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
   if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
-  // The advert coordinator is told (LC) once it exists.
+  // The coordinator hears of each race's result once.
+  if (AdManager* ads = AdManager::instance.Get(); ads && first)
+    ads->RunActions(PageType::LC, Nooftimesintogame,
+                    static_cast<int>(std::ceil(Gamecontrol::Travelleddistance)));
 }
 
 // Whatever would start or resume the race ends with it: a countdown still running (its end shows
@@ -90,7 +95,16 @@ void UIcontrol::Nextbuttonclicked() {
 }
 
 void UIcontrol::watchvideoRewardclicked() {
-  Log::Info("------- extra coins by video: no advert coordinator in this build");
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->ShowRewardVideoWithCallback(LiveCallback(this, &UIcontrol::OnExtraCoinsVideo));
+  else
+    Log::Info("------- extra coins by video: no advert coordinator (the loader scene did not run)");
+}
+
+void UIcontrol::OnExtraCoinsVideo(bool rewarded) {
+  if (!rewarded) return;
+  Upgradepage::Addcash(1000);
+  if (Text* t = Totalcoins.Get()) t->text = std::to_string(Upgradepage::CheckCash());
 }
 
 }  // namespace ts

@@ -1,15 +1,25 @@
 // What scenes ask of the advert and prompt coordinator. `AdManager` is made in the loader scene
 // and lives across scene loads; every page reaches it through `AdManager::instance` and tests the
 // handle first, so a menu or race opened without the loader (a `sim` run, a test) runs without
-// adverts, prompts or scores. The publisher layer supplies the object; pages only see these calls.
+// adverts, prompts or scores. It runs the start-up flow (welcome gift, menu scene, menu advert),
+// decides per page whether and when an interstitial shows, rotates interstitials and rewarded
+// videos over the three networks of the ad adapter, and opens the rate and share prompts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/handle.h"
+#include "platform/log.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+#include "publisher/adsettings.h"
+#include "publisher/coordinator_defaults.h"
+#include "publisher/services.h"
+#include "publisher/xmlreader.h"
 
 namespace ts {
 
@@ -45,39 +55,145 @@ enum class RewardDescType : std::int32_t {
 // Receives true when the video played to its end and earned its reward.
 using RewardVideoCallback = std::function<void(bool rewarded)>;
 
-class AdManager : public Component {
+// A video callback that runs only while `owner` lives: a page gone by the time its video closes
+// (the race scene left while a video that never became ready was waited for) is dropped with a
+// log line instead of being called on a dead object.
+template <class T>
+RewardVideoCallback LiveCallback(T* owner, void (T::*fn)(bool)) {
+  Handle<T> h(owner);
+  return [h, fn](bool rewarded) {
+    if (T* live = h.Get())
+      (live->*fn)(rewarded);
+    else
+      Log::Info("------- video result dropped: the page that asked for it is gone");
+  };
+}
+
+// What the layer did in this run, for the sim report.
+struct PublisherTally {
+  std::array<int, 4> interstitials{};  // shown, by network code (0: an empty slot)
+  int videos_shown = 0, videos_rewarded = 0;
+  std::vector<std::string> prompts;  // popups opened, by class name, in order
+  std::vector<std::string> toasts;   // their texts, in order
+  std::vector<std::string> links_opened;
+};
+
+class AdManager : public Component, public XMLReaderHost {
  public:
   // The live coordinator, or not live when the loader scene never ran.
   static Handle<AdManager> instance;
 
+  // Scene settings, set by the builder ---------------------------------------------------
+  const CoordinatorDefaults* Defaults = nullptr;  // the built-in values; required
+  Handle<GameObject> Loading;                     // the loader's loading overlay
+  GameCategory Game_Category = GameCategory::Racing;
+  float menuAdDelay = 1;      // seconds before the menu advert popup shows
+  float PopUpDelayTime = 1;   // seconds between a race result and its prompt
+  float MenuWaitSeconds = 8;  // seconds the loader waits for the menu advert picture
+  int WelcomeGiftReward = 0;
+  int RewardToWatchAnotherVideo = 0;
+  AdSettings Ads;  // the values the remote configuration tunes
+
+  // Run-time state -------------------------------------------------------------------------
+  bool IsMenuAdOpened = false;
+  int SessionCount = 0;  // app starts before this one
+  int AdIndexAtRAdsList = -1, AdIndexAtVideoRAdsList = -1;
+  int RotationAdCheckCount = 0, RotationVideoAdCheckCount = 0;
+  int VideoRewardCoins = 0, VideoRewardType = 0;
+  bool IsMenuLoaded = false;
+  RewardVideoCallback RewardSuccessEvent;
+  PublisherTally tally;
+
+  // The rest of the publisher layer, plugged in as it is made.
+  ServiceLink<PlayGamesLink> playGames;
+  ServiceLink<PanelsLink> panels;
+  ServiceLink<NotificationsLink> notifications;
+
+  AdManager();
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Start-up.
+  void LoadFirstScene();
+  void OpenMenuScene(float waitTime, bool IsFromXml) override;
+
   // A page event: menu start (Menu, 1, 0), mission list (LvlSelection, mission, 0), garage
   // (Upgrade, 1, 0), race start (InGame, races this process, 0), race result (LC, races this
   // process, distance rounded up), resume offer (PreLF, 1, 0).
-  virtual void RunActions(PageType CurrentPage, int LvlNo, int score) = 0;
+  virtual void RunActions(PageType CurrentPage, int LvlNo, int score);
   // A rewarded video whose result goes to the callback. A callback whose page has gone by the
-  // time the video closes must not run: pass one that checks its own object.
-  virtual void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) = 0;
+  // time the video closes must not run: pass one that checks its own object (LiveCallback).
+  virtual void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
   // A rewarded video paying `coins` of RewardType `type` through the reward popups.
-  virtual void ShowRewardVideo(int coins, int type) = 0;
+  virtual void ShowRewardVideo(int coins, int type);
+  // The ad adapter's report when a rewarded video closes.
+  void VideoWatchedSuccessfully(bool isRewarded);
 
-  // Leaderboard and achievements.
-  virtual void ShowLeaderBoards() = 0;
-  virtual void ShowAchievements() = 0;
-  virtual void SubmitScore(int score) = 0;
-  virtual void UnlockAchievements(int LvlNo) = 0;
+  // Leaderboard and achievements (the play-games service).
+  virtual void ShowLeaderBoards();
+  virtual void ShowAchievements();
+  virtual void SubmitScore(int score);
+  virtual void UnlockAchievements(int LvlNo);
 
   // Cross-promotion, social and toasts.
-  virtual void ShowMoreGames() = 0;
-  virtual void ShowToast(const std::string& msg) = 0;
-  virtual void ShowSocialBtns() = 0;
-  virtual void HideSocialBtns() = 0;
-  virtual void ShowLCMoreGames() = 0;
-  virtual void HideLCMoreGames() = 0;
+  virtual void ShowMoreGames();
+  virtual void ShowToast(const std::string& msg);
+  virtual void ShowSocialBtns();
+  virtual void HideSocialBtns();
+  virtual void ShowLCMoreGames();
+  virtual void HideLCMoreGames();
+  // Follow the game's page on a service: the page opens, the service's "...Used" key is
+  // stored, and rewardCoins > 0 are paid 2 s later.
+  void FBLike(int rewardCoins);
+  void YoutubeSubscribe(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
+  // The native bridge shares `ShareUrl`; rewardCoins > 0 are paid 2 s later.
+  void FacebookShare(int rewardCoins);
+  void ShareIT();
 
   // Prompts and delayed payments.
-  virtual void ShowRatePopUp() = 0;
-  virtual void ShowSharePopUp() = 0;
-  virtual void AddCoinsWithDelay(float waitTime, int coins, int TypeofDesc) = 0;
+  virtual void ShowRatePopUp();
+  virtual void ShowSharePopUp();
+  virtual void AddCoinsWithDelay(float waitTime, int coins, int TypeofDesc);
+  // The prompt rule of a race result; true when a prompt was scheduled.
+  bool CheckAndDisplayPopUp(int LvlNo);
+
+  // Interstitials and the rotations.
+  void RequestAd();
+  void RequestAdWithDelay();
+  void ShowAd();
+  void RequestRewardVideo();
+  void SetInitialAdIndex() override;
+  void setNextInterstitialAdIndex();
+  void setNextVideoAdIndex();
+  // The code in a rotation slot; a position outside the list is an empty slot.
+  static int Slot(const std::vector<int>& list, int index);
+
+  // Opens a link (store page, menu advert, social page) and counts it.
+  void OpenLink(const std::string& url);
+
+  // What the configuration reader asks of the coordinator and the panels.
+  bool IsWelcomeGiftShowing() const override;
+  void SetMenuAdTexture(const TexturePtr& picture) override;
+  void LoadDummyUrls() override;
+  bool IsMGListCreated() const override;
+  void CreateMGList(int count) override;
+  void SetPushIdentifiers(const std::string& appId, const std::string& senderId) override;
+  void initPushServiceLocally() override;
+
+ private:
+  void Follow(const std::string& link, const char* key, int rewardCoins);
+  // Shows the video of the network in the video rotation's current slot and advances it.
+  void ShowVideoOfCurrentSlot();
+  Routine OpenMenuSceneAfter(float waitTime);
+  Routine PayAfter(float waitTime, int coins, int TypeofDesc);
+  void SceneLoaded(int number);
+  static void Advance(const std::vector<int>& list, int& index, int& checks);
+
+  int scene_loaded_token_ = 0;
+  std::vector<RoutineId> menu_waits_;
 };
 
 }  // namespace ts

@@ -139,6 +139,22 @@ void AdSettings::SetLocations(std::string_view base, GameCategory category) {
       std::string(base) + std::string(kPublisherFolder) + std::string(MenuAdFileName(category));
 }
 
+const char* ConfigStateName(ConfigState s) {
+  switch (s) {
+    case ConfigState::Pending:
+      return "pending";
+    case ConfigState::Applied:
+      return "applied";
+    case ConfigState::Partial:
+      return "partial";
+    case ConfigState::Failed:
+      return "failed";
+    case ConfigState::Offline:
+      return "offline";
+  }
+  return "pending";
+}
+
 bool XMLReaderHost::isWifi_OR_Data_Availble() {
   return Web::IsReachable();
 }
@@ -194,10 +210,12 @@ Routine XMLReader::LoadAllCommonXML() {
   const std::string url = Ads->AllCommonUrl;
   if (!Reachable(url)) {
     Log::Info("No Internet Connection to get XML data");
+    commonState = ConfigState::Offline;
     co_return;
   }
   bool parse_failed = false;
   co_await Fetch(url, common_doc_, parse_failed);
+  commonState = ConfigState::Failed;
   if (!common_doc_) co_return;
   MainNode = common_doc_->Child("GameData");
   if (!MainNode) {
@@ -211,6 +229,7 @@ Routine XMLReader::LoadAllCommonXML() {
 void XMLReader::ReadAllCommonXmlData() {
   if (!Ads || !MainNode) return;
   AdSettings& a = *Ads;
+  commonState = ConfigState::Partial;  // until the last required value is in
   CommonReading r(MainNode);
   if (!r.List("PopUpLvls", "RateInLvls", a.RatingPopInLevels)) return;
   if (!r.List("PopUpLvls", "ShareInLvls", a.SharingPopInLevels)) return;
@@ -249,6 +268,7 @@ void XMLReader::ReadAllCommonXmlData() {
     }
     a.AdInPages[k] = v;
   }
+  commonState = ConfigState::Applied;
 
   if (XmlElement n = MainNode.Child("Notification")) ReadPushIdentifiers(n);
   MoreGamesNode = MainNode.Child("moregames");
@@ -312,10 +332,12 @@ Routine XMLReader::LoadMenuAdXML() {
   const std::string url = Ads->MenuAdUrl;
   if (!Reachable(url)) {
     Log::Info("No Internet Connection to get XML data");
+    menuAdState = ConfigState::Offline;
     co_return;
   }
   bool parse_failed = false;
   co_await Fetch(url, menu_ad_doc_, parse_failed);
+  menuAdState = ConfigState::Failed;
   if (menu_ad_doc_) {
     MainMenuAdNode = menu_ad_doc_->Child("games");
     if (!MainMenuAdNode) {
@@ -343,6 +365,7 @@ void XMLReader::ReadMenuAdXmlData() {
     return;
   }
   if (own) ReadPushIdentifiers(own);
+  menuAdState = ConfigState::Applied;
   a.MenuAdImgLink = Follow(menu_ad_from_, e.Attribute("mimg").value_or(""));
   a.MenuAdLinkTo = e.Attribute("linkto").value_or("");
   a.MgLink = e.Attribute("MgLink").value_or("");

@@ -36,6 +36,10 @@ class XMLReaderHost {
   virtual void initPushServiceLocally() {}
 };
 
+// How far a document got in this run.
+enum class ConfigState { Pending, Applied, Partial, Failed, Offline };
+const char* ConfigStateName(ConfigState s);  // "pending", "applied", "partial", ...
+
 class XMLReader : public Component {
  public:
   // The push-service attribute of both documents: application id and sender id joined by "_".
@@ -52,6 +56,8 @@ class XMLReader : public Component {
   XmlElement MainMenuAdNode;  // the menu-advert document's root element
   XmlElement MoreGamesNode;   // the common document's "moregames" element
   int NextMGIndex = 0;        // index of the next cross-promotion picture to fetch
+  ConfigState commonState = ConfigState::Pending;  // the common document
+  ConfigState menuAdState = ConfigState::Pending;  // the menu-advert document
   // Routines still running (fetches and picture downloads), for whoever waits on the reader.
   int busy() const { return busy_; }
 

@@ -95,6 +95,8 @@ TEST(CommandLineRules, SimChecksFrameTimesAndTheReportBeforeTheRun) {
       {{"--input", tiny_frames}, "over 10000000 frames"},
       {{"--report", dir}, "is a directory"},
       {{"--report", "/nonexistent-folder/report.json"}, "its folder does not exist"},
+      {{"--ads", "maybe"}, "--ads needs watch, skip or unfilled"},
+      {{"--input", WriteScratch("stars.txt", "1 StarClick\n")}, "'StarClick' needs a whole number"},
   };
   for (const BadInput& c : cases) {
     std::vector<std::string> args = {"sim"};

@@ -188,3 +188,45 @@ TEST_F(ReaderTest, WithoutANetworkNothingIsFetchedAndNothingChanges) {
 
 }  // namespace
 }  // namespace ts::testing
+
+namespace ts::testing {
+namespace {
+
+// What the report says of each document: read whole, read up to a bad value, not read at all,
+// or never tried for want of a network.
+TEST_F(ReaderTest, EachDocumentReportsHowFarItGot) {
+  const std::string menu_ok = "<games><common linkto=\"https://game.example/\"/></games>";
+  struct Case {
+    const char* what;
+    std::string common, menu;
+    long common_status;
+    bool reachable;
+    ConfigState common_state, menu_state;
+  } cases[] = {
+      {"both read", kCommon, menu_ok, 200, true, ConfigState::Applied, ConfigState::Applied},
+      {"a bad number mid-document", With(kCommon, "lcaddelay=\"2.5\"", "lcaddelay=\"2,5\""),
+       menu_ok, 200, true, ConfigState::Partial, ConfigState::Applied},
+      {"a missing element",
+       With(kCommon, "<shareLink urlFB=\"https://publisher.example/share\"/>", ""), menu_ok, 200,
+       true, ConfigState::Partial, ConfigState::Applied},
+      {"not XML", "<GameData><PopUpLvls", "<games><other/></games>", 200, true, ConfigState::Failed,
+       ConfigState::Failed},
+      {"not found", kCommon, menu_ok, 404, true, ConfigState::Failed, ConfigState::Applied},
+      {"no network", kCommon, menu_ok, 200, false, ConfigState::Offline, ConfigState::Offline},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ads_ = AdSettings();
+    ads_.SetLocations(kBase, GameCategory::Racing);
+    host_ = RecordingHost();
+    host_.reachable = c.reachable;
+    Script(kCommonUrl, c.common, c.common_status);
+    Script(kMenuAdUrl, c.menu);
+    XMLReader& r = Run();
+    EXPECT_EQ(r.commonState, c.common_state) << ConfigStateName(r.commonState);
+    EXPECT_EQ(r.menuAdState, c.menu_state) << ConfigStateName(r.menuAdState);
+  }
+}
+
+}  // namespace
+}  // namespace ts::testing

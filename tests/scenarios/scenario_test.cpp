@@ -100,6 +100,14 @@ const json* At(const json& j, const std::string& path) {
   const json* cur = &j;
   std::istringstream ss(path);
   for (std::string part; std::getline(ss, part, '.');) {
+    // A list's entries by their index from 0 ("scenes.0.name").
+    if (cur->is_array() && !part.empty() &&
+        part.find_first_not_of("0123456789") == std::string::npos) {
+      const std::size_t i = std::stoul(part);
+      if (i >= cur->size()) return nullptr;
+      cur = &(*cur)[i];
+      continue;
+    }
     if (!cur->is_object() || !cur->contains(part)) return nullptr;
     cur = &(*cur)[part];
   }

@@ -1,0 +1,82 @@
+// The publisher layer as the loader scene builds it, in a headless game whose web service answers
+// from a script (the bundled documents are read from data/publisher/), with a menu scene that is
+// only its root, and stand-in networks whose every load fills after half a second.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/design_tables.h"
+#include "content/publisher_data.h"
+#include "content/publisher_layer.h"
+#include "content/publisher_tables.h"
+#include "engine/headless/scripted_web.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "publisher/adcontroller.h"
+#include "publisher/admanager.h"
+#include "publisher/prompts.h"
+#include "web/web_fixture.h"
+
+namespace ts::testing {
+
+class CoordinatorTest : public LoggedTest {
+ protected:
+  CoordinatorTest() {
+    content::SetDataDir(TS_DATA_DIR);
+    content::SetPublisherBase("");
+    auto backend = std::make_unique<engine::ScriptedWebBackend>();
+    backend_ = backend.get();
+    auto sys = std::make_unique<engine::WebSystem>(std::move(backend),
+                                                   std::make_unique<engine::RecordingOpener>());
+    web_ = sys.get();
+    web_->SetNetworkMode(engine::NetworkMode::On);
+    web_->SetLocalRoot(content::BundledPublisherDir());
+    web_->settings().background_decode = false;
+    ctx_.engine().AddSystem(std::move(sys));
+    SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
+    SceneManager::Register(1, "Menu", [] { CreateObject("Menu"); });
+    SceneManager::Register(2, "Ingame", [] { CreateObject("Race"); });
+    const CoordinatorDefaults* d = content::PublisherDefaults();
+    EXPECT_NE(d, nullptr);
+    if (d) defaults_ = *d;
+    for (AdNetworkRow& n : defaults_.networks) {
+      n.fillRate = 1;
+      n.loadSecondsMin = n.loadSecondsMax = 0.5;
+    }
+  }
+  ~CoordinatorTest() override { content::SetAdViewer(AdViewer::Player, false); }
+
+  // Builds the loader scene; the layer's steps start with the next frame.
+  AdManager& Build() {
+    SceneManager::LoadScene(0);
+    AdManager* m = AdManager::instance.Get();
+    EXPECT_NE(m, nullptr);
+    m->Defaults = &defaults_;
+    AdController::instance->Defaults = &defaults_;
+    return *m;
+  }
+  // A second start: the gift was given in an earlier run.
+  AdManager& BuildGiftGiven() {
+    PlayerPrefs::SetString("IsGotWelcomeGift", "true");
+    return Build();
+  }
+  // Runs until the menu scene is in (at most `seconds`).
+  void RunToMenu(double seconds = 10) {
+    for (int i = 0; i < seconds * 60 && SceneManager::activeSceneNumber() != 1; ++i)
+      ctx_.StepFrames(1);
+    ASSERT_EQ(SceneManager::activeSceneNumber(), 1);
+  }
+  const std::vector<std::string>& opened() const {
+    return static_cast<const engine::RecordingOpener&>(web_->opener()).opened;
+  }
+  static bool Showing(const Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+  engine::TestContext ctx_;
+  engine::WebSystem* web_ = nullptr;
+  engine::ScriptedWebBackend* backend_ = nullptr;
+  CoordinatorDefaults defaults_;
+};
+
+}  // namespace ts::testing
