@@ -50,6 +50,8 @@ void RegisterHandsScenarios();
 // The stand-alone bike model on its test track.
 void RegisterBikemodelScenarios();
 void RegisterTrafficScenarios();
+// The missions ridden in turn by the autopilot.
+void RegisterMissionScenarios();
 // Guns firing and beams tracing.
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.

@@ -53,6 +53,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterHandsScenarios();
   bench::RegisterBikemodelScenarios();
   bench::RegisterTrafficScenarios();
+  bench::RegisterMissionScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
   bench::RegisterMenuScenarios();

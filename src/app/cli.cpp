@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -188,6 +189,24 @@ bool LoadDesignTablesOrExplain(std::string_view command) {
       content::UsePublisherTable(errors))
     return true;
   for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
+  return false;
+}
+
+}  // namespace ts::app
+
+namespace ts::app {
+
+bool CheckMissionNumber(std::string_view command, std::string_view mode, int mission) {
+  if (mode != "mission") return true;
+  const std::size_t missions = content::Allmissions().size();
+  const EnemySettings* e = content::Enemies();
+  const std::size_t lists = e ? e->EnemyGenerateList.size() : 0;
+  const std::size_t both = std::min(missions, lists);
+  if (mission >= 0 && static_cast<std::size_t>(mission) < both) return true;
+  InputError(command, both == 0 ? fmt::format("--mission {}: the tables hold no missions", mission)
+                                : fmt::format("--mission {}: no such mission; the tables hold "
+                                              "missions 0 to {}",
+                                              mission, both - 1));
   return false;
 }
 

@@ -55,6 +55,11 @@ bool UseDataFlag(std::string_view command, std::string_view dir);
 // (file, entry and field) and returns false: the game refuses to start rather than guess.
 bool LoadDesignTablesOrExplain(std::string_view command);
 
+// A mission race needs its mission in both mission tables (the mission list and the enemy
+// generation list). False, after one line naming the number and the missions there are,
+// when `mode` is "mission" and the loaded tables have no such mission.
+bool CheckMissionNumber(std::string_view command, std::string_view mode, int mission);
+
 int RunSim(const std::vector<std::string>& args);
 int RunBench(const std::vector<std::string>& args);
 int RunPlay(const std::vector<std::string>& args);

@@ -202,6 +202,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
   if (!UsePublisherBaseFlag("play", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
+  if (!CheckMissionNumber("play", flags.mode, flags.mission)) return kUsageError;
   SimOptions race;
   flags.ApplyTo(race);
 

@@ -162,6 +162,7 @@ int RunSim(const std::vector<std::string>& args) {
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
   if (!UsePublisherBaseFlag("sim", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
+  if (!CheckMissionNumber("sim", flags.mode, flags.mission)) return kUsageError;
 
   if (store_path)
     if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())

@@ -151,6 +151,56 @@ nlohmann::ordered_json Interface() {
   j["TotalBasicEnemiesKilled"] = ui->TotalBasicEnemiesKilled;
   j["TotalMainEnemiesKilled"] = ui->TotalMainEnemiesKilled;
   j["TotalTrafficKilledCount"] = ui->TotalTrafficKilledCount;
+  j["results_pay_outs"] = ui->results_pay_outs;
+  return j;
+}
+
+std::string Text(const Handle<Text>& t) {
+  return t ? t->text : std::string();
+}
+
+// The mission's objective and how far it got; null outside mission races.
+nlohmann::ordered_json MissionState() {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui || !Menupage::Missionmode) return nullptr;
+  static constexpr const char* kKinds[] = {"DestroyBasic", "DestoryMain", "Survive", "BasicInTime"};
+  nlohmann::ordered_json j;
+  const bool set_up = ui->Missiontype >= 0 && ui->Missiontype <= 3;
+  j["kind"] = set_up ? nlohmann::ordered_json(kKinds[ui->Missiontype]) : nullptr;
+  // The kill target and its counter; a survival mission has only its timer.
+  switch (ui->Missiontype) {
+    case 0:
+    case 3:
+      j["target"] = ui->BasicEnemyKillTarget;
+      j["kills"] = ui->TotalBasicEnemiesKilled;
+      break;
+    case 1:
+      j["target"] = ui->MainEnemyKillTarget;
+      j["kills"] = ui->TotalMainEnemiesKilled;
+      break;
+    default:
+      j["target"] = nullptr;
+      j["kills"] = nullptr;
+  }
+  j["Missiontimervalue"] = ui->Missiontimervalue;
+  j["completed"] = ui->mission_completed;
+  // Coins of the mission reward that went into the balance with the race's coins.
+  j["reward_paid"] = ui->results_pay_outs > 0 ? ui->mission_reward : 0;
+  j["MissionText"] = Text(ui->MissionText);
+  return j;
+}
+
+// The head-to-head race's draws and its result; null outside head-to-head races.
+nlohmann::ordered_json Versus() {
+  UIcontrol* ui = UIcontrol::Obj.Get();
+  if (!ui || !Menupage::IsMultiplayer) return nullptr;
+  nlohmann::ordered_json j;
+  j["Multiplayertargetdistance"] = ui->Multiplayertargetdistance;
+  j["Multiplayerrewardvalue"] = ui->Multiplayerrewardvalue;
+  j["Playerpostion"] = ui->Playerpostion;
+  j["result"] = !ui->versus_finished  ? nlohmann::ordered_json(nullptr)
+                : ui->Challengefailed ? nlohmann::ordered_json("lost")
+                                      : nlohmann::ordered_json("won");
   return j;
 }
 
@@ -241,6 +291,8 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   r["statics"] = Statics();
   r["player"] = Player();
   r["ui"] = Interface();
+  r["mission_state"] = MissionState();
+  r["versus"] = Versus();
   r["traffic"] = nullptr;
   if (AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get()) {
     json t;

@@ -118,10 +118,14 @@ struct MissionFields {
 
 constexpr MissionFields FieldsOf(Missiontype t) {
   switch (t) {
-    case Missiontype::DestroyBasic: return {false, true, false};
-    case Missiontype::DestoryMain: return {false, false, true};
-    case Missiontype::Survive: return {true, false, false};
-    case Missiontype::BasicInTime: return {true, true, false};
+    case Missiontype::DestroyBasic:
+      return {false, true, false};
+    case Missiontype::DestoryMain:
+      return {false, false, true};
+    case Missiontype::Survive:
+      return {true, false, false};
+    case Missiontype::BasicInTime:
+      return {true, true, false};
   }
   return {false, false, false};
 }
@@ -155,8 +159,8 @@ bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::s
                             errors, ReadVehicle);
   read.obstacleGroups = ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount,
                                   "group", errors, ReadObstacleGroup);
-  read.missions = ReadTable(dir, "missions.json", "Allmissions", kMissionCount, "mission", errors,
-                            ReadMission);
+  read.missions =
+      ReadTable(dir, "missions.json", "Allmissions", kMissionCount, "mission", errors, ReadMission);
   if (errors.size() != before) return false;
   out = std::move(read);
   return true;

@@ -1,6 +1,7 @@
 // The numbers a designer tunes, loaded from the JSON tables in data/ (data/README.md lists
 // every field with its unit): the garage's bikes, the traffic vehicle models, the road
-// obstacle groups and the missions. Builders read a row through a `const Row*`; game logic never opens a file.
+// obstacle groups and the missions. Builders read a row through a `const Row*`; game logic never
+// opens a file.
 #pragma once
 
 #include <filesystem>
@@ -74,8 +75,8 @@ bool LoadDesignTables(const std::filesystem::path& dir, DesignTables& out,
                       std::vector<std::string>& errors);
 
 // The data directory: the one given (`--data DIR`), else the one installed beside the binary,
-// else the source tree's data/ (developer builds and tests), else the configured prefix's. Empty when none exists; `searched` then lists
-// the places looked at.
+// else the source tree's data/ (developer builds and tests), else the configured prefix's. Empty
+// when none exists; `searched` then lists the places looked at.
 void SetDataDir(std::filesystem::path dir);
 std::filesystem::path FindDataDir(std::vector<std::string>* searched = nullptr);
 

@@ -146,10 +146,14 @@ bool UseEnemyTables(std::vector<std::string>& errors) {
 
 std::string_view MainTargetTemplate(int EnemyIndexForUI) {
   switch (EnemyIndexForUI) {
-    case 8: return "PoliceCar";
-    case 9: return "PetrolTanker";
-    case 10: return "PoliceHelicopter";
-    default: return {};
+    case 8:
+      return "PoliceCar";
+    case 9:
+      return "PetrolTanker";
+    case 10:
+      return "PoliceHelicopter";
+    default:
+      return {};
   }
 }
 

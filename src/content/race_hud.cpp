@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "content/design_tables.h"
 #include "content/race_pictures.h"
 #include "hud/uicontrol.h"
 #include "platform/audio.h"
@@ -170,11 +171,11 @@ void Controls(UIcontrol& ui, Transform* root) {
   ui.Camerahelpobj = &hint->gameObject();
 }
 
-// Score pop-ups, exclamation, countdown and message line.
+// Score pop-ups, exclamation, countdown and message line. The pop-ups and the exclamation sit
+// below the mission row and its banner (MissionWidgets).
 void Popups(UIcontrol& ui, Transform* root) {
   for (int i = 0; i < 4; ++i) {
-    Text* t =
-        Label("Scoretext", root, {0, 110 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
+    Text* t = Label("Scoretext", root, {0, 80 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
     t->bold = true;
     t->gameObject().AddComponent<Disableit>()->Timedelay = 1.2f;
     t->gameObject().SetActive(false);
@@ -186,7 +187,7 @@ void Popups(UIcontrol& ui, Transform* root) {
   ui.Weaponnametext = weapon;
   GameObject* expert = CreateObject("Experttextobj", root);
   expert->AddComponent<Widget>()->sizeDelta = {600, 80};
-  expert->transform().SetLocalPosition({0, 175, 0});
+  expert->transform().SetLocalPosition({0, 100, 0});
   ui.Experttext =
       Label("Experttext", &expert->transform(), {0, 0}, {600, 80}, "", 56, UI::kCenter, kBoost);
   ui.Experttext->bold = true;
@@ -293,10 +294,11 @@ void Pages(UIcontrol& ui, Transform* root) {
     *fields[i] = Label("Value", res, {-60, y}, {200, 50}, "0", 34, UI::kTopRight,
                        i == 3 || i == 0 ? kGold : Color::White(), TextAnchor::MiddleRight);
   }
-  Button* next = Click(ui, "Next", res, {-150, 30}, {260, 72}, "TRY AGAIN", kGreen, UI::kBottom,
+  // Wide enough for "NEXT CHALLENGE" on one line.
+  Button* next = Click(ui, "Next", res, {-157, 30}, {296, 72}, "TRY AGAIN", kGreen, UI::kBottom,
                        &UIcontrol::Nextbuttonclicked);
   ui.RetryRNextBtn = next->gameObject().GetComponentInChildren<Text>();
-  Click(ui, "Morecoins", res, {150, 30}, {260, 72}, "VIDEO +1000", kGold, UI::kBottom,
+  Click(ui, "Morecoins", res, {157, 30}, {296, 72}, "VIDEO +1000", kGold, UI::kBottom,
         &UIcontrol::watchvideoRewardclicked);
   results->SetActive(false);
   ui.Levelcompleteset = results;
@@ -308,42 +310,64 @@ void Pages(UIcontrol& ui, Transform* root) {
   ui.Loadingset = loading;
 }
 
-// Mission and head-to-head widgets: placeholders the missions fill, hidden in endless races.
+// Mission and head-to-head widgets, hidden until a mission or the head-to-head race shows them.
+// The counters share one row under the top bar: the main-target counter (or a survival timer
+// in its place) in the middle, the basic counter right of it with the timer of a race against
+// the clock on its left, at MissionTimerDummy.
 void MissionWidgets(UIcontrol& ui, Transform* root) {
-  GameObject* banner = Panel("Missionobj", root, {700, 70});
-  banner->transform().SetLocalPosition({0, 250, 0});
-  ui.MissionText = Label("MissionText", &banner->transform(), {0, 0}, {680, 60}, "", 28);
+  constexpr double kRow = -126;
+  // The objective under the row, so it never hides the counter it explains.
+  GameObject* banner = &UI::CreateImage("Missionobj", root, {0, kRow - 62}, {640, 50},
+                                        Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTop)
+                            ->gameObject();
+  ui.MissionText =
+      Label("MissionText", &banner->transform(), {0, 0}, {620, 46}, "", 28, UI::kCenter, kGold);
+  ui.MissionText->bold = true;
   banner->SetActive(false);
   ui.Missionobj = banner;
-  auto counter = [&](const char* name, double x) {
-    Image* o = UI::CreateImage(name, root, {x, -110}, {180, 50},
+  auto counter = [&](const char* name, double x, const char* text) {
+    Image* o = UI::CreateImage(name, root, {x, kRow}, {180, 54},
                                Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTop);
-    Text* t = Label("Text", &o->transform(), {0, 0}, {170, 46}, "0/0", 26);
+    Text* t = Label("Text", &o->transform(), {22, 0}, {130, 50}, text, 32);
+    t->bold = true;
     o->gameObject().SetActive(false);
     return std::pair<GameObject*, Text*>{&o->gameObject(), t};
   };
-  auto [timer, timer_text] = counter("Missiontimer", -200);
+  auto [timer, timer_text] = counter("Missiontimer", 0, "0:00");
+  UI::CreateImage("Clock", &timer->transform(), {8, 0}, {36, 36}, Sprite::Shape(SpriteShape::Ring),
+                  kBoost, UI::kLeft);
   ui.Missiontimerobj = timer;
   ui.Missiontimershowtext = timer_text;
-  auto [basic, basic_text] = counter("MissionBasicEnemy", 0);
+  auto [basic, basic_text] = counter("MissionBasicEnemy", 95, "0/0");
   ui.MissionBasicEnemyObj = basic;
   ui.MissionBasicEnemyTxt = basic_text;
-  auto [main_obj, main_text] = counter("MissionMainEnemy", 200);
+  auto [main_obj, main_text] = counter("MissionMainEnemy", 0, "0/0");
   ui.MissionMainEnemyObj = main_obj;
   ui.MissionMainEnemeyTxt = main_text;
-  ui.MissionTimerDummy = CreateObject("MissionTimerDummy", root);
-  // Target icons beside the kill counters; the missions choose their pictures.
-  ui.TargetBasicCar = UI::CreateImage("TargetBasicCar", &basic->transform(), {-4, 0}, {40, 40},
+  ui.MissionTimerDummy =
+      &UI::CreateWidget("MissionTimerDummy", root, {-95, kRow}, {180, 54}, UI::kTop)->gameObject();
+  // Target icons at the counters' left; a main-target mission shows its kind's picture.
+  ui.TargetBasicCar = UI::CreateImage("TargetBasicCar", &basic->transform(), {6, 0}, {44, 44},
                                       Sprite::Shape(SpriteShape::Crosshair), kRed, UI::kLeft);
-  ui.TargetMainCar = UI::CreateImage("TargetMainCar", &main_obj->transform(), {-4, 0}, {40, 40},
-                                     Sprite::Shape(SpriteShape::Star), kGold, UI::kLeft);
+  ui.TargetMainCar = UI::CreateImage("TargetMainCar", &main_obj->transform(), {4, 0}, {56, 28},
+                                     Target(TargetPicture::Rider), kGold, UI::kLeft);
+  ui.TargetMainCar->preserveAspect = true;
+  // By EnemyIndexForUI: every index but 8, 9 and 10 pictures a rider.
+  ui.TargetMainCars.assign(8, Target(TargetPicture::Rider));
+  ui.TargetMainCars.push_back(Target(TargetPicture::PoliceCar));
+  ui.TargetMainCars.push_back(Target(TargetPicture::PetrolTanker));
+  ui.TargetMainCars.push_back(Target(TargetPicture::Helicopter));
+  ui.Allmissions = Allmissions();
 
-  Image* bar = UI::CreateImage("Multiplayerset", root, {0, -60}, {420, 16},
+  // The head-to-head bar: 400 units of travel between its ends, in the counters' row.
+  Image* bar = UI::CreateImage("Multiplayerset", root, {0, kRow - 18}, {424, 18},
                                Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kTop);
-  ui.Playericon = &UI::CreateImage("Playericon", &bar->transform(), {0, 0}, {22, 22},
+  UI::CreateImage("Finish", &bar->transform(), {12, 0}, {24, 34}, Sprite::Shape(SpriteShape::Rect),
+                  Color::White(), UI::kRight);
+  ui.Playericon = &UI::CreateImage("Playericon", &bar->transform(), {0, 0}, {24, 24},
                                    Sprite::Shape(SpriteShape::Circle), kGreen, UI::kLeft)
                        ->gameObject();
-  ui.AIplayericon = &UI::CreateImage("AIplayericon", &bar->transform(), {0, 0}, {22, 22},
+  ui.AIplayericon = &UI::CreateImage("AIplayericon", &bar->transform(), {0, 0}, {24, 24},
                                      Sprite::Shape(SpriteShape::Circle), kRed, UI::kLeft)
                          ->gameObject();
   bar->gameObject().SetActive(false);

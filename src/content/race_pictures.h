@@ -1,4 +1,5 @@
-// Pictures the race interface draws from code: countdown numbers and the cracked glass.
+// Pictures the race interface draws from code: countdown numbers, the cracked glass and the
+// mission targets.
 #pragma once
 
 #include <string_view>
@@ -11,5 +12,9 @@ namespace ts::content {
 Sprite BlockText(std::string_view text);
 // White cracks spreading from an impact point, on a clear background.
 Sprite CrackedGlass();
+
+// A main mission target in white side view, for the target icon to tint.
+enum class TargetPicture { Rider, PoliceCar, PetrolTanker, Helicopter };
+Sprite Target(TargetPicture kind);
 
 }  // namespace ts::content

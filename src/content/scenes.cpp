@@ -2,6 +2,7 @@
 
 #include "content/bikemodel_scene.h"
 #include "content/bikes.h"
+#include "content/checkpoint.h"
 #include "content/enemy_prefabs.h"
 #include "content/menu_scene.h"
 #include "content/race_scene.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
   RegisterTrafficResources();
   RegisterWeaponResources();
   RegisterEnemyPrefabs();
+  RegisterCheckpoint();
   SceneManager::RegisterSteps(kRaceScene, kRaceSceneName,
                               RaceSceneSteps([] { return race_traffic; }));
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });

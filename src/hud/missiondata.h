@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace ts {
 
@@ -26,5 +27,12 @@ struct Missiondata {
 constexpr bool IsTimed(Missiontype t) {
   return t == Missiontype::Survive || t == Missiontype::BasicInTime;
 }
+
+// The objective as the race's banner writes it ("Destroy 10 Enemies", "Destory 1 Police
+// Helicopter", "Survive for 60 Seconds", "Destroy 5 Enemies in 45.5 Seconds"): the game's own
+// words and spellings. `EnemyIndexForUI` (the enemy generation list's, for the same mission)
+// chooses a main target's unit word: 8 police car, 9 petrol tank, 10 police helicopter,
+// anything else enemy.
+std::string MissionObjectiveText(const Missiondata& m, int EnemyIndexForUI);
 
 }  // namespace ts

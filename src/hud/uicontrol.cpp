@@ -55,6 +55,11 @@ UIcontrol::UIcontrol() {
            {"Showresultspage", &UIcontrol::Showresultspage},
            {"SetKilledCount", &UIcontrol::SetKilledCount},
            {"Showcollectedcoins", &UIcontrol::Showcollectedcoins},
+           {"StartMission", &UIcontrol::StartMission},
+           {"Showmissiontimer", &UIcontrol::Showmissiontimer},
+           {"ShowmissionFinished", &UIcontrol::ShowmissionFinished},
+           {"ShowMissionObjOnComplete", &UIcontrol::ShowMissionObjOnComplete},
+           {"ShowmultiplayerLevelfinished", &UIcontrol::ShowmultiplayerLevelfinished},
        })
     Bind(name, fn);
 }
@@ -81,7 +86,6 @@ void UIcontrol::Start() {
     RenderSettings::SetFogColor(Nightfogcolor);
     if (Light* l = Directionlightref.Get()) l->color = Directionlightcolor;
   }
-  // Missions set themselves up 1 s in once they exist (StartMission).
   if (Menupage::Missionmode) Invoke("StartMission", 1);
   if (AudioSource* music = Playbgaudiosource.Get()) {
     if (!Allclips.empty()) music->SetClip(Allclips[0]);
@@ -100,6 +104,7 @@ void UIcontrol::Start() {
     if (Button* b = Tiltcontrolbutton.Get()) b->gameObject().SetActive(true);
   }
   ++Nooftimesintogame;
+  if (Menupage::IsMultiplayer) StartMultiplayer();
   Show(Multiplayertextobj, false);
   if (AdManager* ads = AdManager::instance.Get())
     ads->RunActions(PageType::InGame, Nooftimesintogame, 0);
@@ -296,6 +301,9 @@ void UIcontrol::OnResumeVideo(bool rewarded) {
   if (Menupage::Missionmode && Missiontype == 3) {
     Missiontimervalue = 20;
     Timerstopped = false;
+    // A crash before the time ran out left the tick running: a second one beside it would take
+    // two seconds off every second.
+    CancelInvoke("Showmissiontimer");
     InvokeRepeating("Showmissiontimer", 6, 1);
   }
 }
@@ -373,6 +381,11 @@ void UIcontrol::HashState(StateHasher& h) const {
   h.Add(TotalBasicEnemiesKilled);
   h.Add(TotalMainEnemiesKilled);
   h.Add(TotalTrafficKilledCount);
+  h.Add(Missiontype);
+  h.Add(Missiontimervalue);
+  h.Add(Playerpostion);
+  h.Add(Multiplayertargetdistance);
+  h.Add(results_pay_outs);
 }
 
 }  // namespace ts

@@ -1,12 +1,14 @@
 // The race interface: countdown, help card, the two steering control sets and the buttons that
 // drive the bike, score pop-ups, pause, the resume offer after a crash, the night look, the
-// music, and the results page with its pay-out. Its class-level values carry the chosen mission
+// music, the mission objectives with their timer and the head-to-head race to the checkpoint,
+// and the results page with its pay-out. Its class-level values carry the chosen mission
 // and steering choice between scenes.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "hud/missiondata.h"
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/handle.h"
@@ -63,6 +65,7 @@ class UIcontrol : public Component {
   Handle<Image> Resumeimage;
   Handle<GameObject> Tiltcontrols;
   Handle<GameObject> Arrowkeycontrols;
+  std::vector<Missiondata> Allmissions;  // by Missionnumber; the designer's mission list
   float Missiontimervalue = 0;
   Handle<Text> MissionText;
   Handle<Text> Experttext;
@@ -97,7 +100,7 @@ class UIcontrol : public Component {
   Handle<Text> MissionMainEnemeyTxt;
   Handle<Image> TargetMainCar;
   Handle<Image> TargetBasicCar;
-  std::vector<Sprite> TargetMainCars;
+  std::vector<Sprite> TargetMainCars;  // by EnemyIndexForUI: 8 police car, 9 tanker, 10 helicopter
   Handle<Text> RetryRNextBtn;
   Handle<GameObject> HelpObj;
   float Min = 0;
@@ -157,11 +160,26 @@ class UIcontrol : public Component {
 
   Routine Countdown();
 
+  // Missions and the head-to-head race (uicontrol_missions.cpp) ---------------------------
+  void StartMission();
+  void Showmissiontimer();
+  void ShowmissionFinished();
+  void ShowMissionObjOnComplete();
+  void ShowmultiplayerLevelfinished();
+
+  // What the race report reads --------------------------------------------------------------
+  int results_pay_outs = 0;        // results pages that paid the race's coins (1 at most)
+  bool mission_completed = false;  // ShowmissionFinished ran
+  int mission_reward = 0;        // the mission reward added to the race's coins (first completion)
+  bool versus_finished = false;  // ShowmultiplayerLevelfinished ran
+
  private:
   void Show(const Handle<GameObject>& o, bool on);
   void StartPlayer();
   void EndStartAndResume();
   void ReadDesktopKeys();
+  // The head-to-head race's set-up at the start step: distance, reward, checkpoint, banner.
+  void StartMultiplayer();
 
   // The results page has shown: the race's coins went into the balance, and nothing starts or
   // resumes the race any more.

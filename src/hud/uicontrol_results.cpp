@@ -25,6 +25,15 @@ std::string Whole(double v) {
 }  // namespace
 
 void UIcontrol::Showresultspage() {
+  // Two ends can meet in one race (a mission completed while the resume offer runs out, a
+  // rider at the checkpoint before the player, a kill by a shot still in flight after the
+  // crash): the first one shows the page and pays; a later one would redo the layout and the
+  // music.
+  if (ended_) {
+    Log::Warning("------- results page already shown in this race; the later call changes nothing");
+    return;
+  }
+  ended_ = true;
   const bool mission = Menupage::Missionmode;
   const bool won = !mission || !Challengefailed;
   Show(Multiplayertextobj, won);
@@ -37,13 +46,8 @@ void UIcontrol::Showresultspage() {
   if (Text* t = Travelleddistance.Get()) t->text = Whole(Gamecontrol::Travelleddistance);
   if (Text* t = Overtakecounttext.Get())
     t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
-  // Two ways to the page can meet (a mission end while the resume offer runs out); the coins of
-  // one race are paid once.
-  const bool first = !ended_;
-  if (first) {
-    Upgradepage::Addcash(Gamecontrol::Collectedcoins);
-    ended_ = true;
-  }
+  Upgradepage::Addcash(Gamecontrol::Collectedcoins);
+  ++results_pay_outs;
   EndStartAndResume();
   if (Text* t = Totalcoins.Get()) t->text = std::to_string(Upgradepage::CheckCash());
   if (AudioSource* music = Playbgaudiosource.Get()) {
@@ -55,16 +59,20 @@ void UIcontrol::Showresultspage() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
   if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
-  // The coordinator hears of each race's result once.
-  if (AdManager* ads = AdManager::instance.Get(); ads && first)
+  // The coordinator hears of each race's result once (a later call returned above).
+  if (AdManager* ads = AdManager::instance.Get())
     ads->RunActions(PageType::LC, Nooftimesintogame,
                     static_cast<int>(std::ceil(Gamecontrol::Travelleddistance)));
 }
 
-// Whatever would start or resume the race ends with it: a countdown still running (its end shows
-// the controls and calls Startnow, which restarts the engine sound), a help card still to come, a
-// resume offer still to come and a resume by video still waiting out its five seconds.
+// Whatever would start, resume or judge the race ends with it: the mission timer, a countdown still
+// running (its end shows the controls and calls Startnow, which restarts the engine sound), a help
+// card still to come, a resume offer still to come and a resume by video still waiting out its five
+// seconds.
 void UIcontrol::EndStartAndResume() {
+  // Nothing judges the mission once the page has shown: a survival timer running out after a
+  // lost race would unlock the next mission.
+  CancelInvoke("Showmissiontimer");
   StopCoroutine(countdown_);
   countdown_ = {};
   CancelInvoke("ShowHelp");

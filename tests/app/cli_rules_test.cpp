@@ -56,6 +56,9 @@ std::vector<BadInput> SharedCases() {
       {{"--input", control}, "unknown handler '\\x1b[31mFly\\x07'"},
       {{"--input", long_line}, "... (1000000 bytes)"},
       {{"--bike", "16"}, "--bike needs"},
+      // Fifteen missions in the shipped tables: numbers 0 to 14.
+      {{"--mode", "mission", "--mission", "15"},
+       "--mission 15: no such mission; the tables hold missions 0 to 14"},
       {{"--network", "maybe"}, "--network needs on or off"},
       {{"--network"}, "--network needs on or off"},
       {{"--publisher-base", "file:///etc/"}, "--publisher-base: a file location must lie inside"},

@@ -98,6 +98,23 @@ TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
             std::string::npos)
       << bad.err;
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+
+  // Tables that each load but disagree: a main-target mission whose list cannot meet its
+  // target.
+  fs::copy_file(fs::path(TS_DATA_DIR) / "bikes.json", dir / "bikes.json",
+                fs::copy_options::overwrite_existing);
+  nlohmann::json lists = nlohmann::json::parse(std::ifstream(dir / "enemy_generation.json"));
+  auto& tankers = lists["missions"][7];
+  tankers["TotalEnemies"] = 1;
+  tankers["EnemyNames"] = {"PetrolTanker"};
+  std::ofstream(dir / "enemy_generation.json") << lists.dump();
+  SimRun apart = Sim("--seconds 1 --data " + dir.string());
+  EXPECT_EQ(apart.code, 1);
+  EXPECT_TRUE(apart.out.empty());
+  EXPECT_NE(apart.err.find("mission 8: field \"EnemyNames\": holds 1 targets, fewer than "
+                           "missions.json's EnemyMainTargetValue 2"),
+            std::string::npos)
+      << apart.err;
 }
 
 TEST(SimCommand, ReportsTheStoreAndWritesReportFiles) {
@@ -149,6 +166,33 @@ TEST(SimCommand, SetsUpTheRaceAsTheMenuWould) {
   EXPECT_EQ(j["store"]["Carsunlocked"], "100000000000000");
   EXPECT_EQ(j["store"]["CarsTotalcash"], 0);
   EXPECT_EQ(j["store"]["CarsTotalchallengesunlocked"], 1);
+}
+
+TEST(SimCommand, TheReportCarriesTheMissionsStateOrTheHeadToHeadRaces) {
+  SimRun m = Sim("--seconds 2 --quiet --mode mission --mission 3");
+  ASSERT_EQ(m.code, 0) << m.err;
+  auto j = nlohmann::json::parse(m.out);
+  EXPECT_EQ(j["mission"], 3);
+  const auto& s = j["mission_state"];
+  EXPECT_EQ(s["kind"], "BasicInTime");
+  EXPECT_EQ(s["target"], 2);
+  EXPECT_EQ(s["kills"], 0);
+  EXPECT_EQ(s["Missiontimervalue"], 60);
+  EXPECT_EQ(s["completed"], false);
+  EXPECT_EQ(s["reward_paid"], 0);
+  EXPECT_EQ(s["MissionText"], "Destroy 2 Enemies in 60 Seconds");
+  EXPECT_TRUE(j["versus"].is_null());
+  EXPECT_EQ(j["ui"]["results_pay_outs"], 0);
+  SimRun v = Sim("--seconds 1 --quiet --mode versus");
+  ASSERT_EQ(v.code, 0) << v.err;
+  j = nlohmann::json::parse(v.out);
+  EXPECT_TRUE(j["mission_state"].is_null());
+  const int d = j["versus"]["Multiplayertargetdistance"];
+  EXPECT_GE(d, 800);
+  EXPECT_LE(d, 2399);
+  EXPECT_EQ(j["versus"]["Multiplayerrewardvalue"].get<int>() % 100, 0);
+  EXPECT_EQ(j["versus"]["Playerpostion"], 0);
+  EXPECT_TRUE(j["versus"]["result"].is_null());
 }
 
 TEST(SimCommand, WeaponTakesAKindByNameOrNumberAndRejectsAnythingElse) {

@@ -134,7 +134,8 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        "missions.json: \"Allmissions\" needs 15 entries, not 14"},
       {"unknown mission kind",
        [](const fs::path& d) {
-         Edit(d / "missions.json", [](json& j) { j["Allmissions"][0]["Currentmissintype"] = "Race"; });
+         Edit(d / "missions.json",
+              [](json& j) { j["Allmissions"][0]["Currentmissintype"] = "Race"; });
        },
        "missions.json: mission 1: field \"Currentmissintype\": must be \"DestroyBasic\" or "
        "\"DestoryMain\" or \"Survive\" or \"BasicInTime\", not \"Race\""},

@@ -39,9 +39,15 @@ TEST(MissionTables, TheShippedListsAgree) {
       EXPECT_GE(m.Missionrewardvalue, missions[i - 1].Missionrewardvalue);
     }
     switch (m.Currentmissintype) {
-      case Missiontype::DestroyBasic: EXPECT_GE(m.EnemyBasicTargetValue, 1); break;
-      case Missiontype::DestoryMain: EXPECT_GE(m.EnemyMainTargetValue, 1); break;
-      case Missiontype::Survive: EXPECT_GE(m.Missiontime, 30); break;
+      case Missiontype::DestroyBasic:
+        EXPECT_GE(m.EnemyBasicTargetValue, 1);
+        break;
+      case Missiontype::DestoryMain:
+        EXPECT_GE(m.EnemyMainTargetValue, 1);
+        break;
+      case Missiontype::Survive:
+        EXPECT_GE(m.Missiontime, 30);
+        break;
       case Missiontype::BasicInTime:
         EXPECT_GE(m.EnemyBasicTargetValue, 1);
         // Basic riders come every 10 s from 15 s after the countdown, and the timer's first
@@ -56,10 +62,10 @@ TEST(MissionTables, TheShippedListsAgree) {
 
 struct BadPairing {
   const char* name;
-  int mission;               // from 0
-  const char* names;         // the scripted enemies of that mission, joined by ','
-  int index;                 // its EnemyIndexForUI
-  const char* line;          // part of the first error line
+  int mission;        // from 0
+  const char* names;  // the scripted enemies of that mission, joined by ','
+  int index;          // its EnemyIndexForUI
+  const char* line;   // part of the first error line
 };
 
 std::vector<std::string> Split(const std::string& s) {

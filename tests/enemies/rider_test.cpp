@@ -265,8 +265,6 @@ TEST_F(Rider, ABarrelItRidesIntoFallsAndIsBlownAwayFromTheRider) {
 }
 
 TEST_F(Rider, ACheckpointFailsTheRaceOnlyWhenTheRiderArrivesFirst) {
-  // The race interface's head-to-head end is not there yet; the call by name is what counts.
-  ExpectError("ShowmultiplayerLevelfinished");
   for (int before : {0, 1}) {
     ui().Playerpostion = before;
     ui().Challengefailed = false;

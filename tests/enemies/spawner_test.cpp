@@ -54,14 +54,9 @@ TEST_F(Spawner, AnEndlessRaceBringsBasicRidersBehindAndAheadAndMainRidersFarAhea
   }
 }
 
-// Missions have no objective yet: the race interface's mission set-up is called by name and
-// is not there.
-constexpr const char* kNoMissionSetup = "StartMission";
-
 TEST_F(Spawner, AMissionCreatesItsListInOrderBesidesABasicRiderEveryTenSeconds) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
-  UIcontrol::Missionnumber = 0;  // the test entry: delays {5, 5, 40}
+  UIcontrol::Missionnumber = 0;  // mission 1: delays {5, 5, 40}
   const std::vector<Made> made = RideAndWatch(41);
   std::vector<double> scripted, basic;
   for (const Made& m : made) (m.basic ? basic : scripted).push_back(m.at);
@@ -80,8 +75,8 @@ TEST_F(Spawner, AMissionCreatesItsListInOrderBesidesABasicRiderEveryTenSeconds) 
   EXPECT_NEAR(aheads[0], 300, 1);
   EXPECT_NEAR(aheads[1], -10, 1);
   EXPECT_NEAR(aheads[2], 300, 1);
-  EXPECT_EQ(spawner().by_name["NewCar9"], 1);
-  EXPECT_EQ(spawner().by_name["NewCar10"], 1);
+  EXPECT_EQ(spawner().by_name["NewCar11"], 1);
+  EXPECT_EQ(spawner().by_name["NewCar12"], 1);
 }
 
 TEST_F(Spawner, EnemyXIsAWholeNumberFromMinusFiveToFour) {
@@ -117,7 +112,6 @@ TEST_F(Spawner, AtTheCapNothingIsCreatedAndNoStateChanges) {
 }
 
 TEST_F(Spawner, ScriptedMissionEnemiesComeWhateverTheCount) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 0;
   Ride();
@@ -146,7 +140,6 @@ TEST_F(Spawner, RidersOutrunByThePlayerFreeTheirPlacesAndNewOnesStillCome) {
 }
 
 TEST_F(Spawner, AResumeRestartsTheListAndALatePendingCallPastItCreatesNothing) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 0;
   Ride();
@@ -206,7 +199,6 @@ TEST_F(Spawner, EnemiesCarryTheirPartsRankAndHealthAndLoseThePlayersOnes) {
 }
 
 TEST_F(Spawner, AMissionListBringsPoliceCarsTankersAndTheHelicopterWithMainRank) {
-  ExpectError(kNoMissionSetup);
   Menupage::Missionmode = true;
   UIcontrol::Missionnumber = 2;  // police car, petrol tanker, helicopter at 2, 4 and 6 s
   Ride();

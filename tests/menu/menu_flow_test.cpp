@@ -160,9 +160,9 @@ TEST_F(MenuFlow, WithThreeMissionsUnlockedThreeTitlesShowAndTheFourthIsLocked) {
     EXPECT_EQ(Shown(list.Totallocks[i]), i >= 3) << i;
   }
   EXPECT_NEAR(list._scrollrectref->value(), 0.2, 1e-12);
-  // Titles come from the mission table: mission 1 destroys three riders.
-  EXPECT_EQ(list.LvlTitles[0]->GetComponent<Text>()->text, "DESTROY 3 RIDERS");
-  EXPECT_EQ(list.LvlTitles[2]->GetComponent<Text>()->text, "SURVIVE 60 S");
+  // Titles come from the mission table, in the race banner's words.
+  EXPECT_EQ(list.LvlTitles[0]->GetComponent<Text>()->text, "Destroy 3 Enemies");
+  EXPECT_EQ(list.LvlTitles[2]->GetComponent<Text>()->text, "Survive for 60 Seconds");
   list.Challengeclicked(3);
   EXPECT_FALSE(Menupage::Missionmode);
   Seconds(0.6);

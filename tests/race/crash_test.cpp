@@ -298,10 +298,8 @@ class Rules : public RaceTest {
   void SetUp() override { Ride(); }
 };
 
-// The finish announcement itself comes with the head-to-head race; here the bike's part.
+// The bike's part of the head-to-head finish; the announcement is the interface's.
 TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
-  // The head-to-head end it schedules arrives with the missions; until then the call is refused.
-  ExpectError("no operation named 'ShowmultiplayerLevelfinished'");
   struct Case {
     int before;
     bool failed;
@@ -320,8 +318,6 @@ TEST_F(Rules, TheCheckpointIsAWinWhenReachedFirst) {
 }
 
 TEST_F(Rules, AMetKillTargetShieldsTheBikeForTheRestOfTheRace) {
-  // The mission end it schedules arrives with the missions; until then the call is refused.
-  ExpectError("no operation named 'ShowmissionFinished'");
   ui().Missiontype = 0;
   ui().BasicEnemyKillTarget = 10;
   ui().TotalBasicEnemiesKilled = 3;

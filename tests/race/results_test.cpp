@@ -70,18 +70,22 @@ TEST_F(Results, LeavingClearsTheRaceValuesAndOpensTheMenu) {
   EXPECT_EQ(Upgradepage::CheckCash(), 9);
 }
 
-TEST_F(Results, AMissionRaceLostShowsTheLossPanel) {
-  Menupage::Missionmode = true;
-  ui().Challengefailed = true;
-  ui().Showresultspage();
-  EXPECT_FALSE(Shown(ui().Multiplayertextobj));
-  EXPECT_TRUE(Shown(ui().YouLossObj));
-  EXPECT_EQ(ui().RetryRNextBtn->text, "TRY AGAIN");
-  ui().Challengefailed = false;
-  ui().Showresultspage();
-  EXPECT_TRUE(Shown(ui().Multiplayertextobj));
-  EXPECT_FALSE(Shown(ui().YouLossObj));
-  EXPECT_EQ(ui().RetryRNextBtn->text, "NEXT CHALLENGE");
+TEST_F(Results, AMissionRaceShowsTheLossPanelOrTheNextChallenge) {
+  struct Case {
+    bool failed;
+    bool won_panel;
+    const char* caption;
+  };
+  for (const Case& c : {Case{true, false, "TRY AGAIN"}, Case{false, true, "NEXT CHALLENGE"}}) {
+    SCOPED_TRACE(c.caption);
+    Menupage::Missionmode = true;
+    Ride();  // a race of its own: a race shows its results page once
+    ui().Challengefailed = c.failed;
+    ui().Showresultspage();
+    EXPECT_EQ(Shown(ui().Multiplayertextobj), c.won_panel);
+    EXPECT_EQ(Shown(ui().YouLossObj), !c.won_panel);
+    EXPECT_EQ(ui().RetryRNextBtn->text, c.caption);
+  }
 }
 
 }  // namespace
