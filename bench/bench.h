@@ -56,6 +56,8 @@ void RegisterMissionScenarios();
 void RegisterWeaponScenarios();
 // Web requests against a loopback server.
 void RegisterWebScenarios();
+// The publisher services at a start.
+void RegisterServicesScenarios();
 // Start-up to the menu, the race loading behind the menu, the garage drawn.
 void RegisterMenuScenarios();
 

@@ -56,6 +56,7 @@ int RunBench(const std::vector<std::string>& args) {
   bench::RegisterMissionScenarios();
   bench::RegisterWeaponScenarios();
   bench::RegisterWebScenarios();
+  bench::RegisterServicesScenarios();
   bench::RegisterMenuScenarios();
   bool json = false;
   std::vector<std::string> names;

@@ -19,6 +19,7 @@
 #include "content/design_tables.h"
 #include "content/enemy_tables.h"
 #include "content/publisher_tables.h"
+#include "content/service_tables.h"
 #include "content/weapon_tables.h"
 
 namespace ts::app {
@@ -186,7 +187,7 @@ bool LoadDesignTablesOrExplain(std::string_view command) {
   std::vector<std::string> errors;
   if (content::UseDesignTables(errors) && content::UseWeaponTables(errors) &&
       content::UseEnemyTables(errors) && content::CheckLoadedMissionTables(errors) &&
-      content::UsePublisherTable(errors))
+      content::UsePublisherTable(errors) && content::UseServiceTables(errors))
     return true;
   for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
   return false;

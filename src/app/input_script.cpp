@@ -262,6 +262,12 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
     } else if (what == "back") {
       ev.kind = ScriptEvent::Kind::Back;
       if (tok.size() != 2) return fail("'back' takes no argument");
+    } else if (what == "notification") {
+      ev.kind = ScriptEvent::Kind::Notification;
+      long long n = 0;
+      if (tok.size() != 4 || tok[2] != "open" || !ParseInt(tok[3], n) || n < 1 || n > 1000)
+        return fail("malformed notification: expected 'notification open N' (N from 1)");
+      ev.number = static_cast<int>(n);
     } else if (what == "frame") {
       ev.kind = ScriptEvent::Kind::Frame;
       // A window's frames are what its clock gave, so a recording may hold a hitch of seconds

@@ -6,10 +6,11 @@
 // from here on last DT seconds) and "end" (the run stops here). Menu page operations are handlers
 // too, some with a number ("Challengeclicked 3"), and so are the publisher popups' (claimBtnClick,
 // "StarClick N", RateClick, ThankYouClick, ShareClick, WatchVideoClick, MenuAdClick, Close on the
-// popup showing); "type TEXT" types into the input field that has focus (else the first one
-// showing). For the bike model's test track: "axis Horizontal|Vertical V" (held until the next),
-// "hold NAME" / "release NAME" (Jump, LeftShift, RightShift), "touch
-// accelFwd|accelBack|steerAmount|brake|shift V" (what the on-screen pad writes) and "crash 0|1".
+// popup showing); "notification open N" opens the tray's Nth notification (from 1); "type TEXT"
+// types into the input field that has focus (else the first one showing). For the bike model's
+// test track: "axis Horizontal|Vertical V" (held until the next), "hold NAME" / "release NAME"
+// (Jump, LeftShift, RightShift), "touch accelFwd|accelBack|steerAmount|brake|shift V" (what the
+// on-screen pad writes) and "crash 0|1".
 // Before the first event, "flags ..." gives race flags and "store KEY int|text VALUE" a stored
 // value the run starts with (a recording's header). '#' starts a comment.
 #pragma once
@@ -38,6 +39,7 @@ struct ScriptEvent {
     Button,
     Jump,
     Back,
+    Notification,
     Frame,
     End,
     Type,
@@ -58,7 +60,9 @@ struct ScriptEvent {
   double frame_dt = 0;        // Frame
   std::string name;           // Axis: the axis; Hold: the button or key; Touch: the pad's field
   double value = 0;           // Axis, Touch, Crash (0 or 1); Hold: 1 held, 0 released
-  std::optional<int> number;  // Handler: the page operation's number ("Challengeclicked 3")
+  // Handler: the page operation's number ("Challengeclicked 3"); Notification: the tray's
+  // entry, from 1.
+  std::optional<int> number;
   std::string text;           // Type: the text
   int line = 0;
 };

@@ -11,6 +11,8 @@
 #include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
+#include "app/service_flags.h"
+#include "content/publisher_services.h"
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
 #include "content/save_notice.h"
@@ -52,6 +54,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       (the drawing and widget showcase) or Bikemodel (the bike model's test
                       track, also --mode bikemodel)
   --far-view          a long camera lens, for pictures of the traffic ahead
+  --dev-page ads      the ad adapter's developer page (one button per operation; back opens
+                      the menu)
   --data DIR          the designer tables (default: the source tree's data/, else the
                       installed copy)
   --input FILE        plays a sim input script into the window on the window's clock (with
@@ -114,10 +118,13 @@ int RunPlay(const std::vector<std::string>& args) {
   std::string scene = content::kLoaderSceneName;
   bool far_view = false, scene_given = false, window_given = false;
   RaceFlags flags;
+  ServiceFlags services;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
-    switch (ParseRaceFlag(args, i, flags, error)) {
+    FlagParse parsed = ParseRaceFlag(args, i, flags, error);
+    if (parsed == FlagParse::NotMine) parsed = ParseServiceFlag(args, i, services, error);
+    switch (parsed) {
       case FlagParse::Taken:
         continue;
       case FlagParse::Bad:
@@ -132,7 +139,7 @@ int RunPlay(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      fmt::print("{}{}", kPlayUsage, kRaceFlagsUsage);
+      fmt::print("{}{}{}", kPlayUsage, kRaceFlagsUsage, kServiceFlagsUsage);
       return 0;
     } else if (a == "--windowed") {
       window.fullscreen = false;
@@ -182,6 +189,10 @@ int RunPlay(const std::vector<std::string>& args) {
     } else if (a == "--data") {
       if (!value(v)) return UsageError("play", "--data needs a directory");
       if (!UseDataFlag("play", v)) return kUsageError;
+    } else if (a == "--dev-page") {
+      if (!value(v) || v != "ads") return UsageError("play", "--dev-page needs ads");
+      scene = content::kAdsCheckSceneName;
+      scene_given = true;
     } else if (a == "--far-view") {
       far_view = true;
     } else {
@@ -230,6 +241,12 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
+  PlugServiceStandIns(game, services, progress, /*window=*/true);
+  // A window mode asked for, or saved from the settings page, wins over the game's own
+  // first-start switch.
+  std::error_code no_file;
+  game.device().window_mode_chosen =
+      window_given || std::filesystem::exists(engine::DefaultSettingsPath(), no_file);
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {

@@ -11,6 +11,7 @@
 #include "content/bikemodel_scene.h"
 #include "engine/store.h"
 #include "platform/log.h"
+#include "platform/push.h"
 #include "platform/ui.h"
 
 namespace ts::app {
@@ -135,6 +136,11 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       return;
     case ScriptEvent::Kind::Back:
       input.back = true;
+      return;
+    case ScriptEvent::Kind::Notification:
+      if (!PushService::OpenFromTray(static_cast<std::size_t>(*ev.number - 1)))
+        Log::Warning("{}: the tray holds no notification {} to open (line {})", command_,
+                     *ev.number, ev.line);
       return;
     case ScriptEvent::Kind::Axis:
       (ev.name == "Horizontal" ? horizontal_ : vertical_) = ev.value;

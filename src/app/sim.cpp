@@ -14,6 +14,7 @@
 #include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
+#include "app/service_flags.h"
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
 #include "content/publisher_layer.h"
@@ -25,6 +26,7 @@
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 
@@ -43,7 +45,8 @@ constexpr const char* kSimOwnUsage =
                                   (default 60, or the script's 'end')
   --input FILE                    input script: '<run time> <handler> [argument]' per line,
                                   'tilt X', 'key NAME [down|up]', 'button PATH press',
-                                  'jump down|up', 'back', 'frame DT', 'end'; on the bike
+                                  'jump down|up', 'back', 'notification open N' (the tray's
+                                  Nth entry, from 1), 'frame DT', 'end'; on the bike
                                   model's track also 'axis Horizontal|Vertical V',
                                   'hold|release Jump|LeftShift|RightShift', 'touch FIELD V'
                                   and 'crash 0|1'; a header of 'flags ...' and 'store ...'
@@ -74,6 +77,7 @@ constexpr const char* kSimOwnUsage =
 int RunSim(const std::vector<std::string>& args) {
   SimOptions opt;
   RaceFlags flags;
+  ServiceFlags services;
   std::optional<std::string> input_path, store_path;
   std::string report_path = "-";
   bool quiet = false, seconds_given = false;
@@ -82,7 +86,9 @@ int RunSim(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
-    switch (ParseRaceFlag(args, i, flags, error)) {
+    FlagParse parsed = ParseRaceFlag(args, i, flags, error);
+    if (parsed == FlagParse::NotMine) parsed = ParseServiceFlag(args, i, services, error);
+    switch (parsed) {
       case FlagParse::Taken:
         continue;
       case FlagParse::Bad:
@@ -97,7 +103,7 @@ int RunSim(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--help" || a == "-h") {
-      fmt::print("{}{}{}", kSimUsage, kRaceFlagsUsage, kSimOwnUsage);
+      fmt::print("{}{}{}{}", kSimUsage, kRaceFlagsUsage, kServiceFlagsUsage, kSimOwnUsage);
       return 0;
     } else if (a == "--quiet") {
       quiet = true;
@@ -180,6 +186,7 @@ int RunSim(const std::vector<std::string>& args) {
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/false, flags, engine::NetworkMode::Off);
+  PlugServiceStandIns(game, services, store_path, /*window=*/false);
   // The script plays where a window's input and interface would, then the autopilot.
   game.AddSystem(std::move(driver_owner));
   if (flags.autopilot || flags.unhurt)
@@ -208,14 +215,17 @@ int RunSim(const std::vector<std::string>& args) {
     SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName : content::kMenuSceneName);
   }
 
-  for (long long frame = 0; frame < frames; ++frame) game.Frame(driver.NextFrameDt(opt.frame_dt));
+  // The app quits at the end of the frame that asked (the exit page, the quit popup).
+  long long ran = 0;
+  for (; ran < frames && !Device::quitRequested(); ++ran)
+    game.Frame(driver.NextFrameDt(opt.frame_dt));
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
   const double sim_seconds =
-      driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(frames) * opt.frame_dt;
+      driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(ran) * opt.frame_dt;
   SceneManager::RemoveSceneLoaded(watch);
-  nlohmann::ordered_json report = BuildReport(game, opt, frames, sim_seconds, wall, &scenes);
+  nlohmann::ordered_json report = BuildReport(game, opt, ran, sim_seconds, wall, &scenes);
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);

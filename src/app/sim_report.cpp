@@ -1,5 +1,7 @@
 #include "app/sim_report.h"
 
+#include "app/services_report.h"
+
 #include <fmt/format.h>
 
 #include "bikemodel/bikemodel.h"
@@ -353,7 +355,10 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
       loads.push_back({{"name", l.name}, {"number", l.number}, {"run_time", l.run_time}});
   r["scenes"] = loads;
   r["menu"] = Menu();
-  r["publisher"] = Publisher();
+  // Null without the publisher layer (a race opened directly).
+  json publisher = Publisher();
+  if (publisher.is_object()) AddServicesReport(game, publisher);
+  r["publisher"] = publisher;
   json store = json::object();
   for (auto& [key, value] : game.store().Entries()) {
     if (const int* n = std::get_if<int>(&value))

@@ -9,6 +9,7 @@
 #include "content/menu_ui.h"
 #include "content/mission_titles.h"
 #include "content/publisher_layer.h"
+#include "content/publisher_services.h"
 #include "content/scenes.h"
 #include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
@@ -344,6 +345,20 @@ void BuildMenuScene() {
   SettingsPage(c);
   BuildGarage(c, *menu);
   Loading(*menu, c);
+  // The back key: the exit page online, the quit popup otherwise (the menu scene only; in a
+  // race it pauses).
+  AdManager* coordinator = AdManager::instance.Get();
+  ExitPopUp* exit = BuildExitPopUp(coordinator ? &coordinator->Ads : nullptr);
+  exit->OwnsBackKey = [] {
+    const Menupage* m = Menupage::Obj.Get();
+    const PageAnimator* a = m ? m->Setanim.Get() : nullptr;
+    return m && m->gameObject().activeInHierarchy() &&
+           (!a || a->state() == PageAnimator::State::Shown);
+  };
+  if (coordinator) {
+    Handle<AdManager> h(coordinator);
+    exit->Reachable = [h] { return h && h->isWifi_OR_Data_Availble(); };
+  }
 
   GameObject* fade = CreateObject("Fadeobj", c);
   fade->AddComponent<Widget>()->Stretch();

@@ -1,5 +1,7 @@
 #include "content/publisher_layer.h"
 
+#include "content/publisher_services.h"
+
 #include "content/publisher_data.h"
 #include "content/publisher_tables.h"
 #include "platform/log.h"
@@ -236,6 +238,7 @@ AdManager* BuildPublisherLayer() {
   ads->viewer = g_viewer;
   ads->unfilled = g_unfilled;
   root.AddComponent<CallbacksController>();
+  BuildPublisherServices(*manager);
   return manager;
 }
 

@@ -5,6 +5,7 @@
 #include "content/checkpoint.h"
 #include "content/enemy_prefabs.h"
 #include "content/menu_scene.h"
+#include "content/publisher_services.h"
 #include "content/race_scene.h"
 #include "content/race_statics.h"
 #include "content/showroom.h"
@@ -52,6 +53,7 @@ void RegisterAll() {
   SceneManager::RegisterSteps(kRaceScene, kRaceSceneName,
                               RaceSceneSteps([] { return race_traffic; }));
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
+  SceneManager::Register(kAdsCheckScene, kAdsCheckSceneName, [] { BuildAdsCheckScene(); });
   RegisterBikemodel();
 }
 

@@ -33,5 +33,9 @@ void SetQualityLevel(int level, bool) {
 
 bool fullScreen() { return State().full_screen; }
 void SetFullScreen(bool on) { State().full_screen = on; }
+bool windowModeChosen() { return State().window_mode_chosen; }
+void SetWindowModeChosen(bool chosen) { State().window_mode_chosen = chosen; }
+void Quit() { State().quit_requested = true; }
+bool quitRequested() { return State().quit_requested; }
 
 }  // namespace ts::Device

@@ -7,6 +7,8 @@ struct DeviceState {
   int memory_mb = 0;  // 0: read from the machine on first use
   int quality_level = 2;
   bool full_screen = false;
+  bool window_mode_chosen = false;
+  bool quit_requested = false;
   double mixer_gain = 1;  // the player's volume, under the master volume
 };
 

@@ -74,6 +74,8 @@ void Engine::Frame(double real_dt) {
   c.time += c.delta;
 
   for (auto& s : systems_) s->BeginFrame();
+  // By index: a service's answer may make another service.
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->BeginFrame();
   world_.RunStarts();
 
   // Physics steps catch the fixed clock up with the game clock; time scale 0 runs none.

@@ -58,6 +58,9 @@ class Service {
  public:
   virtual ~Service() = default;
   virtual void SceneUnloaded() {}
+  // At the start of every frame, after the systems' (answers a service promised for "a later
+  // frame" arrive here).
+  virtual void BeginFrame() {}
 };
 
 class Engine {

@@ -263,7 +263,7 @@ void UIcontrol::Hidepauseset() {
 }
 
 void UIcontrol::Showmoregamesfunc() {
-  Log::Info("------- more games: the advert coordinator is not part of this build yet");
+  if (AdManager* ads = AdManager::instance.Get()) ads->ShowMoreGames();
 }
 
 void UIcontrol::Showresumepage() {

@@ -59,10 +59,13 @@ void UIcontrol::Showresultspage() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
   if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
-  // The coordinator hears of each race's result once (a later call returned above).
-  if (AdManager* ads = AdManager::instance.Get())
+  // One promoted game beside the results, the next one each time; the coordinator hears of
+  // each race's result once (a later call returned above).
+  if (AdManager* ads = AdManager::instance.Get()) {
+    ads->ShowLCMoreGames();
     ads->RunActions(PageType::LC, Nooftimesintogame,
                     static_cast<int>(std::ceil(Gamecontrol::Travelleddistance)));
+  }
 }
 
 // Whatever would start, resume or judge the race ends with it: the mission timer, a countdown still

@@ -101,10 +101,12 @@ void Menupage::Menupageup() {
     g->blocksRaycasts = true;
   }
   Openpage();
+  if (AdManager* ads = AdManager::instance.Get()) ads->ShowSocialBtns();
 }
 
 void Menupage::MenupageDown() {
   Closepage();
+  if (AdManager* ads = AdManager::instance.Get()) ads->HideSocialBtns();
 }
 
 void Menupage::Blurbackground() {

@@ -6,6 +6,7 @@
 
 #include "menu/menupage.h"
 #include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/playersettings.h"
 
@@ -109,6 +110,7 @@ void Settingspage::Windowmodeclicked() {
   PlayerSettings::Values v = PlayerSettings::Get();
   v.fullscreen = !v.fullscreen;
   PlayerSettings::Set(v);
+  Device::SetWindowModeChosen(true);  // the player's choice wins over the first-start switch
   Refreshsettings();
 }
 

@@ -13,5 +13,13 @@ void SetQualityLevel(int level, bool apply_expensive);
 bool fullScreen();
 // The window follows at the end of the frame; headless runs only remember the wish.
 void SetFullScreen(bool on);
+// The player chose the window mode (`play --windowed|--fullscreen`, the settings page): the
+// game's own first-start switch leaves it alone.
+bool windowModeChosen();
+void SetWindowModeChosen(bool chosen);
+
+// Ends the app at the end of the frame (a headless run ends its loop there too).
+void Quit();
+bool quitRequested();
 
 }  // namespace ts::Device

@@ -74,6 +74,8 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
       if (age >= 0) Log::Info("first frame shown {:.2f} s after the process started", age);
     }
     if (last_frame) break;
+    // The game asked to quit (its exit page or quit popup): the frame that asked was the last.
+    if (engine.device().quit_requested) break;
 
     // The cap keeps a window without vsync (or an offscreen run) from spinning.
     if (options.max_fps > 0 && options.fixed_frame_dt <= 0) {

@@ -1,0 +1,96 @@
+#include "publisher/playservicescontroller.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/playgames.h"
+#include "platform/store.h"
+
+namespace ts {
+
+Handle<PlayServicesController> PlayServicesController::instance;
+
+namespace {
+constexpr const char* kAuthenticated = "IsGoogleAuthenticate";
+}  // namespace
+
+void PlayServicesController::Awake() {
+  instance = this;
+  IsCheckedSignIn = false;
+}
+
+void PlayServicesController::OnDestroy() {
+  if (instance == this) instance.Reset();
+}
+
+void PlayServicesController::Start() {
+  PlayGames::Activate();
+  PlayGames::SetDefaultLeaderboard(LeaderboardId);
+  Log::Info("------- play games: signed in already: {}", PlayGames::IsAuthenticated());
+  AchievementIds = AchievementIdSettings;
+}
+
+void PlayServicesController::CheckAutoSignIn() {
+  if (IsCheckedSignIn) return;
+  if (PlayerPrefs::GetString(kAuthenticated, "false") == "false") {
+    SignIn();
+  } else {
+    Handle<PlayServicesController> self(this);
+    PlayGames::Authenticate(/*silent=*/true, [self](bool ok) {
+      if (self) self->SignInCallback(ok);
+    });
+  }
+  IsCheckedSignIn = true;
+}
+
+void PlayServicesController::SignIn() {
+  if (PlayGames::IsAuthenticated()) return;
+  Handle<PlayServicesController> self(this);
+  PlayGames::Authenticate(/*silent=*/false, [self](bool ok) {
+    if (self) self->SignInCallback(ok);
+  });
+}
+
+void PlayServicesController::SignInCallback(bool success) {
+  if (success)
+    PlayerPrefs::SetString(kAuthenticated, "true");
+  else
+    Log::Info("------- play games: sign-in failed");
+}
+
+void PlayServicesController::Check_UnlockAchievement(int LvlNo) {
+  auto it = std::find(UnlockAchievementsInLvls.begin(), UnlockAchievementsInLvls.end(), LvlNo);
+  if (it == UnlockAchievementsInLvls.end()) return;
+  const auto i = static_cast<std::size_t>(it - UnlockAchievementsInLvls.begin());
+  if (i >= kAchievementCount || !PlayGames::IsAuthenticated()) return;
+  const std::string id = AchievementIds[i];
+  PlayGames::ReportProgress(
+      id, 100, [id](bool ok) { Log::Info("------- achievement {} unlocked: {}", id, ok); });
+}
+
+void PlayServicesController::SubmitScoreToLB(int score) {
+  if (!PlayGames::IsAuthenticated()) return;
+  PlayGames::ReportScore(static_cast<std::int64_t>(score), LeaderboardId, [score](bool ok) {
+    Log::Info("------- score {} submitted: {}", score, ok);
+  });
+}
+
+void PlayServicesController::ShowLeaderBoards() {
+  if (PlayGames::IsAuthenticated()) {
+    PlayGames::ShowLeaderboardUI();
+    return;
+  }
+  SignIn();
+  Log::Info("Cannot show leaderboard: not authenticated");
+}
+
+void PlayServicesController::ShowAchievements() {
+  if (PlayGames::IsAuthenticated()) {
+    PlayGames::ShowAchievementsUI();
+    return;
+  }
+  SignIn();
+  Log::Info("Cannot show Achievements, not logged in");
+}
+
+}  // namespace ts
