@@ -23,13 +23,13 @@
 #include "engine/gfx/render_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/player_settings.h"
-#include "platform/device.h"
-#include "platform/render.h"
 #include "engine/physics/physics_system.h"
 #include "engine/store.h"
 #include "engine/ui/ui_system.h"
 #include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
 
 namespace ts::app {

@@ -58,8 +58,8 @@ void BodyParts(Transform* dt, const BikeRow& look) {
 
 GameObject* Wheel(Transform* parent, double z, const BikeRow& look) {
   GameObject* wheel = Holder(z < 0 ? "Rearwheel" : "Frontwheel", parent, {0, 0.34, z});
-  Part("Tyre", &wheel->transform(), Mesh::Cylinder(0.5, 1, 16),
-       Flat(Color(0.08f, 0.08f, 0.09f)), {}, {0, 0, 90}, {0.68, 0.15, 0.68});
+  Part("Tyre", &wheel->transform(), Mesh::Cylinder(0.5, 1, 16), Flat(Color(0.08f, 0.08f, 0.09f)),
+       {}, {0, 0, 90}, {0.68, 0.15, 0.68});
   Part("Rim", &wheel->transform(), Mesh::Box(), Flat(look.trim), {}, {}, {0.17, 0.5, 0.08});
   return wheel;
 }

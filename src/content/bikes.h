@@ -4,7 +4,7 @@
 namespace ts {
 class GameObject;
 class Transform;
-}
+}  // namespace ts
 
 namespace ts::content {
 

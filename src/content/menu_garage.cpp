@@ -133,8 +133,8 @@ GameObject* Loadingscreen(const char* name, Transform* canvas) {
   fill->fillMethod = ImageFill::Horizontal;
   auto* bar = set->AddComponent<Loadingbar>();
   bar->Fill = fill;
-  bar->Percent = Label("Percent", &back->transform(), {0, -30}, {200, 30}, "0 %", 20,
-                       UI::kBottom, kLabel);
+  bar->Percent =
+      Label("Percent", &back->transform(), {0, -30}, {200, 30}, "0 %", 20, UI::kBottom, kLabel);
   set->SetActive(false);
   return set;
 }
@@ -162,7 +162,7 @@ void Versusscreen(Upgradepage& page, GameObject* set) {
 
 const std::vector<std::string>& OpponentNames() {
   static const std::vector<std::string> names = {
-      "Rustclaw", "Vex Marlo", "Kite Ardan", "Nova Quill", "Brakk", "Dessa Flint",
+      "Rustclaw",  "Vex Marlo", "Kite Ardan",    "Nova Quill", "Brakk",    "Dessa Flint",
       "Ozzo Venn", "Juno Rask", "Tarn Holloway", "Pike Orrin", "Sable Ro", "Cinder Jax",
   };
   return names;
@@ -216,8 +216,8 @@ Upgradepage* BuildGarage(Transform* canvas, Menupage&) {
 
   Button* buy = Click("Purchasebikenow", t, {0, 40}, {320, 80}, "BUY", kGold, UI::kBottom,
                       [page] { page->Purchasebikenow(); });
-  page->_Pricetext = Label("Pricetext", &buy->transform(), {0, 40}, {300, 40}, "0", 28,
-                           UI::kTop, Color::White());
+  page->_Pricetext =
+      Label("Pricetext", &buy->transform(), {0, 40}, {300, 40}, "0", 28, UI::kTop, Color::White());
   page->Buytbutton = &buy->gameObject();
   Button* play = Click("Playbuttonclicked", t, {0, 40}, {320, 80}, "PLAY", kGreen, UI::kBottom,
                        [page] { page->Playbuttonclicked(); });

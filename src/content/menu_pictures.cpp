@@ -17,8 +17,8 @@ namespace {
 using Pixels = std::vector<std::uint8_t>;
 
 void Put(Pixels& px, int w, int x, int y, Color c) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                         static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
   const float a = c.a;
   for (int k = 0; k < 3; ++k) {
     const float src = k == 0 ? c.r : k == 1 ? c.g : c.b;
@@ -47,12 +47,23 @@ Color Hue(double h, double s, double v) {
   const double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
   double r = v, g = t, b = p;
   switch (static_cast<int>(i) % 6) {
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    case 5:
+      r = v, g = p, b = q;
+      break;
+    default:
+      break;
   }
   return Color(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
 }
@@ -123,8 +134,8 @@ Sprite ProfilePicture(int index) {
   Disc(px, n, n, n / 2.0, n * 0.98, n * 0.36, Hue(std::fmod(hue + 0.5, 1.0), 0.6, 0.35), 1.3, 1);
   const Color helmet = Hue(std::fmod(hue + 0.15 + 0.07 * (i % 3), 1.0), 0.7, 0.95);
   Disc(px, n, n, n / 2.0, n * 0.45, n * 0.25, helmet);
-  Disc(px, n, n, n / 2.0 + (i % 2 ? 4 : -4), n * 0.47, n * 0.16, Color(0.08f, 0.1f, 0.16f),
-       1.3, 0.45);
+  Disc(px, n, n, n / 2.0 + (i % 2 ? 4 : -4), n * 0.47, n * 0.16, Color(0.08f, 0.1f, 0.16f), 1.3,
+       0.45);
   // A stripe over the helmet, on every other picture.
   if (i % 2 == 0)
     for (int y = 0; y < n / 2; ++y)
@@ -146,8 +157,8 @@ Sprite MenuBackground() {
 }
 
 Sprite MenuBackgroundBlurred() {
-  static const Sprite s =
-      Sprite::FromPixels("menu_background_blur", kBgW, kBgH, Blur(Background(kBgW, kBgH), kBgW, kBgH, 3));
+  static const Sprite s = Sprite::FromPixels("menu_background_blur", kBgW, kBgH,
+                                             Blur(Background(kBgW, kBgH), kBgW, kBgH, 3));
   return s;
 }
 

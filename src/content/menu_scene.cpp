@@ -16,9 +16,9 @@
 #include "menu/menuwidgets.h"
 #include "menu/missionselectionpage.h"
 #include "menu/modeselectionpage.h"
+#include "menu/qualitysettingsingame.h"
 #include "menu/settingspage.h"
 #include "menu/upgradepage.h"
-#include "menu/qualitysettingsingame.h"
 #include "platform/audio.h"
 #include "platform/playersettings.h"
 #include "platform/scenes.h"
@@ -46,8 +46,8 @@ Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::strin
   return t;
 }
 
-Button* Click(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::string label,
-              Color c, Vec2 anchor, std::function<void()> fn) {
+Button* Click(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::string label, Color c,
+              Vec2 anchor, std::function<void()> fn) {
   Button* b = UI::CreateButton(name, parent, pos, size, std::move(label), c, anchor);
   if (Text* t = b->gameObject().GetComponentInChildren<Text>()) {
     t->fontSize = size.y >= 70 ? 30 : 24;
@@ -118,8 +118,10 @@ void ModePage(Transform* canvas) {
                          "fifteen missions, one by one"};
   for (int i = 0; i < 3; ++i) {
     Button* b = Click(ops[i], t, {(i - 1) * 360.0, 10}, {320, 300}, names[i],
-                      i == 0 ? kGreen : i == 1 ? kRed : kButton, UI::kCenter,
-                      [p, op = ops[i]] { p->CallOperation(op); });
+                      i == 0   ? kGreen
+                      : i == 1 ? kRed
+                               : kButton,
+                      UI::kCenter, [p, op = ops[i]] { p->CallOperation(op); });
     Label("Note", &b->transform(), {0, 30}, {300, 40}, notes[i], 20, UI::kBottom, kLabel);
     if (i == 0) p->Firstfocus = b;
   }
@@ -150,13 +152,13 @@ void MissionPage(Transform* canvas) {
     if (i == 0) p->Firstfocus = b;
     Transform* bt = &b->transform();
     Label("Number", bt, {0, -8}, {190, 50}, std::to_string(i + 1), 40, UI::kTop, kGold);
-    Text* title = Label("Title", bt, {0, 10}, {190, 64},
-                        i < static_cast<int>(titles.size()) ? titles[static_cast<std::size_t>(i)]
-                                                           : std::string(),
-                        18, UI::kBottom, Color::White());
+    Text* title = Label(
+        "Title", bt, {0, 10}, {190, 64},
+        i < static_cast<int>(titles.size()) ? titles[static_cast<std::size_t>(i)] : std::string(),
+        18, UI::kBottom, Color::White());
     p->LvlTitles.emplace_back(&title->gameObject());
-    Image* lock = UI::CreateImage("Lock", bt, {0, -16}, {56, 56},
-                                  Sprite::Shape(SpriteShape::Cross), kGrey, UI::kCenter);
+    Image* lock = UI::CreateImage("Lock", bt, {0, -16}, {56, 56}, Sprite::Shape(SpriteShape::Cross),
+                                  kGrey, UI::kCenter);
     lock->raycastTarget = false;
     p->Totallocks.emplace_back(&lock->gameObject());
   }
@@ -205,8 +207,8 @@ void DayNightPage(Transform* canvas) {
   };
   for (int i = 0; i < 4; ++i) {
     const Choice& ch = choices[i];
-    Button* b = Click(ch.name, t, {(i - 1.5) * 290.0, -10}, {260, 300}, ch.label, ch.c,
-                      UI::kCenter, [p, ch] {
+    Button* b = Click(ch.name, t, {(i - 1.5) * 290.0, -10}, {260, 300}, ch.label, ch.c, UI::kCenter,
+                      [p, ch] {
                         if (ch.two_way)
                           p->Twowayclicked(ch.status);
                         else
@@ -258,8 +260,8 @@ void SettingsPage(Transform* canvas) {
   bar->handleRect = handle->gameObject().GetComponent<Widget>();
   bar->onValueChanged.AddListener([p](double v) { p->Volumechanged(v); });
   p->Volumebar = bar;
-  p->Volumetext = Label("Volumetext", t, {cx, 82}, {110, 30}, "100 %", 18, UI::kCenter,
-                        Color::White());
+  p->Volumetext =
+      Label("Volumetext", t, {cx, 82}, {110, 30}, "100 %", 18, UI::kCenter, Color::White());
 
   struct Choice {
     double y;

@@ -24,8 +24,8 @@ Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::strin
             int font = 26, Vec2 anchor = UI::kCenter, Color c = Color::White(),
             TextAnchor align = TextAnchor::MiddleCenter);
 // A button whose click runs `fn`.
-Button* Click(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::string label,
-              Color c, Vec2 anchor, std::function<void()> fn);
+Button* Click(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::string label, Color c,
+              Vec2 anchor, std::function<void()> fn);
 // A coin balance box in the top-right corner; returns its number.
 Text* Coins(Transform* page);
 

@@ -1,35 +1,23 @@
 #include "content/mission_titles.h"
 
-#include <fmt/format.h>
-
 #include "content/design_tables.h"
+#include "content/enemy_tables.h"
+#include "hud/missiondata.h"
 
 namespace ts::content {
 
-namespace {
-
-// What the mission asks, in the list's few words.
-std::string Title(const Missiondata& m) {
-  const int seconds = static_cast<int>(m.Missiontime);
-  switch (m.Currentmissintype) {
-    case Missiontype::DestroyBasic:
-      return fmt::format("DESTROY {} RIDERS", m.EnemyBasicTargetValue);
-    case Missiontype::DestoryMain:
-      return m.EnemyMainTargetValue == 1 ? std::string("DESTROY THE TARGET")
-                                         : fmt::format("DESTROY {} TARGETS", m.EnemyMainTargetValue);
-    case Missiontype::Survive:
-      return fmt::format("SURVIVE {} S", seconds);
-    case Missiontype::BasicInTime:
-      return fmt::format("{} RIDERS IN {} S", m.EnemyBasicTargetValue, seconds);
-  }
-  return {};
-}
-
-}  // namespace
-
 std::vector<std::string> MissionTitles() {
+  // The banner's own words for each objective; a main target's kind comes from the enemy
+  // generation list of the same mission.
+  const EnemySettings* enemies = Enemies();
   std::vector<std::string> titles;
-  for (const Missiondata& m : Allmissions()) titles.push_back(Title(m));
+  const std::vector<Missiondata>& all = Allmissions();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const int index = enemies && i < enemies->EnemyGenerateList.size()
+                          ? enemies->EnemyGenerateList[i].EnemyIndexForUI
+                          : -1;
+    titles.push_back(MissionObjectiveText(all[i], index));
+  }
   return titles;
 }
 

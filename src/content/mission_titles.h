@@ -6,7 +6,7 @@
 
 namespace ts::content {
 
-// Made from each mission's kind and targets; empty when the tables cannot be loaded.
+// The race banner's objective of each mission; empty when the tables cannot be loaded.
 std::vector<std::string> MissionTitles();
 
 }  // namespace ts::content

@@ -9,6 +9,7 @@
 #include "content/race_tables.h"
 #include "content/road.h"
 #include "content/scenes.h"
+#include "content/traffic_prefabs.h"
 #include "content/weapons_content.h"
 #include "core/gamemanager.h"
 #include "core/tags.h"
@@ -146,33 +147,60 @@ Light* Look() {
 
 }  // namespace
 
-void BuildRaceScene() {
+std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic) {
+  // Shared by the steps: the sun the look makes, which the interface turns to night.
+  auto sun = std::make_shared<Handle<Light>>();
+  auto ui = std::make_shared<Handle<UIcontrol>>();
+  std::vector<SceneStep> steps;
   // A race starts from its own values, whatever the last race of the process left in them, and
-  // never paused.
-  ResetRaceStartStatics();
-  Time::SetTimeScale(1);
-  Registry(nullptr);
-  Light* sun = Look();
-  // Containers the traffic and enemy spawners fill; the bike rides inside the first.
-  GameObject* traffic = CreateObject("Traffic");
-  CreateObject("MainEnemyParent", &traffic->transform());
-  CreateObject("Enemies");
-  if (RaceEnemiesSwitch()) Spawner();
-  Track();
-  GameObject* creator = CreateObject("Createplayer");
-  creator->transform().SetPosition({0, 0, 0});
-  creator->AddComponent<Createplayer>();
-  CameraRig();
+  // never paused; the menu still on screen during a background load keeps its own.
+  steps.push_back({[] {
+                     ResetRaceStartStatics();
+                     Time::SetTimeScale(1);
+                   },
+                   true});
+  steps.push_back({[] { Registry(nullptr); }, false});
+  steps.push_back({[sun, ui] {
+                     *sun = Look();
+                     if (UIcontrol* u = ui->Get()) u->Directionlightref = sun->Get();
+                   },
+                   true});
+  steps.push_back({[] {
+                     // Containers the traffic and enemy spawners fill; the bike rides inside the
+                     // first.
+                     GameObject* traffic = CreateObject("Traffic");
+                     CreateObject("MainEnemyParent", &traffic->transform());
+                     CreateObject("Enemies");
+                     if (RaceEnemiesSwitch()) Spawner();
+                     Track();
+                     GameObject* creator = CreateObject("Createplayer");
+                     creator->transform().SetPosition({0, 0, 0});
+                     creator->AddComponent<Createplayer>();
+                     CameraRig();
+                   },
+                   false});
+  steps.push_back({[sun, ui] {
+                     Canvas* canvas = UI::CreateCanvas("Ingame UI");
+                     auto* u = canvas->gameObject().AddComponent<UIcontrol>();
+                     *ui = u;
+                     const RaceLook& night = NightLook();
+                     u->Nightcolor = night.ambient;
+                     u->Nightfogcolor = night.fog;
+                     u->Directionlightcolor = night.sun;
+                     u->Nightskybox = SkyMaterial::Night();
+                     u->Directionlightref = sun->Get();
+                     BuildRaceHud(*u);
+                   },
+                   false});
+  steps.push_back({[traffic] {
+                     if (traffic()) BuildTrafficObjects();
+                   },
+                   false});
+  return steps;
+}
 
-  Canvas* canvas = UI::CreateCanvas("Ingame UI");
-  auto* ui = canvas->gameObject().AddComponent<UIcontrol>();
-  const RaceLook& night = NightLook();
-  ui->Nightcolor = night.ambient;
-  ui->Nightfogcolor = night.fog;
-  ui->Directionlightcolor = night.sun;
-  ui->Nightskybox = SkyMaterial::Night();
-  ui->Directionlightref = sun;
-  BuildRaceHud(*ui);
+void BuildRaceScene() {
+  for (const SceneStep& step : RaceSceneSteps([] { return false; })) step.build();
 }
 
 }  // namespace ts::content

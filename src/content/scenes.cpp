@@ -50,10 +50,8 @@ void RegisterAll() {
   RegisterWeaponResources();
   RegisterEnemyPrefabs();
   RegisterCheckpoint();
-  SceneManager::Register(kRaceScene, kRaceSceneName, [] {
-    BuildRaceScene();
-    if (race_traffic) BuildTrafficObjects();
-  });
+  SceneManager::RegisterSteps(kRaceScene, kRaceSceneName,
+                              RaceSceneSteps([] { return race_traffic; }));
   SceneManager::Register(kShowroomScene, kShowroomSceneName, [] { BuildShowroom(kShowroomRoadZ); });
   SceneManager::Register(kAdsCheckScene, kAdsCheckSceneName, [] { BuildAdsCheckScene(); });
   RegisterBikemodel();

@@ -8,8 +8,8 @@
 #include "engine/store.h"
 #include "engine/tween_runner.h"
 #include "platform/app.h"
-#include "platform/store.h"
 #include "platform/log.h"
+#include "platform/store.h"
 
 namespace ts {
 

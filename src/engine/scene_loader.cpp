@@ -1,5 +1,7 @@
 #include "engine/scene_loader.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "platform/log.h"
 
@@ -12,13 +14,20 @@ constexpr int kBackgroundFrames = 4;
 }  // namespace
 
 void SceneLoader::Register(int number, std::string name, std::function<void()> build) {
+  // One step, run at the swap: the whole build in the frame that swaps the scene in.
+  std::vector<SceneStep> steps;
+  steps.push_back({std::move(build), true});
+  RegisterSteps(number, std::move(name), std::move(steps));
+}
+
+void SceneLoader::RegisterSteps(int number, std::string name, std::vector<SceneStep> steps) {
   for (auto& e : scenes_) {
     if (e.number == number || e.name == name) {
-      e = {number, std::move(name), std::move(build)};
+      e = {number, std::move(name), std::move(steps)};
       return;
     }
   }
-  scenes_.push_back({number, std::move(name), std::move(build)});
+  scenes_.push_back({number, std::move(name), std::move(steps)});
 }
 
 bool SceneLoader::RequestLoad(std::string_view name, std::shared_ptr<AsyncLoad> progress) {
@@ -56,19 +65,44 @@ void SceneLoader::EndOfFrame() {
     }
   }
   Pending& p = pending_.front();
-  if (++p.frames < kBackgroundFrames) {
-    SetProgress(*p.progress, 0.9 * p.frames / kBackgroundFrames, false);
+  const std::vector<SceneStep>& steps = scenes_[p.index].steps;
+  // One step ahead of the swap a frame, skipping those that wait for it.
+  while (p.next_step < steps.size() && steps[p.next_step].at_swap) ++p.next_step;
+  const bool stepped = p.next_step < steps.size();
+  if (stepped) {
+    engine_.world().BeginStagedStep();
+    if (steps[p.next_step].build) steps[p.next_step].build();
+    engine_.world().EndStagedStep();
+    ++p.next_step;
+  }
+  ++p.frames;
+  std::size_t ahead = 0, done_ahead = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (!steps[i].at_swap) {
+      ++ahead;
+      if (i < p.next_step) ++done_ahead;
+    }
+  const double share = ahead ? static_cast<double>(done_ahead) / static_cast<double>(ahead) : 1.0;
+  const double frames_share = std::min(1.0, static_cast<double>(p.frames) / kBackgroundFrames);
+  if (stepped || p.frames < kBackgroundFrames) {
+    SetProgress(*p.progress, 0.9 * std::min(share, frames_share), false);
     return;
   }
   Pending done = std::move(p);
   pending_.erase(pending_.begin());
-  LoadNow(done.index);
+  LoadNow(done.index, /*staged=*/true);
   SetProgress(*done.progress, 1.0, true);
 }
 
-void SceneLoader::LoadNow(std::size_t index) {
+void SceneLoader::LoadNow(std::size_t index, bool staged) {
   const Entry entry = scenes_[index];
   engine::World& world = engine_.world();
+  // What a background load had staged goes with the scene it was to replace; that load starts
+  // its steps again.
+  if (!staged) {
+    world.DiscardStaged();
+    for (Pending& p : pending_) p.next_step = 0;
+  }
   world.DestroyLoadedScenes();
   for (auto& s : engine_.systems()) s->SceneUnloaded();
   for (auto& s : engine_.services()) s->SceneUnloaded();
@@ -76,7 +110,9 @@ void SceneLoader::LoadNow(std::size_t index) {
   engine_.clock().level_load_time = engine_.clock().time;
   active_ = static_cast<int>(index);
   world.BeginBuild();
-  if (entry.build) entry.build();
+  if (staged) world.AdoptStaged(entry.number);
+  for (const SceneStep& step : entry.steps)
+    if ((!staged || step.at_swap) && step.build) step.build();
   world.EndBuild();
   Log::Info("------- scene '{}' ({}) loaded", entry.name, entry.number);
   auto listeners = loaded_;
@@ -104,6 +140,9 @@ namespace SceneManager {
 
 void Register(int number, std::string name, std::function<void()> build) {
   engine::Engine::Get().scenes().Register(number, std::move(name), std::move(build));
+}
+void RegisterSteps(int number, std::string name, std::vector<SceneStep> steps) {
+  engine::Engine::Get().scenes().RegisterSteps(number, std::move(name), std::move(steps));
 }
 bool LoadScene(std::string_view name) {
   return engine::Engine::Get().scenes().RequestLoad(name, nullptr);

@@ -19,12 +19,14 @@ class SceneLoader {
   explicit SceneLoader(engine::Engine& engine) : engine_(engine) {}
 
   void Register(int number, std::string name, std::function<void()> build);
+  void RegisterSteps(int number, std::string name, std::vector<SceneStep> steps);
   bool RequestLoad(std::string_view name, std::shared_ptr<AsyncLoad> progress);
   bool RequestLoad(int number, std::shared_ptr<AsyncLoad> progress);
   // Called at the end of every frame: advances background loads and performs a due load.
   void EndOfFrame();
-  // Loads at once (used outside frames, and by EndOfFrame).
-  void LoadNow(std::size_t index);
+  // Loads at once (used outside frames, and by EndOfFrame). With `staged` the steps not run at
+  // the swap were run by a background load and their objects are adopted.
+  void LoadNow(std::size_t index, bool staged = false);
 
   std::string activeName() const;
   int activeNumber() const;
@@ -35,12 +37,13 @@ class SceneLoader {
   struct Entry {
     int number;
     std::string name;
-    std::function<void()> build;
+    std::vector<SceneStep> steps;
   };
   struct Pending {
     std::size_t index;
     std::shared_ptr<AsyncLoad> progress;  // null for a foreground load
     int frames = 0;
+    std::size_t next_step = 0;  // the next step a background load runs ahead of the swap
   };
   bool Request(std::size_t index, std::shared_ptr<AsyncLoad> progress);
   static void SetProgress(AsyncLoad& a, double p, bool done) {

@@ -134,8 +134,8 @@ class SqliteStore : public Store {
     for (const auto& [key, value] : writes) kept += Write(key, value) ? 1 : 0;
     if (kept == writes.size() && Exec("COMMIT")) return true;
     // The rollback loses the writes that had gone in as well; each counts as lost.
-    Log::Error("stored settings: a batch of {} writes to {} was not kept: {}", writes.size(),
-               path_, sqlite3_errmsg(db_));
+    Log::Error("stored settings: a batch of {} writes to {} was not kept: {}", writes.size(), path_,
+               sqlite3_errmsg(db_));
     const std::string why = fmt::format("writing to {} failed ({})", path_, sqlite3_errmsg(db_));
     for (std::size_t i = 0; i < kept; ++i) NoteFailedWrite(why);
     Exec("ROLLBACK");

@@ -47,6 +47,42 @@ void World::EndBuild() {
   held_back_.clear();
 }
 
+void World::BeginStagedStep() {
+  scene_before_step_ = current_scene_;
+  current_scene_ = kStagedScene;
+  std::swap(held_back_, staged_held_);
+  ++build_depth_;
+  in_staged_step_ = true;
+  has_staged_ = true;
+}
+
+void World::EndStagedStep() {
+  if (!in_staged_step_) return;
+  --build_depth_;
+  std::swap(held_back_, staged_held_);
+  current_scene_ = scene_before_step_;
+  in_staged_step_ = false;
+}
+
+void World::AdoptStaged(int scene) {
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->scene_ == kStagedScene) o->scene_ = scene;
+  held_back_.insert(held_back_.begin(), staged_held_.begin(), staged_held_.end());
+  staged_held_.clear();
+  has_staged_ = false;
+}
+
+void World::DiscardStaged() {
+  if (!has_staged_) return;
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && !o->transform_.parent_ && o->scene_ == kStagedScene)
+      roots.push_back(o.get());
+  for (GameObject* o : roots) Destroy(o);
+  staged_held_.clear();
+  has_staged_ = false;
+}
+
 void World::SetActive(GameObject& obj, bool active) {
   if (obj.destroyed_ || obj.active_self_ == active) return;
   obj.active_self_ = active;
@@ -274,8 +310,10 @@ void World::FlushDestroyed() {
 std::vector<GameObject*> World::Objects() const {
   std::vector<GameObject*> out;
   out.reserve(live_objects_);
+  const bool staged_visible = in_staged_step_ || !has_staged_;
   for (auto& o : objects_)
-    if (o && !o->destroyed_) out.push_back(o.get());
+    if (o && !o->destroyed_ && (staged_visible || o->scene_ != kStagedScene))
+      out.push_back(o.get());
   return out;
 }
 
@@ -296,10 +334,11 @@ void World::Keep(GameObject* root) {
 
 void World::DestroyLoadedScenes() {
   for (GameObject* o : Objects())
-    if (!o->transform_.parent_ && o->scene_ != kKeptScene) Destroy(o);
+    if (!o->transform_.parent_ && o->scene_ != kKeptScene && o->scene_ != kStagedScene) Destroy(o);
 }
 
 void World::DestroyAll() {
+  DiscardStaged();
   for (GameObject* o : Objects())
     if (!o->transform_.parent_) Destroy(o);
   FlushDestroyed();

@@ -15,6 +15,9 @@ namespace ts::engine {
 class Scheduler;
 
 inline constexpr int kKeptScene = -1;
+// The scene a background load is building a step at a time: its objects wait, inert and out of
+// Objects(), until it is swapped in.
+inline constexpr int kStagedScene = -2;
 
 class World {
  public:
@@ -32,6 +35,18 @@ class World {
   void BeginBuild() { ++build_depth_; }
   void EndBuild();
   bool building() const { return build_depth_ > 0; }
+
+  // One step of a scene built over several frames: objects made between the two calls belong to
+  // the staged scene and are held back, as in a build, past the step's end; between steps the
+  // running scene does not see them.
+  void BeginStagedStep();
+  void EndStagedStep();
+  // Inside an open build, the staged objects join the scene `scene`: their held-back components
+  // wake with the build's end, before those the build itself adds.
+  void AdoptStaged(int scene);
+  // Destroys a staged scene that will not be swapped in.
+  void DiscardStaged();
+  bool hasStaged() const { return has_staged_; }
 
   // Lifecycle hooks used by GameObject and Component.
   void SetActive(GameObject& obj, bool active);
@@ -91,7 +106,10 @@ class World {
   std::array<std::vector<std::size_t>, 3> phase_slots_;
   std::array<std::size_t, 3> phase_seen_{};
   std::vector<Handle<Component>> start_queue_;
-  std::vector<Handle<Component>> held_back_;  // attached while building
+  std::vector<Handle<Component>> held_back_;    // attached while building
+  std::vector<Handle<Component>> staged_held_;  // attached during staged steps, not yet woken
+  int scene_before_step_ = 0;
+  bool in_staged_step_ = false, has_staged_ = false;
   std::vector<std::unique_ptr<GameObject>> dead_objects_;
   std::vector<std::unique_ptr<Component>> dead_components_;
   int build_depth_ = 0;

@@ -25,11 +25,11 @@ class Menupage : public Menupanel {
   static Handle<Menupage> Obj;
 
   // Scene settings, set by the builder.
-  Handle<GameObject> Fadeobj;          // the fade overlay shown over every page change
+  Handle<GameObject> Fadeobj;           // the fade overlay shown over every page change
   Handle<AudioSource> AudiosourceMenu;  // the menu music
-  Handle<Image> Bgimage;               // the full-screen background
-  Sprite Blurimg;                      // the blurred background picture
-  Handle<GameObject> Loadingset;       // loading overlay
+  Handle<Image> Bgimage;                // the full-screen background
+  Sprite Blurimg;                       // the blurred background picture
+  Handle<GameObject> Loadingset;        // loading overlay
 
   Menupage();
   void Awake() override;

@@ -29,7 +29,8 @@ bool Menupanel::Onscreen() const {
   if (!gameObject().activeInHierarchy()) return false;
   if (const auto* g = gameObject().GetComponent<CanvasGroup>(); g && !g->interactable) return false;
   const PageAnimator* a = Setanim.Get();
-  return !a || a->state() != PageAnimator::State::Leaving;
+  return !a || a->state() == PageAnimator::State::Shown ||
+         a->state() == PageAnimator::State::Entering;
 }
 
 void Menupanel::Update() {

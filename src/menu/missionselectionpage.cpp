@@ -19,8 +19,8 @@ constexpr double kScrollMissions = 15;
 }  // namespace
 
 Missionselectionpage::Missionselectionpage() {
-  BindPage("Missionselectionup", &Missionselectionpage::Missionselectionup,
-           "MissionselectionDown", &Missionselectionpage::MissionselectionDown);
+  BindPage("Missionselectionup", &Missionselectionpage::Missionselectionup, "MissionselectionDown",
+           &Missionselectionpage::MissionselectionDown);
   Bind("ShowUpgradepage", &Missionselectionpage::ShowUpgradepage);
   Bind("Showmodenow", &Missionselectionpage::Showmodenow);
   Bind("ShowMenunow", &Missionselectionpage::ShowMenunow);
@@ -40,7 +40,8 @@ void Missionselectionpage::Missionselectionup() {
   Openpage();
   CheckAllLevels();
   const int u = PlayerPrefs::GetInt(Upgradepage::Totalchallengesunlocked);
-  if (ScrollBar* bar = _scrollrectref.Get()) bar->SetValue(static_cast<double>(u) / kScrollMissions);
+  if (ScrollBar* bar = _scrollrectref.Get())
+    bar->SetValue(static_cast<double>(u) / kScrollMissions);
   if (Text* t = Availablecahtext.Get()) t->text = std::to_string(CheckCash());
   if (AdManager* ads = AdManager::instance.Get())
     ads->RunActions(PageType::LvlSelection, UIcontrol::Missionnumber, 0);

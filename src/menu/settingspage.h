@@ -46,7 +46,7 @@ class Settingspage : public Menupanel {
   void Volumeup();
   void Volumedown();
   void Windowmodeclicked();
-  void Qualityclicked();  // automatic, then levels 0, 1, 2
+  void Qualityclicked();   // automatic, then levels 0, 1, 2
   void Steeringclicked();  // keys, stick, mouse
   // Waits for the next key pressed, for row `row` (Escape gives up).
   void Remapkey(int row);

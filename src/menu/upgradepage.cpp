@@ -190,9 +190,10 @@ void Upgradepage::CheckBikes() {
 
   if (at < Upgradevehicles.size()) {
     const Vehicles& v = Upgradevehicles[at];
-    for (auto [bar, text, rating] : {std::tuple{&Assignsuspension, &AssignsuspensionTxt, v.Suspension},
-                                     std::tuple{&Assignspeed, &AssignspeedTxt, v.Speed},
-                                     std::tuple{&AssignPower, &AssignPowerTxt, v.Powerr}}) {
+    for (auto [bar, text, rating] :
+         {std::tuple{&Assignsuspension, &AssignsuspensionTxt, v.Suspension},
+          std::tuple{&Assignspeed, &AssignspeedTxt, v.Speed},
+          std::tuple{&AssignPower, &AssignPowerTxt, v.Powerr}}) {
       if (Image* b = bar->Get()) b->fillAmount = rating;
       if (Text* t = text->Get()) t->text = Ratingtext(rating);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ts {
 
@@ -20,11 +21,23 @@ class AsyncLoad {
   bool done_ = false;
 };
 
+// One step of a scene built in steps (SceneManager::RegisterSteps).
+struct SceneStep {
+  std::function<void()> build;
+  // Runs when the scene is swapped in, after the scene before it is gone: what sets the scene's
+  // look and class-level values, which the scene still on screen must keep until then.
+  bool at_swap = false;
+};
+
 namespace SceneManager {
 
 // The builder creates the scene's objects; it runs inside a build, so behaviours are woken
 // only after the whole scene exists.
 void Register(int number, std::string name, std::function<void()> build);
+// A scene built in steps. A foreground load runs them all, in order; a background load runs one
+// step a frame while the current scene goes on (the new objects wait out of sight, not woken),
+// then swaps the scene in and runs the `at_swap` steps, so no frame pays for the whole build.
+void RegisterSteps(int number, std::string name, std::vector<SceneStep> steps);
 // Loads at the end of the current frame (at once when no frame is running).
 // Unknown scenes log an error and change nothing.
 bool LoadScene(std::string_view name);

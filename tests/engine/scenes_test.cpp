@@ -117,6 +117,79 @@ TEST_F(ScenesTest, BackgroundLoadReportsProgressThenNotifies) {
   EXPECT_EQ(Racething::Startedraces, 0) << "listeners run before the new objects' Start";
 }
 
+// A scene in three steps: one ahead of the swap per frame, one at the swap.
+class StepsTest : public ScenesTest {
+ protected:
+  StepsTest() {
+    std::vector<SceneStep> steps;
+    steps.push_back({[this] { order.push_back("look"); }, true});
+    steps.push_back({[this] {
+                       order.push_back("road");
+                       CreateObject("road");
+                     },
+                     false});
+    steps.push_back({[this] {
+                       order.push_back("bike");
+                       CreateObject("bike")->AddComponent<Racething>();
+                       menu_there_at_bike = FindObject("menuroot") != nullptr;
+                       road_found_at_bike = FindObject("road") != nullptr;
+                     },
+                     false});
+    SceneManager::RegisterSteps(2, "Ingame", std::move(steps));
+  }
+  std::vector<std::string> order;
+  bool menu_there_at_bike = false, road_found_at_bike = false;
+};
+
+TEST_F(StepsTest, AForegroundLoadRunsEveryStepInOrder) {
+  SceneManager::LoadScene("Ingame");
+  EXPECT_EQ(order, (std::vector<std::string>{"look", "road", "bike"}));
+  ctx.StepFrames(1);
+  EXPECT_EQ(Racething::Startedraces, 1);
+}
+
+TEST_F(StepsTest, ABackgroundLoadBuildsAStepAFrameOutOfSightOfTheSceneOnScreen) {
+  SceneManager::LoadScene("Menu");
+  auto load = SceneManager::LoadSceneAsync("Ingame");
+  ctx.StepFrames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"road"}));
+  EXPECT_EQ(FindObject("road"), nullptr) << "the menu does not see the staged scene";
+  ctx.StepFrames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"road", "bike"}));
+  EXPECT_TRUE(menu_there_at_bike);
+  EXPECT_TRUE(road_found_at_bike) << "a step sees what the earlier steps made";
+  EXPECT_FALSE(Racething::Obj.IsLive()) << "nothing staged is woken";
+  EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+  EXPECT_NE(FindObject("menuroot"), nullptr);
+  EXPECT_LT(load->progress(), 1.0);
+  int frames = 0;
+  while (!load->isDone() && frames++ < 20) ctx.StepFrames(1);
+  ASSERT_TRUE(load->isDone());
+  EXPECT_EQ(order, (std::vector<std::string>{"road", "bike", "look"}));
+  EXPECT_EQ(FindObject("menuroot"), nullptr);
+  EXPECT_NE(FindObject("road"), nullptr);
+  EXPECT_TRUE(Racething::Obj.IsLive());
+  ctx.StepFrames(1);
+  EXPECT_EQ(Racething::Startedraces, 1);
+  // The staged objects belong to the race now: the next load takes them away.
+  SceneManager::LoadScene("Menu");
+  EXPECT_EQ(FindObject("road"), nullptr);
+}
+
+TEST_F(StepsTest, AForegroundLoadDuringABackgroundOneDiscardsWhatWasStaged) {
+  SceneManager::LoadScene("Menu");
+  auto load = SceneManager::LoadSceneAsync("Ingame");
+  ctx.StepFrames(2);
+  SceneManager::LoadScene("Menu");
+  ctx.StepFrames(1);
+  int frames = 0;
+  while (!load->isDone() && frames++ < 20) ctx.StepFrames(1);
+  ASSERT_TRUE(load->isDone());
+  int roads = 0;
+  for (GameObject* o : ctx.world().Objects()) roads += o->name() == "road";
+  EXPECT_EQ(roads, 1) << "staged again from the start, once";
+}
+
 TEST_F(ScenesTest, UnknownSceneChangesNothing) {
   SceneManager::LoadScene("Menu");
   engine::LogCapture capture;

@@ -2,8 +2,11 @@
 // head-to-head loading screen.
 #include <set>
 #include <string>
+#include <vector>
 
+#include "menu/menuwidgets.h"
 #include "menu_fixture.h"
+#include "race/gamecontrol.h"
 
 namespace ts::testing {
 namespace {
@@ -130,6 +133,32 @@ TEST_F(Garage, ANameOfFourCharactersIsKeptAndThreeAreRefused) {
   EXPECT_FALSE(Shown(page().Loginscreen));
 }
 
+TEST_F(Garage, TheRaceLoadsOverSeveralFramesBehindAFillingBar) {
+  Open();
+  page().Playbuttonclicked();
+  ASSERT_TRUE(Shown(page().Loadingset));
+  auto* bar = page().Loadingset->GetComponent<Loadingbar>();
+  ASSERT_NE(bar, nullptr);
+  std::vector<double> fills;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step();
+    if (SceneManager::activeSceneName() == content::kRaceSceneName) break;
+    EXPECT_EQ(SceneManager::activeSceneName(), content::kMenuSceneName);
+    fills.push_back(bar->Fill->fillAmount);
+  }
+  ASSERT_EQ(SceneManager::activeSceneName(), content::kRaceSceneName);
+  // Several frames of building, the bar climbing through them, and the menu on screen till the
+  // swap.
+  std::vector<double> climbing;
+  for (double f : fills)
+    if (f > 0 && (climbing.empty() || f > climbing.back())) climbing.push_back(f);
+  EXPECT_GE(climbing.size(), 3u);
+  EXPECT_LT(fills.back(), 1.0);
+  Step();
+  EXPECT_TRUE(Gamecontrol::Obj.IsLive());
+  EXPECT_TRUE(UIcontrol::Obj.IsLive());
+}
+
 class VersusWait : public Garage, public ::testing::WithParamInterface<std::uint64_t> {
  protected:
   VersusWait() : Garage(GetParam()) {}
@@ -148,8 +177,7 @@ TEST_P(VersusWait, LastsThreeToFiveSecondsShufflingTheOpponentEveryTenthOfASecon
   for (int frame = 0; frame < 300 && loaded_at < 0; ++frame) {
     if (Upgradepage::Obj) names.insert(Upgradepage::Obj->AIplayername->text);
     Step();
-    if (SceneManager::activeSceneName() == content::kRaceSceneName)
-      loaded_at = (frame + 1) * 0.02;
+    if (SceneManager::activeSceneName() == content::kRaceSceneName) loaded_at = (frame + 1) * 0.02;
   }
   ASSERT_GT(loaded_at, 0);
   // The background load takes a few frames after the wait.

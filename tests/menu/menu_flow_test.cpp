@@ -1,8 +1,13 @@
 // The menu's pages: their timing, the flags each choice sets and clears, the page a race
 // returns to, the mission locks and the head-to-head draw.
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/ui/ui_system.h"
 #include "menu_fixture.h"
+#include "publisher/admanager.h"
 
 namespace ts::testing {
 namespace {
@@ -74,9 +79,8 @@ TEST_F(MenuFlow, BackFromARaceReopensThePageTheRaceWasChosenOn) {
 
 TEST_F(MenuFlow, OpeningTheModePageClearsTheModeAndReturnFlags) {
   Load();
-  for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer,
-                  &Menupage::IsFromChallengespage, &Menupage::IsFromDayNightmodepage,
-                  &Menupage::IsFromModeSelectionPage})
+  for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer, &Menupage::IsFromChallengespage,
+                  &Menupage::IsFromDayNightmodepage, &Menupage::IsFromModeSelectionPage})
     *f = true;
   Menupage::Obj->ShowModesNow();
   Seconds(0.6);
@@ -95,8 +99,8 @@ TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
   } cases[] = {
       {"mission 0", [] { Missionselectionpage::Obj->Challengeclicked(0); }, true, false, true,
        false, false, false, false},
-      {"night, one way", [] { Daynightmodeselection::Obj->Onewayclicked(1); }, false, false,
-       false, true, false, true, false},
+      {"night, one way", [] { Daynightmodeselection::Obj->Onewayclicked(1); }, false, false, false,
+       true, false, true, false},
       {"day, two way", [] { Daynightmodeselection::Obj->Twowayclicked(0); }, false, false, false,
        true, false, false, true},
   };
@@ -105,10 +109,10 @@ TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
     content::ResetAllStatics();
     Load();
     // Everything an earlier choice could have left set.
-    for (bool* f : {&Menupage::Missionmode, &Menupage::IsMultiplayer,
-                    &Menupage::IsFromChallengespage, &Menupage::IsFromDayNightmodepage,
-                    &Menupage::IsFromModeSelectionPage, &Menupage::Nightmode,
-                    &Menupage::Checkistwoway})
+    for (bool* f :
+         {&Menupage::Missionmode, &Menupage::IsMultiplayer, &Menupage::IsFromChallengespage,
+          &Menupage::IsFromDayNightmodepage, &Menupage::IsFromModeSelectionPage,
+          &Menupage::Nightmode, &Menupage::Checkistwoway})
       *f = true;
     c.choose();
     EXPECT_EQ(Menupage::Missionmode, c.mission);
@@ -124,8 +128,7 @@ TEST_F(MenuFlow, EachModeChoiceClearsTheOtherModesFlags) {
     Upgradepage::Obj->Backbuttonclicked();
     Seconds(0.6);
     const int shown = Shown(Missionselectionpage::Obj.Get()) +
-                      Shown(Daynightmodeselection::Obj.Get()) +
-                      Shown(Modeselectionpage::Obj.Get());
+                      Shown(Daynightmodeselection::Obj.Get()) + Shown(Modeselectionpage::Obj.Get());
     EXPECT_EQ(shown, 1);
   }
 }
@@ -157,6 +160,9 @@ TEST_F(MenuFlow, WithThreeMissionsUnlockedThreeTitlesShowAndTheFourthIsLocked) {
     EXPECT_EQ(Shown(list.Totallocks[i]), i >= 3) << i;
   }
   EXPECT_NEAR(list._scrollrectref->value(), 0.2, 1e-12);
+  // Titles come from the mission table, in the race banner's words.
+  EXPECT_EQ(list.LvlTitles[0]->GetComponent<Text>()->text, "Destroy 3 Enemies");
+  EXPECT_EQ(list.LvlTitles[2]->GetComponent<Text>()->text, "Survive for 60 Seconds");
   list.Challengeclicked(3);
   EXPECT_FALSE(Menupage::Missionmode);
   Seconds(0.6);
@@ -205,6 +211,76 @@ TEST_F(MenuFlow, ShowingTheLeaderboardWithoutTheCoordinatorDoesNothing) {
   Menupage::Obj->Showleaderboard();
   Menupage::Obj->Showachievements();
   Step();
+  EXPECT_TRUE(Shown(Menupage::Obj.Get()));
+}
+
+// Counts what the pages ask of the coordinator.
+class FakeAdManager : public AdManager {
+ public:
+  std::vector<std::string> calls;
+  void RunActions(PageType page, int level, int score) override {
+    calls.push_back(fmt::format("RunActions {} {} {}", static_cast<int>(page), level, score));
+  }
+  void ShowRewardVideoWithCallback(RewardVideoCallback) override {}
+  void ShowRewardVideo(int, int) override {}
+  void ShowLeaderBoards() override { calls.push_back("ShowLeaderBoards"); }
+  void ShowAchievements() override { calls.push_back("ShowAchievements"); }
+  void SubmitScore(int) override {}
+  void UnlockAchievements(int) override {}
+  void ShowMoreGames() override {}
+  void ShowToast(const std::string&) override {}
+  void ShowSocialBtns() override {}
+  void HideSocialBtns() override {}
+  void ShowLCMoreGames() override {}
+  void HideLCMoreGames() override {}
+  void ShowRatePopUp() override {}
+  void ShowSharePopUp() override {}
+  void AddCoinsWithDelay(float, int, int) override {}
+};
+
+TEST_F(MenuFlow, ThePagesCallTheCoordinatorOnceItExists) {
+  GameObject* keeper = CreateObject("AdManager");
+  DontDestroyOnLoad(keeper);
+  auto* ads = keeper->AddComponent<FakeAdManager>();
+  AdManager::instance = ads;
+  Load();
+  UIcontrol::Missionnumber = 4;
+  Menupage::Obj->ShowChallengespage();
+  Seconds(0.6);
+  Missionselectionpage::Obj->ShowUpgradepage();
+  Seconds(0.6);
+  Upgradepage::Obj->ShowMenunow();
+  Seconds(0.6);
+  Menupage::Obj->Showachievements();
+  Menupage::Obj->Showleaderboard();
+  EXPECT_EQ(ads->calls,
+            (std::vector<std::string>{"RunActions 0 1 0", "RunActions 1 4 0", "RunActions 2 1 0",
+                                      "ShowAchievements", "ShowLeaderBoards"}));
+  AdManager::instance.Reset();
+}
+
+class MenuKeys : public MenuTest {
+ protected:
+  MenuKeys() { engine::AddUiSystem(ctx_.engine()); }
+  void Tap(Key k) {
+    ctx_.engine().input().Press(k);
+    Step();
+    ctx_.engine().input().Release(k);
+    Step();
+  }
+};
+
+TEST_F(MenuKeys, ReturnPressesTheFocusedButtonAndTheBackKeyLeavesThePage) {
+  Load();
+  Step();
+  Tap(Key::Return);  // PLAY has the focus
+  Seconds(0.6);
+  ASSERT_TRUE(Shown(Modeselectionpage::Obj.Get()));
+  Seconds(0.6);
+  ctx_.engine().input().back = true;  // the platform back key (Escape, a pad's Back)
+  Step();
+  Seconds(0.6);
+  EXPECT_FALSE(Shown(Modeselectionpage::Obj.Get()));
   EXPECT_TRUE(Shown(Menupage::Obj.Get()));
 }
 

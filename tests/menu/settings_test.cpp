@@ -27,9 +27,7 @@ std::string Slurp(const fs::path& p) {
 class Settings : public MenuTest {
  protected:
   Settings() : dir_("settings") {}
-  void Use() {
-    engine::UsePlayerSettings(ctx_.engine(), settings_.string(), bindings_.string());
-  }
+  void Use() { engine::UsePlayerSettings(ctx_.engine(), settings_.string(), bindings_.string()); }
   ScratchDir dir_;
   fs::path settings_ = dir_.path() / "settings.json";
   fs::path bindings_ = dir_.path() / "input.json";

@@ -46,7 +46,8 @@ bool ParseSettings(const std::string& text, PlayerSettings::Values& out, std::st
     } else if (key == "steering" && value.is_string() &&
                std::find(std::begin(kSteering), std::end(kSteering), value.get<std::string>()) !=
                    std::end(kSteering)) {
-      const auto it = std::find(std::begin(kSteering), std::end(kSteering), value.get<std::string>());
+      const auto it =
+          std::find(std::begin(kSteering), std::end(kSteering), value.get<std::string>());
       v.steering = static_cast<PlayerSettings::Steering>(it - std::begin(kSteering));
     } else {
       why = fmt::format("\"{}\" is unknown or out of range", key);
@@ -96,7 +97,8 @@ InputBindings CurrentBindings() {
   if (const InputSystem* in = Engine::Get().GetSystem<InputSystem>()) return in->bindings();
   SettingsService& s = Held();
   if (!s.bindings)
-    s.bindings = s.bindings_path.empty() ? InputBindings::Defaults() : LoadBindings(s.bindings_path);
+    s.bindings =
+        s.bindings_path.empty() ? InputBindings::Defaults() : LoadBindings(s.bindings_path);
   return *s.bindings;
 }
 
@@ -155,7 +157,8 @@ const ActionSlot* Slot(std::string_view action) {
 
 // Binds `value` as the only entry of `action`'s list and names the other actions using it.
 template <class T>
-std::string Bind(std::string_view action, T value, std::vector<T>& (*ActionSlot::*list)(InputBindings&),
+std::string Bind(std::string_view action, T value,
+                 std::vector<T>& (*ActionSlot::*list)(InputBindings&),
                  std::string_view value_name) {
   const ActionSlot* slot = Slot(action);
   if (!slot) {
