@@ -54,6 +54,8 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       (the drawing and widget showcase) or Bikemodel (the bike model's test
                       track, also --mode bikemodel)
   --far-view          a long camera lens, for pictures of the traffic ahead
+  --quality LEVEL     graphics quality level 0 (lowest) to 5 for this run, in place of the
+                      settings page's choice (2 and above: the full picture), not saved by itself
   --dev-page ads      the ad adapter's developer page (one button per operation; back opens
                       the menu)
   --data DIR          the designer tables (default: the source tree's data/, else the
@@ -117,6 +119,7 @@ int RunPlay(const std::vector<std::string>& args) {
   std::optional<std::string> store_path, input_path, record_path;
   std::string scene = content::kLoaderSceneName;
   bool far_view = false, scene_given = false, window_given = false;
+  std::optional<int> quality;
   RaceFlags flags;
   ServiceFlags services;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -195,6 +198,11 @@ int RunPlay(const std::vector<std::string>& args) {
       scene_given = true;
     } else if (a == "--far-view") {
       far_view = true;
+    } else if (a == "--quality") {
+      long long level = 0;
+      if (!value(v) || !ParseInt(v, level) || level < 0 || level > 5)
+        return UsageError("play", "--quality takes a quality level from 0 to 5");
+      quality = static_cast<int>(level);
     } else {
       return UsageError("play", fmt::format("unknown flag {}", Quote(a)));
     }
@@ -234,6 +242,12 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddInputSystem(game);
   // The player's volume, window mode, quality and steering; a window flag given here wins.
   engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
+  if (quality) {
+    // For this run only: the race scene reads the held value at its start, and nothing saves it
+    // unless the settings page saves its own choices.
+    game.service<engine::SettingsService>().values.quality = *quality;
+    Device::SetQualityLevel(*quality, false);
+  }
   if (window_given) {
     Device::SetFullScreen(window.fullscreen);
     Screen::SetFullScreen(window.fullscreen);

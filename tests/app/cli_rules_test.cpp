@@ -122,6 +122,10 @@ TEST(CommandLineRules, PlayChecksTheSceneAndFilesBeforeTheWindowAndTheStore) {
       {{"--record", dir}, "is a directory"},
       {{"--screenshot", "/nonexistent-folder/shot.png"}, "its folder does not exist"},
       {{"--scene", "Showroom", "--record", (ScratchDir() / "r.txt").string()}, "races only"},
+      {{"--quality", "6"}, "--quality takes a quality level from 0 to 5"},
+      {{"--quality", "-1"}, "--quality takes a quality level from 0 to 5"},
+      {{"--quality", "high"}, "--quality takes a quality level from 0 to 5"},
+      {{"--quality"}, "--quality takes a quality level from 0 to 5"},
   };
   for (const BadInput& c : cases) {
     std::vector<std::string> args = {"play", "--frames", "3", "--store", store.string()};
