@@ -6,7 +6,10 @@
 // lamps on the big ground planes, then textures, the sky and the interface; fog, blending,
 // lines and particles little. Past what the shader variants, the lamps' reach and the road's
 // patches save, the cost is the rasteriser's own work per pixel drawn, whatever the shader:
-// lower quality levels draw fewer pixels.
+// lower quality levels draw fewer pixels. With many rasteriser threads the bound moves: the
+// software driver shades vertices and bins triangles on this thread, about 8 us a draw and
+// 0.12 us a triangle before any rasteriser thread starts, so there the cost is the number of
+// draws and triangles sent; a depth pre-pass doubled both and was slower.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
