@@ -85,7 +85,11 @@ bool WelcomeGiftPage::showing() const {
 
 void WelcomeGiftPage::Open() {
   gameObject().SetActive(true);
-  if (Button* b = ClaimBtn.Get()) b->interactable = true;
+  // The claim is the page's one answer: Return or a pad's A gives it at once.
+  if (Button* b = ClaimBtn.Get()) {
+    b->interactable = true;
+    b->Select();
+  }
   PanelDropIn(PopUp.Get());
   Opened("WelcomeGiftPage");
 }

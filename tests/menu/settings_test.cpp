@@ -6,6 +6,7 @@
 
 #include "common/scratch_dir.h"
 #include "engine/input/player_settings.h"
+#include "engine/ui/ui_system.h"
 #include "menu/qualitysettingsingame.h"
 #include "menu_fixture.h"
 #include "platform/audio.h"
@@ -167,6 +168,49 @@ TEST_F(Settings, TheSteeringChoiceMovesTheTiltsSource) {
   EXPECT_EQ(Settingspage::Obj->Steeringtext->text, "STICK");
   EXPECT_EQ(ctx_.engine().service<engine::SettingsService>().bindings->tilt.source,
             engine::TiltSource::Stick);
+}
+
+// The page as a mouse player meets it: opened from the main menu, its buttons clicked where
+// they are drawn.
+class SettingsPointer : public Settings {
+ protected:
+  SettingsPointer() { ui_ = &engine::AddUiSystem(ctx_.engine()); }
+  // The screen centre of the first object of this name shown on the menu's canvases.
+  Vec2 Centre(const std::string& name) {
+    for (const engine::ui::CanvasLayout& l : ui_->Layout(0, 0))
+      for (const engine::ui::Node& n : l.nodes)
+        if (n.object->name() == name && n.object->activeInHierarchy())
+          return l.CanvasToScreen(n.toCanvas.Apply(n.rect.center()));
+    ADD_FAILURE() << "no " << name << " showing";
+    return {};
+  }
+  void Click(const std::string& name) {
+    engine::InputState& in = ctx_.engine().input();
+    in.pointer = Centre(name);
+    in.pointer_down = in.pointer_held = true;
+    Step();
+    in.pointer_held = false;
+    in.pointer_up = true;
+    Step();
+  }
+  engine::ui::UiSystem* ui_ = nullptr;
+};
+
+TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
+  Use();
+  Load();
+  Seconds(0.5);
+  Click("ShowSettingsnow");
+  Seconds(1.5);
+  ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
+  const PlayerSettings::Values before = PlayerSettings::Get();
+  Click("Windowmodeclicked");
+  Click("Qualityclicked");
+  EXPECT_EQ(PlayerSettings::Get().fullscreen, !before.fullscreen);
+  EXPECT_NE(PlayerSettings::Get().quality, before.quality);
+  PlayerSettings::Values saved;
+  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), saved));
+  EXPECT_EQ(saved, PlayerSettings::Get());
 }
 
 }  // namespace

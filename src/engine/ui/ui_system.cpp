@@ -227,13 +227,70 @@ void UiSystem::DragScrollBar(ScrollBar& bar, Vec2 screen_px, bool begin) {
 
 // Keys -------------------------------------------------------------------------------------
 
+// A popup's backdrop stops the pointer over the whole screen, so what it covers must not take
+// the keys either: the top-most such backdrop is the floor of the focus order.
+UiSystem::Floor UiSystem::ModalFloor() const {
+  for (std::size_t li = layouts_.size(); li-- > 0;) {
+    const CanvasLayout& l = layouts_[li];
+    const Vec2 half{l.size.x / 2, l.size.y / 2};
+    for (std::size_t ni = l.nodes.size(); ni-- > 1;) {
+      const Node& n = l.nodes[ni];
+      if (!n.blocksRaycasts || n.clipped || !StopsPointer(*n.object)) continue;
+      const std::array<Vec2, 4> c = n.Corners();
+      const Rect r = Rect::FromPoints(c.data(), 4);
+      constexpr double kEdge = 0.5;
+      if (r.x <= -half.x + kEdge && r.y <= -half.y + kEdge && r.x + r.w >= half.x - kEdge &&
+          r.y + r.h >= half.y - kEdge)
+        return {li, ni};
+    }
+  }
+  return {};
+}
+
 std::vector<Selectable*> UiSystem::FocusOrder() const {
+  const Floor floor = ModalFloor();
   std::vector<Selectable*> out;
-  for (const CanvasLayout& l : layouts_)
-    for (const Node& n : l.nodes)
+  for (std::size_t li = floor.layout; li < layouts_.size(); ++li) {
+    const CanvasLayout& l = layouts_[li];
+    for (std::size_t ni = li == floor.layout ? floor.node : 0; ni < l.nodes.size(); ++ni) {
+      const Node& n = l.nodes[ni];
       for (Selectable* s : n.object->GetComponents<Selectable>())
         if (s->enabled() && s->IsInteractable() && n.interactable) out.push_back(s);
+    }
+  }
   return out;
+}
+
+void UiSystem::KeepFocusAboveFloor() {
+  const Floor floor = ModalFloor();
+  const std::vector<Selectable*> order = FocusOrder();
+  auto reachable = [&](const Selectable* s) {
+    return s && std::find(order.begin(), order.end(), s) != order.end();
+  };
+  const GameObject* floor_object =
+      floor.layout < layouts_.size() ? layouts_[floor.layout].nodes[floor.node].object : nullptr;
+  if (floor_object != floor_object_) {
+    floor_object_ = floor_object;
+    // A popup came over the focused button (or its page went): it waits to be given back.
+    if (Selectable* before = focus_.Get(); before && !reachable(before) && !covered_)
+      covered_ = before;
+  }
+  Selectable* cur = selected_.Get();
+  Selectable* back = covered_.Get();
+  if (back && reachable(back)) {
+    covered_ = nullptr;
+    if (!reachable(cur)) SetSelected(cur = back);
+  } else if (back && !back->gameObject().activeInHierarchy()) {
+    covered_ = nullptr;  // its page went while covered
+  }
+  // A button a popup covers gives its focus to the popup, and while the page's focus waits,
+  // one on a popup that went gives it to the popup still showing. Elsewhere a hidden or
+  // switched-off button keeps it.
+  const bool is_covered =
+      cur && !reachable(cur) && cur->gameObject().activeInHierarchy() && cur->IsInteractable();
+  if (is_covered && !covered_) covered_ = cur;
+  if (!reachable(cur) && covered_) SetSelected(cur = order.empty() ? nullptr : order.front());
+  focus_ = cur;
 }
 
 void UiSystem::Navigate(Vec2 dir) {
@@ -282,6 +339,7 @@ void UiSystem::Keys(const InputState& in) {
   }
   typed_.clear();
   if (!navigation_) return;
+  KeepFocusAboveFloor();
 
   if (Pressed(in, Key::Tab)) {
     const std::vector<Selectable*> order = FocusOrder();

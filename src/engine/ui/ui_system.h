@@ -74,7 +74,14 @@ class UiSystem : public System {
   void Navigate(Vec2 dir);
   void SyncScrollViews();
   void DragScrollBar(ScrollBar& bar, Vec2 screen_px, bool begin);
+  // Where the keys' reach starts: this canvas's layout, from this node up (0, 0: everything).
+  struct Floor {
+    std::size_t layout = 0;
+    std::size_t node = 0;
+  };
+  Floor ModalFloor() const;
   std::vector<Selectable*> FocusOrder() const;
+  void KeepFocusAboveFloor();
 
   std::vector<Handle<Canvas>> canvases_;
   std::vector<CanvasLayout> layouts_;  // this frame's, in pointer space
@@ -83,6 +90,9 @@ class UiSystem : public System {
   Handle<Selectable> hovered_;
   Handle<Selectable> selected_;
   Handle<Selectable> submitting_;
+  Handle<Selectable> covered_;                // the focus a popup took, given back when it goes
+  Handle<Selectable> focus_;                  // the focus the keys reached last frame
+  const GameObject* floor_object_ = nullptr;  // compared only, never followed
   Handle<ScrollView> drag_view_;
   Handle<ScrollBar> drag_bar_;
   Vec2 press_px_;
