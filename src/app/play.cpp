@@ -125,9 +125,7 @@ int RunPlay(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
-    FlagParse parsed = ParseRaceFlag(args, i, flags, error);
-    if (parsed == FlagParse::NotMine) parsed = ParseServiceFlag(args, i, services, error);
-    switch (parsed) {
+    switch (ParseSharedFlag(args, i, flags, services, error)) {
       case FlagParse::Taken:
         continue;
       case FlagParse::Bad:

@@ -23,6 +23,13 @@ extern const char* const kServiceFlagsUsage;
 FlagParse ParseServiceFlag(const std::vector<std::string>& args, std::size_t& i,
                            ServiceFlags& flags, std::string& error);
 
+// The flags `play` and `sim` share: a race flag, else a service flag.
+inline FlagParse ParseSharedFlag(const std::vector<std::string>& args, std::size_t& i,
+                                 RaceFlags& race, ServiceFlags& services, std::string& error) {
+  FlagParse parsed = ParseRaceFlag(args, i, race, error);
+  return parsed == FlagParse::NotMine ? ParseServiceFlag(args, i, services, error) : parsed;
+}
+
 // Sets the calendar (the flag's date, else the machine's in a window and a fixed date headless),
 // opens the services file of `progress_path` (kept in memory without one), the registration, the
 // sign-in answer, and the play-games entry's achievements and leaderboard from the tables.
