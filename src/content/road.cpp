@@ -49,16 +49,53 @@ double PatchMid(int k) {
   return -kPieceBehind + (k + 0.5) * kPatch;
 }
 
-// One renderer per stretch for the parts placed in it, merged into one mesh.
-void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& parts,
-               const MaterialPtr& mat) {
-  std::vector<std::vector<MeshPart>> by(kStretches);
-  for (const MeshPart& p : parts) {
-    const int k = static_cast<int>(std::floor((p.position.z + kPieceBehind) / kStretch));
-    by[static_cast<std::size_t>(std::clamp(k, 0, kStretches - 1))].push_back(p);
+// What the driver costs per triangle, not per pixel, bounds a frame on many rasteriser threads,
+// and a stretch holds thousands of small ones: a stretch whose centre lies about 300 units
+// ahead (where a kerb's side is under a pixel tall) is drawn from its far parts instead.
+constexpr double kFarScreen = 0.6;
+
+// A box with only the faces the chase camera can see on a roadside part: never the bottom
+// (it lies on the ground) nor the face turned away from the road (the camera stays between
+// the kerbs); `top_only` keeps just the top, for far away.
+MeshPtr RoadsideBox(const Vec3& size, double side, bool top_only) {
+  const MeshPtr box = Mesh::Box(size);
+  std::vector<std::uint32_t> kept;
+  const auto& v = box->vertices();
+  const auto& idx = box->indices();
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const float* n = v[idx[i]].normal;
+    const bool keep = top_only ? n[1] > 0.5f : n[1] > -0.5f && n[0] * side < 0.5f;
+    if (keep) kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
   }
-  for (const auto& in : by)
-    if (!in.empty()) Part(name, r, Mesh::Combine(in), mat, {});
+  return std::make_shared<Mesh>(v, std::move(kept));
+}
+
+// One renderer per stretch for the parts placed in it, merged into one mesh; `far`, when
+// given, holds the same parts in coarser form (index for index) for the stretches far away.
+void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& parts,
+               const MaterialPtr& mat, const std::vector<MeshPart>& far = {}) {
+  std::vector<std::vector<MeshPart>> by(kStretches), far_by(kStretches);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const MeshPart& p = parts[i];
+    const int k = static_cast<int>(std::floor((p.position.z + kPieceBehind) / kStretch));
+    const auto at = static_cast<std::size_t>(std::clamp(k, 0, kStretches - 1));
+    by[at].push_back(p);
+    if (i < far.size()) far_by[at].push_back(far[i]);
+  }
+  for (std::size_t k = 0; k < by.size(); ++k) {
+    if (by[k].empty()) continue;
+    const MeshPtr mesh = Mesh::Combine(by[k]);
+    if (!far_by[k].empty()) mesh->SetLods({{Mesh::Combine(far_by[k]), kFarScreen}});
+    Part(name, r, mesh, mat, {});
+  }
+}
+
+// The same parts with each mesh swapped for another.
+std::vector<MeshPart> Swapped(std::vector<MeshPart> parts, const MeshPtr& from,
+                              const MeshPtr& to) {
+  for (MeshPart& p : parts)
+    if (p.mesh == from) p.mesh = to;
+  return parts;
 }
 
 }  // namespace
@@ -86,24 +123,31 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   for (int k = 0; k < kPatches; ++k)
     Part("Asphalt", r, asphalt_patch, asphalt, {0, 0, PatchMid(k)});
 
-  // Lane dashes, edge lines and kerbs merged into one mesh per kind.
+  // Lane dashes, edge lines and kerbs merged into one mesh per kind. The paint is a flat
+  // quad: its sides, 2 cm tall, never covered a pixel but cost ten triangles a dash.
   std::vector<MeshPart> paint_parts;
-  const auto dash = Mesh::Box({0.14, 0.02, 3.0});
+  const auto dash = Mesh::Plane(0.14, 3.0, 1);
   for (double z = -kPieceBehind + 2; z < len - kPieceBehind; z += 9)
-    for (double x : {-5.0 / 3, 5.0 / 3}) paint_parts.push_back({dash, {x, 0.01, z}, {}});
-  const auto edge = Mesh::Box({0.16, 0.02, kStretch});
+    for (double x : {-5.0 / 3, 5.0 / 3}) paint_parts.push_back({dash, {x, 0.02, z}, {}});
+  const auto edge = Mesh::Plane(0.16, kStretch, 1);
   for (int k = 0; k < kStretches; ++k)
-    for (double x : {-5.3, 5.3}) paint_parts.push_back({edge, {x, 0.01, StretchMid(k)}, {}});
+    for (double x : {-5.3, 5.3}) paint_parts.push_back({edge, {x, 0.02, StretchMid(k)}, {}});
   Stretches("Markings", r, paint_parts, Flat(Color(0.92f, 0.92f, 0.88f)));
-  std::vector<MeshPart> kerbs;
+  std::vector<MeshPart> kerbs, far_kerbs;
+  const Vec3 kerb_size{0.5, 0.18, 2.0};
+  const MeshPtr kerb_sides[2] = {RoadsideBox(kerb_size, -1, false),
+                                 RoadsideBox(kerb_size, 1, false)};
+  const MeshPtr kerb_top = RoadsideBox(kerb_size, 1, true);
   for (double z = -kPieceBehind; z < len - kPieceBehind; z += 4)
-    for (double x : {-5.75, 5.75})
-      kerbs.push_back({Mesh::Box({0.5, 0.18, 2.0}),
-                       {x, 0.09, z + 1},
-                       {},
-                       Vec3::One(),
-                       static_cast<int>(z / 4) % 2 ? Color(0.85f, 0.1f, 0.1f) : Color::White()});
-  Stretches("Kerbs", r, kerbs, Flat(Color::White()));
+    for (int s = 0; s < 2; ++s) {
+      const double side = s ? 1.0 : -1.0;
+      const Color paint = static_cast<int>(z / 4) % 2 ? Color(0.85f, 0.1f, 0.1f) : Color::White();
+      const MeshPart kerb{kerb_sides[s], {side * 5.75, 0.09, z + 1}, {}, Vec3::One(), paint};
+      kerbs.push_back(kerb);
+      far_kerbs.push_back(kerb);
+      far_kerbs.back().mesh = kerb_top;
+    }
+  Stretches("Kerbs", r, kerbs, Flat(Color::White()), far_kerbs);
 
   // Grass from the kerb out 400 units: a strip the lamps can reach (their longest beam is 60)
   // in patches, and the rest in stretches no lamp reaches. Both repeat the grain every 8 units.
@@ -134,6 +178,8 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
       lamps.push_back({head, {side * 5.6, 5.88, z}, {}});
     }
   const auto trunk = Mesh::Cylinder(0.18, 2.4, 6), crown = Mesh::Sphere(1.4, 8, 6);
+  const auto far_pole = Mesh::Cylinder(0.08, 6, 3), far_trunk = Mesh::Cylinder(0.18, 2.4, 3),
+             far_crown = Mesh::Sphere(1.4, 6, 4);
   int i = 0;
   for (double z = -kPieceBehind; z < len - kPieceBehind; z += s.tree_every, ++i) {
     const double side = i % 2 == 0 ? -1 : 1;
@@ -146,16 +192,17 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
     for (double z = 20; z < len - kPieceBehind; z += s.building_every, ++i) {
       const double side = i % 2 == 0 ? -1 : 1;
       const double h = 6 + Grain(i, 5, 3) * 18, w = 8 + Grain(i, 6, 3) * 8;
-      blocks.push_back({Mesh::Box({w, h, 10}),
+      blocks.push_back({RoadsideBox({w, h, 10}, side, false),
                         {side * (22 + w / 2), h / 2, z},
                         {},
                         Vec3::One(),
                         Lerp(s.building, Color::White(), Grain(i, 7, 3) * 0.4)});
     }
-  Stretches("Poles", r, poles, Flat(Color(0.42f, 0.44f, 0.47f)));
+  Stretches("Poles", r, poles, Flat(Color(0.42f, 0.44f, 0.47f)), Swapped(poles, pole, far_pole));
   Stretches("Lamps", r, lamps, Glow(Color(1.0f, 0.86f, 0.55f), 1.5f));
-  Stretches("Trunks", r, trunks, Flat(Color(0.35f, 0.24f, 0.15f)));
-  Stretches("Crowns", r, crowns, Flat(s.leaves));
+  Stretches("Trunks", r, trunks, Flat(Color(0.35f, 0.24f, 0.15f)),
+            Swapped(trunks, trunk, far_trunk));
+  Stretches("Crowns", r, crowns, Flat(s.leaves), Swapped(crowns, crown, far_crown));
   Stretches("Buildings", r, blocks, Flat(Color::White()));
 
   // The marker the chase camera's ray meets: a tall, wide trigger across the road.
