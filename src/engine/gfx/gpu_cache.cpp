@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/gfx/mipmaps.h"
+
 namespace ts::engine::gfx {
 
 namespace {
@@ -89,10 +91,7 @@ GLuint GpuCache::Texture(const ts::Texture& texture) {
   }
   glBindTexture(GL_TEXTURE_2D, g.id);
   if (g.version != tex->version()) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, tex->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(tex->width(), tex->height(), tex->pixels().data());
     g.version = tex->version();
     ApplySampling(*tex);
     g.wrap = tex->wrapMode;
