@@ -59,15 +59,23 @@ constexpr double kFarScreen = 0.6;
 // the kerbs); `top_only` keeps just the top, for far away.
 MeshPtr RoadsideBox(const Vec3& size, double side, bool top_only) {
   const MeshPtr box = Mesh::Box(size);
-  std::vector<std::uint32_t> kept;
   const auto& v = box->vertices();
   const auto& idx = box->indices();
+  // Only the vertices the kept faces use: the driver shades every vertex it is sent.
+  std::vector<MeshVertex> verts;
+  std::vector<std::uint32_t> kept, at(v.size(), UINT32_MAX);
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const float* n = v[idx[i]].normal;
-    const bool keep = top_only ? n[1] > 0.5f : n[1] > -0.5f && n[0] * side < 0.5f;
-    if (keep) kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
+    if (!(top_only ? n[1] > 0.5f : n[1] > -0.5f && n[0] * side < 0.5f)) continue;
+    for (std::size_t k = i; k < i + 3; ++k) {
+      if (at[idx[k]] == UINT32_MAX) {
+        at[idx[k]] = static_cast<std::uint32_t>(verts.size());
+        verts.push_back(v[idx[k]]);
+      }
+      kept.push_back(at[idx[k]]);
+    }
   }
-  return std::make_shared<Mesh>(v, std::move(kept));
+  return std::make_shared<Mesh>(std::move(verts), std::move(kept));
 }
 
 // One renderer per stretch for the parts placed in it, merged into one mesh; `far`, when
