@@ -7,9 +7,15 @@
 // lines and particles little. Past what the shader variants, the lamps' reach and the road's
 // patches save, the cost is the rasteriser's own work per pixel drawn, whatever the shader:
 // lower quality levels draw fewer pixels. With many rasteriser threads the bound moves: the
-// software driver shades vertices and bins triangles on this thread, about 8 us a draw and
-// 0.12 us a triangle before any rasteriser thread starts, so there the cost is the number of
-// draws and triangles sent; a depth pre-pass doubled both and was slower.
+// software driver shades vertices and bins triangles on this thread, about 0.1 us a triangle,
+// before any rasteriser thread starts, and the two never overlap (a flush partway through
+// saved nothing), so there the cost is the triangles sent (the number of draws much less:
+// merging the small parts into one stream a frame saved nothing); a depth pre-pass doubled
+// both and was slower. The driver also waits partway through a frame at the first draw
+// sampling a texture it once drew into, which is why textures send their own smaller levels
+// (mipmaps.h). At night the lamp loop is most of the difference, and the near ground, most of
+// the picture, is within reach of every lamp on it: lamps added one at a time inside their
+// reach on screen, or ground in smaller tiles, cost as much.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
