@@ -54,10 +54,9 @@ double PatchMid(int k) {
 // ahead (where a kerb's side is under a pixel tall) is drawn from its far parts instead.
 constexpr double kFarScreen = 0.6;
 
-// A box with only the faces the chase camera can see on a roadside part: never the bottom
-// (it lies on the ground) nor the face turned away from the road (the camera stays between
-// the kerbs); `top_only` keeps just the top, for far away.
-MeshPtr RoadsideBox(const Vec3& size, double side, bool top_only) {
+// A box standing on the ground, without the bottom face nobody sees (the start's fly-in sees
+// every other side); `top_only` keeps just the top, for far away.
+MeshPtr GroundBox(const Vec3& size, bool top_only) {
   const MeshPtr box = Mesh::Box(size);
   const auto& v = box->vertices();
   const auto& idx = box->indices();
@@ -66,7 +65,7 @@ MeshPtr RoadsideBox(const Vec3& size, double side, bool top_only) {
   std::vector<std::uint32_t> kept, at(v.size(), UINT32_MAX);
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const float* n = v[idx[i]].normal;
-    if (!(top_only ? n[1] > 0.5f : n[1] > -0.5f && n[0] * side < 0.5f)) continue;
+    if (!(top_only ? n[1] > 0.5f : n[1] > -0.5f)) continue;
     for (std::size_t k = i; k < i + 3; ++k) {
       if (at[idx[k]] == UINT32_MAX) {
         at[idx[k]] = static_cast<std::uint32_t>(verts.size());
@@ -143,14 +142,11 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   Stretches("Markings", r, paint_parts, Flat(Color(0.92f, 0.92f, 0.88f)));
   std::vector<MeshPart> kerbs, far_kerbs;
   const Vec3 kerb_size{0.5, 0.18, 2.0};
-  const MeshPtr kerb_sides[2] = {RoadsideBox(kerb_size, -1, false),
-                                 RoadsideBox(kerb_size, 1, false)};
-  const MeshPtr kerb_top = RoadsideBox(kerb_size, 1, true);
+  const MeshPtr kerb_box = GroundBox(kerb_size, false), kerb_top = GroundBox(kerb_size, true);
   for (double z = -kPieceBehind; z < len - kPieceBehind; z += 4)
-    for (int s = 0; s < 2; ++s) {
-      const double side = s ? 1.0 : -1.0;
+    for (double side : {-1.0, 1.0}) {
       const Color paint = static_cast<int>(z / 4) % 2 ? Color(0.85f, 0.1f, 0.1f) : Color::White();
-      const MeshPart kerb{kerb_sides[s], {side * 5.75, 0.09, z + 1}, {}, Vec3::One(), paint};
+      const MeshPart kerb{kerb_box, {side * 5.75, 0.09, z + 1}, {}, Vec3::One(), paint};
       kerbs.push_back(kerb);
       far_kerbs.push_back(kerb);
       far_kerbs.back().mesh = kerb_top;
@@ -200,7 +196,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
     for (double z = 20; z < len - kPieceBehind; z += s.building_every, ++i) {
       const double side = i % 2 == 0 ? -1 : 1;
       const double h = 6 + Grain(i, 5, 3) * 18, w = 8 + Grain(i, 6, 3) * 8;
-      blocks.push_back({RoadsideBox({w, h, 10}, side, false),
+      blocks.push_back({GroundBox({w, h, 10}, false),
                         {side * (22 + w / 2), h / 2, z},
                         {},
                         Vec3::One(),
