@@ -1,8 +1,10 @@
-// The night race as the window draws it: the bike's headlight lights the road in front of it
-// and the street lamps glow. Cheaper ways of lighting must keep both.
+// The race as the window draws it: at night the bike's headlight lights the road in front of
+// it and the street lamps glow; at the start the fly-in, filming the road from beside it, sees
+// the kerbs' sides. Cheaper ways of drawing must keep all of it.
 #include <algorithm>
 #include <cmath>
 
+#include "content/road.h"
 #include "content/scenes.h"
 #include "engine/gfx/gfx_scene.h"
 #include "engine/physics/physics_system.h"
@@ -11,6 +13,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
+#include "race/loopcontrol.h"
 #include "render_fixture.h"
 
 namespace ts::testing_gfx {
@@ -33,21 +36,22 @@ Color Around(const Texture& pic, const Vec3& viewport) {
   return best;
 }
 
-class RaceNight : public ::testing::Test {
+// A race without traffic or riders (only the bike's own lamp on the road), drawn offscreen.
+class DrawnRace : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Open(bool night, int w, int h, double seconds) {
     engine::AddPhysicsSystem(ctx_.engine());
     std::string error;
-    gfx_ = OpenOffscreen(ctx_.engine(), 640, 360, error);
+    gfx_ = OpenOffscreen(ctx_.engine(), w, h, error);
     ASSERT_NE(gfx_, nullptr) << "offscreen OpenGL 3.3 is not available: " << error;
     content::RegisterAll();
     Upgradepage::Initializedata();
-    content::SetRaceTraffic(false);  // only the bike's own lamp on the road
+    content::SetRaceTraffic(false);
     content::SetRaceEnemies(false);
-    Menupage::Nightmode = true;
+    Menupage::Nightmode = night;
     PlayerPrefs::SetInt("IsHelpShown", 1);
     SceneManager::LoadScene(content::kRaceSceneName);
-    ctx_.StepSeconds(7);  // past the countdown, riding
+    ctx_.StepSeconds(seconds);
   }
   void TearDown() override {
     Menupage::Nightmode = false;
@@ -62,6 +66,16 @@ class RaceNight : public ::testing::Test {
 
   engine::TestContext ctx_{1, nullptr, 1.0 / 60.0};
   engine::RenderSystem* gfx_ = nullptr;
+};
+
+class RaceNight : public DrawnRace {
+ protected:
+  void SetUp() override { Open(true, 640, 360, 7); }  // past the countdown, riding
+};
+
+class RaceStart : public DrawnRace {
+ protected:
+  void SetUp() override { Open(false, 1280, 720, 0.5); }  // the camera flying in from the right
 };
 
 TEST_F(RaceNight, TheHeadlightLightsTheRoadAheadAndTheStreetLampsGlow) {
@@ -113,6 +127,36 @@ TEST_F(RaceNight, TheHeadlightLightsTheRoadAheadAndTheStreetLampsGlow) {
     }
   }
   EXPECT_GE(lamps, 1);
+}
+
+
+TEST_F(RaceStart, TheFlyInSeesTheSideOfTheRightKerbs) {
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  auto pic = Draw();
+  const Vec3 eye = cam->transform().position();
+  ASSERT_GT(eye.x, 15) << "the fly-in no longer starts beside the road";
+  // Kerbs are 2 units long every 4 from a piece's start, red and white in turn, their outer
+  // side 6 units right of the middle of the road: the middle of that side on every red kerb
+  // within 55 units of the camera shows kerb red, not the grass or the ground behind it.
+  int seen = 0;
+  for (Trackpiece* track : FindObjectsOfType<Trackpiece>()) {
+    GameObject* piece = &track->gameObject();
+    if (!piece->activeInHierarchy()) continue;
+    for (double z = -content::kPieceBehind; z < content::kPieceLength - content::kPieceBehind;
+         z += 4) {
+      if (static_cast<int>(z / 4) % 2 == 0) continue;  // a white one
+      const Vec3 mid = piece->transform().TransformPoint({6.0, 0.09, z + 1});
+      if ((mid - eye).Length() > 55) continue;
+      const Vec3 p = cam->WorldToViewportPoint(mid);
+      if (p.z <= 0 || p.x < 0.02 || p.x > 0.98 || p.y < 0.02 || p.y > 0.98) continue;
+      const Color c = pic->GetPixel(static_cast<int>(p.x * pic->width()),
+                                    static_cast<int>(p.y * pic->height()));
+      EXPECT_GT(c.r, 2 * c.g) << "kerb side at z " << mid.z << ": " << c.r << ", " << c.g;
+      ++seen;
+    }
+  }
+  EXPECT_GE(seen, 3);
 }
 
 }  // namespace
