@@ -96,7 +96,8 @@ void RenderSystem::Impl::DrawParticles(const FrameView& v) {
   glUniformMatrix4fv(p.Uniform("u_proj"), 1, GL_FALSE, v.proj.v.data());
   glUniform1i(p.Uniform("u_tex"), 0);
   const SceneLook& look = scene.look;
-  glUniform2f(p.Uniform("u_fog_range"), static_cast<float>(fog_start), static_cast<float>(fog_end));
+  glUniform2f(p.Uniform("u_fog_range"), static_cast<float>(fog_end),
+              FogInverseSpan(fog_start, fog_end));
   glDisable(GL_CULL_FACE);
   glBindVertexArray(gl->particle_vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl->particle_vbo);

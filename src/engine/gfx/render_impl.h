@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <memory_resource>
 #include <unordered_map>
@@ -82,6 +83,11 @@ struct FrameView {
 }  // namespace gfx
 
 void FitToScreen(int display, bool fullscreen, int& w, int& h);
+
+// The fog uniform's second half: the shaders multiply by it rather than divide per pixel.
+inline float FogInverseSpan(double start, double end) {
+  return static_cast<float>(1 / std::max(end - start, 1e-4));
+}
 
 struct RenderSystem::Impl {
   explicit Impl(Engine& e) : engine(e) {}

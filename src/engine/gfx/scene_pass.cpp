@@ -114,7 +114,7 @@ void RenderSystem::Impl::SetFog(bool additive) {
   // Added light fades to nothing in fog rather than to the fog colour.
   const Color c = additive ? Color::Black() : look.fog_color;
   glUniform4f(su.fog_color, c.r, c.g, c.b, look.fog ? 1.0f : 0.0f);
-  glUniform2f(su.fog_range, static_cast<float>(fog_start), static_cast<float>(fog_end));
+  glUniform2f(su.fog_range, static_cast<float>(fog_end), FogInverseSpan(fog_start, fog_end));
 }
 
 void RenderSystem::Impl::SetSceneLights() {
@@ -176,12 +176,15 @@ void RenderSystem::Impl::UploadLights(std::uint32_t mask) {
     const Light& l = *fl.light;
     const float s = static_cast<float>(l.intensity);
     const double half = std::clamp(l.spotAngle, 1.0, 179.0) * 0.5 * kDeg2Rad;
+    const double cos_outer = std::cos(half), cos_inner = std::cos(half * 0.8);
     const float p[4] = {static_cast<float>(fl.rel.x), static_cast<float>(fl.rel.y),
-                        static_cast<float>(fl.rel.z), static_cast<float>(l.range)};
+                        static_cast<float>(fl.rel.z),
+                        static_cast<float>(1 / std::max(l.range * l.range, 1e-12))};
     const float c[4] = {l.color.r * s, l.color.g * s, l.color.b * s,
-                        l.type == LightType::Spot ? static_cast<float>(std::cos(half)) : -2.0f};
+                        l.type == LightType::Spot ? static_cast<float>(cos_outer) : -2.0f};
     const float d[4] = {static_cast<float>(fl.forward.x), static_cast<float>(fl.forward.y),
-                        static_cast<float>(fl.forward.z), static_cast<float>(std::cos(half * 0.8))};
+                        static_cast<float>(fl.forward.z),
+                        static_cast<float>(1 / std::max(cos_inner - cos_outer, 1e-6))};
     std::copy(p, p + 4, pos + n * 4);
     std::copy(c, c + 4, col + n * 4);
     std::copy(d, d + 4, dir + n * 4);

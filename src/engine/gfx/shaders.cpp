@@ -5,11 +5,10 @@ namespace ts::engine::gfx::shaders {
 // Fog is linear in distance from the camera (the origin of camera-relative space).
 #define TS_FOG_GLSL                                                         \
   "uniform vec4 u_fog_color;  // rgb, a = 1 when fog is on\n"               \
-  "uniform vec2 u_fog_range;  // start, end\n"                              \
+  "uniform vec2 u_fog_range;  // end, 1 / (end - start)\n"                  \
   "vec3 ApplyFog(vec3 rgb, vec3 pos) {\n"                                   \
   "  if (u_fog_color.a < 0.5) return rgb;\n"                                \
-  "  float span = max(u_fog_range.y - u_fog_range.x, 1e-4);\n"              \
-  "  float keep = clamp((u_fog_range.y - length(pos)) / span, 0.0, 1.0);\n" \
+  "  float keep = clamp((u_fog_range.x - length(pos)) * u_fog_range.y, 0.0, 1.0);\n" \
   "  return mix(u_fog_color.rgb, rgb, keep);\n"                             \
   "}\n"
 
@@ -79,9 +78,11 @@ uniform vec3 u_emission;
 uniform sampler2D u_tex;
 uniform vec4 u_tex_st;  // scale xy, offset zw
 uniform int u_light_count;
-uniform vec4 u_light_pos[8];    // camera-relative position, range
+// Every pixel of a lit object runs the lamp loop for each lamp reaching the object, so the
+// divisions in it are done once a lamp on the processor (the reciprocals below).
+uniform vec4 u_light_pos[8];    // camera-relative position, 1 / range squared
 uniform vec4 u_light_color[8];  // colour x intensity, cosine of the cone's outer half angle
-uniform vec4 u_light_dir[8];    // spot direction, cosine of the inner half angle
+uniform vec4 u_light_dir[8];    // spot direction, 1 / (cosine of the inner - of the outer)
 )" TS_FOG_GLSL R"(
 out vec4 o_color;
 void main() {
@@ -98,19 +99,19 @@ void main() {
   vec3 n = normalize(v_normal);
   for (int i = 0; i < u_light_count; ++i) {
     vec3 d = u_light_pos[i].xyz - v_pos;
-    float r2 = u_light_pos[i].w * u_light_pos[i].w;
     float d2 = dot(d, d);
+    float fall = 1.0 - d2 * u_light_pos[i].w;
     // The rasteriser shades a block of pixels together and skips the rest of the loop only
     // when the whole block is out of the lamp's reach or, for a spot, out of its cone.
-    if (d2 >= r2) continue;
+    if (fall <= 0.0) continue;
     vec3 l = d * inversesqrt(max(d2, 1e-8));
     float amount = 1.0;
-    if (u_light_color[i].w > -1.5) {  // a spot: fade across the cone's rim
+    if (u_light_color[i].w > -1.5) {  // a spot: fade across the cone's rim (a smoothstep)
       float c = dot(-l, u_light_dir[i].xyz);
       if (c <= u_light_color[i].w) continue;
-      amount = smoothstep(u_light_color[i].w, u_light_dir[i].w, c);
+      float t = clamp((c - u_light_color[i].w) * u_light_dir[i].w, 0.0, 1.0);
+      amount = t * t * (3.0 - 2.0 * t);
     }
-    float fall = 1.0 - d2 / r2;
     amount *= fall * fall * max(dot(n, l), 0.0);
     light += u_light_color[i].rgb * amount;
   }
