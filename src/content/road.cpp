@@ -53,10 +53,16 @@ double PatchMid(int k) {
 // and a stretch holds thousands of small ones: a stretch whose centre lies about 300 units
 // ahead (where a kerb's side is under a pixel tall) is drawn from its far parts instead.
 constexpr double kFarScreen = 0.6;
+// Kerbs in a stretch whose near end lies 50 units ahead or more keep only what the chase
+// camera can see there: the top, the side facing the road and the end facing the camera.
+constexpr double kMidScreen = 1.15;
 
-// A box standing on the ground, without the bottom face nobody sees (the start's fly-in sees
-// every other side); `top_only` keeps just the top, for far away.
-MeshPtr GroundBox(const Vec3& size, bool top_only) {
+// Which faces of a box standing on the ground are sent. The bottom never is; the start's
+// fly-in, filming the road from beside it, sees every other side of the near ones.
+enum class BoxFaces { kAllButBottom, kSeenFromBehind, kTop };
+
+// `side` is -1 for a box left of the road, 1 right of it.
+MeshPtr GroundBox(const Vec3& size, BoxFaces faces, double side = 1) {
   const MeshPtr box = Mesh::Box(size);
   const auto& v = box->vertices();
   const auto& idx = box->indices();
@@ -65,7 +71,11 @@ MeshPtr GroundBox(const Vec3& size, bool top_only) {
   std::vector<std::uint32_t> kept, at(v.size(), UINT32_MAX);
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const float* n = v[idx[i]].normal;
-    if (!(top_only ? n[1] > 0.5f : n[1] > -0.5f)) continue;
+    const bool top = n[1] > 0.5f, bottom = n[1] < -0.5f;
+    const bool keep = faces == BoxFaces::kTop              ? top
+                      : faces == BoxFaces::kAllButBottom ? !bottom
+                                                          : top || n[0] * side < -0.5f || n[2] < -0.5f;
+    if (!keep) continue;
     for (std::size_t k = i; k < i + 3; ++k) {
       if (at[idx[k]] == UINT32_MAX) {
         at[idx[k]] = static_cast<std::uint32_t>(verts.size());
@@ -77,22 +87,28 @@ MeshPtr GroundBox(const Vec3& size, bool top_only) {
   return std::make_shared<Mesh>(std::move(verts), std::move(kept));
 }
 
-// One renderer per stretch for the parts placed in it, merged into one mesh; `far`, when
-// given, holds the same parts in coarser form (index for index) for the stretches far away.
+// One renderer per stretch for the parts placed in it, merged into one mesh; `far` and `mid`,
+// when given, hold the same parts in coarser forms (index for index) for the stretches far
+// away and part way.
 void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& parts,
-               const MaterialPtr& mat, const std::vector<MeshPart>& far = {}) {
-  std::vector<std::vector<MeshPart>> by(kStretches), far_by(kStretches);
+               const MaterialPtr& mat, const std::vector<MeshPart>& far = {},
+               const std::vector<MeshPart>& mid = {}) {
+  std::vector<std::vector<MeshPart>> by(kStretches), far_by(kStretches), mid_by(kStretches);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const MeshPart& p = parts[i];
     const int k = static_cast<int>(std::floor((p.position.z + kPieceBehind) / kStretch));
     const auto at = static_cast<std::size_t>(std::clamp(k, 0, kStretches - 1));
     by[at].push_back(p);
     if (i < far.size()) far_by[at].push_back(far[i]);
+    if (i < mid.size()) mid_by[at].push_back(mid[i]);
   }
   for (std::size_t k = 0; k < by.size(); ++k) {
     if (by[k].empty()) continue;
     const MeshPtr mesh = Mesh::Combine(by[k]);
-    if (!far_by[k].empty()) mesh->SetLods({{Mesh::Combine(far_by[k]), kFarScreen}});
+    std::vector<MeshLod> lods;
+    if (!mid_by[k].empty()) lods.push_back({Mesh::Combine(mid_by[k]), kMidScreen});
+    if (!far_by[k].empty()) lods.push_back({Mesh::Combine(far_by[k]), kFarScreen});
+    mesh->SetLods(std::move(lods));
     Part(name, r, mesh, mat, {});
   }
 }
@@ -140,18 +156,24 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   for (int k = 0; k < kStretches; ++k)
     for (double x : {-5.3, 5.3}) paint_parts.push_back({edge, {x, 0.02, StretchMid(k)}, {}});
   Stretches("Markings", r, paint_parts, Flat(Color(0.92f, 0.92f, 0.88f)));
-  std::vector<MeshPart> kerbs, far_kerbs;
+  std::vector<MeshPart> kerbs, mid_kerbs, far_kerbs;
   const Vec3 kerb_size{0.5, 0.18, 2.0};
-  const MeshPtr kerb_box = GroundBox(kerb_size, false), kerb_top = GroundBox(kerb_size, true);
+  const MeshPtr kerb_box = GroundBox(kerb_size, BoxFaces::kAllButBottom),
+                kerb_top = GroundBox(kerb_size, BoxFaces::kTop);
+  const MeshPtr kerb_seen[2] = {GroundBox(kerb_size, BoxFaces::kSeenFromBehind, -1),
+                                GroundBox(kerb_size, BoxFaces::kSeenFromBehind, 1)};
   for (double z = -kPieceBehind; z < len - kPieceBehind; z += 4)
-    for (double side : {-1.0, 1.0}) {
+    for (int s = 0; s < 2; ++s) {
+      const double side = s ? 1.0 : -1.0;
       const Color paint = static_cast<int>(z / 4) % 2 ? Color(0.85f, 0.1f, 0.1f) : Color::White();
       const MeshPart kerb{kerb_box, {side * 5.75, 0.09, z + 1}, {}, Vec3::One(), paint};
       kerbs.push_back(kerb);
+      mid_kerbs.push_back(kerb);
+      mid_kerbs.back().mesh = kerb_seen[s];
       far_kerbs.push_back(kerb);
       far_kerbs.back().mesh = kerb_top;
     }
-  Stretches("Kerbs", r, kerbs, Flat(Color::White()), far_kerbs);
+  Stretches("Kerbs", r, kerbs, Flat(Color::White()), far_kerbs, mid_kerbs);
 
   // Grass from the kerb out 400 units: a strip the lamps can reach (their longest beam is 60)
   // in patches, and the rest in stretches no lamp reaches. Both repeat the grain every 8 units.
@@ -196,7 +218,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
     for (double z = 20; z < len - kPieceBehind; z += s.building_every, ++i) {
       const double side = i % 2 == 0 ? -1 : 1;
       const double h = 6 + Grain(i, 5, 3) * 18, w = 8 + Grain(i, 6, 3) * 8;
-      blocks.push_back({GroundBox({w, h, 10}, false),
+      blocks.push_back({GroundBox({w, h, 10}, BoxFaces::kAllButBottom),
                         {side * (22 + w / 2), h / 2, z},
                         {},
                         Vec3::One(),
