@@ -57,25 +57,16 @@ constexpr double kFarScreen = 0.6;
 // camera can see there: the top, the side facing the road and the end facing the camera.
 constexpr double kMidScreen = 1.15;
 
-// Which faces of a box standing on the ground are sent. The bottom never is; the start's
-// fly-in, filming the road from beside it, sees every other side of the near ones.
-enum class BoxFaces { kAllButBottom, kSeenFromBehind, kTop };
-
-// `side` is -1 for a box left of the road, 1 right of it.
-MeshPtr GroundBox(const Vec3& size, BoxFaces faces, double side = 1) {
-  const MeshPtr box = Mesh::Box(size);
-  const auto& v = box->vertices();
-  const auto& idx = box->indices();
-  // Only the vertices the kept faces use: the driver shades every vertex it is sent.
+// `mesh` with only the triangles whose normal (at their first corner) `keep` accepts, and only
+// the vertices they use: the driver shades every vertex it is sent.
+template <typename Keep>
+MeshPtr KeepFaces(const Mesh& mesh, Keep keep) {
+  const auto& v = mesh.vertices();
+  const auto& idx = mesh.indices();
   std::vector<MeshVertex> verts;
   std::vector<std::uint32_t> kept, at(v.size(), UINT32_MAX);
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-    const float* n = v[idx[i]].normal;
-    const bool top = n[1] > 0.5f, bottom = n[1] < -0.5f;
-    const bool keep = faces == BoxFaces::kTop              ? top
-                      : faces == BoxFaces::kAllButBottom ? !bottom
-                                                          : top || n[0] * side < -0.5f || n[2] < -0.5f;
-    if (!keep) continue;
+    if (!keep(v[idx[i]].normal)) continue;
     for (std::size_t k = i; k < i + 3; ++k) {
       if (at[idx[k]] == UINT32_MAX) {
         at[idx[k]] = static_cast<std::uint32_t>(verts.size());
@@ -85,6 +76,31 @@ MeshPtr GroundBox(const Vec3& size, BoxFaces faces, double side = 1) {
     }
   }
   return std::make_shared<Mesh>(std::move(verts), std::move(kept));
+}
+
+// A part standing on the ground: its bottom face, which lies on it, is never seen.
+MeshPtr Standing(const MeshPtr& mesh) {
+  return KeepFaces(*mesh, [](const float* n) { return n[1] > -0.5f; });
+}
+
+// Which faces of a box standing on the ground are sent. The bottom never is; the start's
+// fly-in, filming the road from beside it, sees every other side of the near ones.
+enum class BoxFaces { kAllButBottom, kSeenFromBehind, kTop };
+
+// `side` is -1 for a box left of the road, 1 right of it.
+MeshPtr GroundBox(const Vec3& size, BoxFaces faces, double side = 1) {
+  return KeepFaces(*Mesh::Box(size), [&](const float* n) {
+    const bool top = n[1] > 0.5f;
+    switch (faces) {
+      case BoxFaces::kTop:
+        return top;
+      case BoxFaces::kSeenFromBehind:
+        return top || n[0] * side < -0.5f || n[2] < -0.5f;
+      case BoxFaces::kAllButBottom:
+        break;
+    }
+    return n[1] > -0.5f;
+  });
 }
 
 // One renderer per stretch for the parts placed in it, merged into one mesh; `far` and `mid`,
@@ -195,7 +211,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
 
   // Roadside scenery passing by at speed: lamps, trees and buildings.
   std::vector<MeshPart> poles, lamps, trunks, crowns, blocks;
-  const auto pole = Mesh::Cylinder(0.08, 6, 8), arm = Mesh::Box({1.1, 0.08, 0.08}),
+  const auto pole = Standing(Mesh::Cylinder(0.08, 6, 8)), arm = Mesh::Box({1.1, 0.08, 0.08}),
              head = Mesh::Box({0.5, 0.12, 0.28});
   for (double z = 10; z < len - kPieceBehind; z += s.lamp_every)
     for (double side : {-1.0, 1.0}) {
@@ -203,8 +219,9 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
       poles.push_back({arm, {side * 6.05, 5.95, z}, {}});
       lamps.push_back({head, {side * 5.6, 5.88, z}, {}});
     }
-  const auto trunk = Mesh::Cylinder(0.18, 2.4, 6), crown = Mesh::Sphere(1.4, 8, 6);
-  const auto far_pole = Mesh::Cylinder(0.08, 6, 3), far_trunk = Mesh::Cylinder(0.18, 2.4, 3),
+  const auto trunk = Standing(Mesh::Cylinder(0.18, 2.4, 6)), crown = Mesh::Sphere(1.4, 8, 6);
+  const auto far_pole = Standing(Mesh::Cylinder(0.08, 6, 3)),
+             far_trunk = Standing(Mesh::Cylinder(0.18, 2.4, 3)),
              far_crown = Mesh::Sphere(1.4, 6, 4);
   int i = 0;
   for (double z = -kPieceBehind; z < len - kPieceBehind; z += s.tree_every, ++i) {
