@@ -26,15 +26,8 @@ class CoordinatorTest : public LoggedTest {
   CoordinatorTest() {
     content::SetDataDir(TS_DATA_DIR);
     content::SetPublisherBase("");
-    auto backend = std::make_unique<engine::ScriptedWebBackend>();
-    backend_ = backend.get();
-    auto sys = std::make_unique<engine::WebSystem>(std::move(backend),
-                                                   std::make_unique<engine::RecordingOpener>());
-    web_ = sys.get();
-    web_->SetNetworkMode(engine::NetworkMode::On);
+    web_ = AddScriptedWeb(ctx_.engine(), backend_);
     web_->SetLocalRoot(content::BundledPublisherDir());
-    web_->settings().background_decode = false;
-    ctx_.engine().AddSystem(std::move(sys));
     SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
     SceneManager::Register(1, "Menu", [] { CreateObject("Menu"); });
     SceneManager::Register(2, "Ingame", [] { CreateObject("Race"); });

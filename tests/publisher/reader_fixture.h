@@ -43,14 +43,7 @@ inline const std::string kMenuAdUrl = std::string(kBase) + "ads2018/Racing.xml";
 class ReaderTest : public LoggedTest {
  protected:
   ReaderTest() {
-    auto backend = std::make_unique<engine::ScriptedWebBackend>();
-    backend_ = backend.get();
-    auto sys = std::make_unique<engine::WebSystem>(std::move(backend),
-                                                   std::make_unique<engine::RecordingOpener>());
-    web_ = sys.get();
-    web_->SetNetworkMode(engine::NetworkMode::On);
-    web_->settings().background_decode = false;  // every answer ends on a known frame
-    ctx_.engine().AddSystem(std::move(sys));
+    web_ = AddScriptedWeb(ctx_.engine(), backend_);  // every answer ends on a known frame
     ads_.SetLocations(kBase, GameCategory::Racing);
   }
 

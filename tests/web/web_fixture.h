@@ -13,6 +13,7 @@
 #include "common/logged_test.h"
 #include "engine/gfx/png_codec.h"
 #include "engine/headless/loopback_server.h"
+#include "engine/headless/scripted_web.h"
 #include "engine/headless/test_context.h"
 #include "engine/web/web_system.h"
 
@@ -28,6 +29,21 @@ inline std::string PngBytes(int w, int h) {
   std::string s((std::istreambuf_iterator<char>(in)), {});
   std::filesystem::remove(path);
   return s;
+}
+
+// Adds to `engine` a web service answering from a script (returned in `backend`), with the
+// network on, a recording link opener and every answer decoded on the frame it ends.
+inline engine::WebSystem* AddScriptedWeb(engine::Engine& engine,
+                                         engine::ScriptedWebBackend*& backend) {
+  auto scripted = std::make_unique<engine::ScriptedWebBackend>();
+  backend = scripted.get();
+  auto sys = std::make_unique<engine::WebSystem>(std::move(scripted),
+                                                 std::make_unique<engine::RecordingOpener>());
+  engine::WebSystem* web = sys.get();
+  web->SetNetworkMode(engine::NetworkMode::On);
+  web->settings().background_decode = false;
+  engine.AddSystem(std::move(sys));
+  return web;
 }
 
 class WebTest : public LoggedTest {
