@@ -39,7 +39,8 @@ TEST(Mipmaps, EachTexelIsTheRoundedMeanOfTheBlockAbove) {
   };
   for (const Case& c : cases) {
     int w = c.w, h = c.h;
-    const std::vector<std::uint8_t> got = HalveLevel(Grey(c.in), w, h);
+    const std::vector<std::uint8_t> in = Grey(c.in);
+    const std::vector<std::uint8_t> got = HalveLevel(in.data(), w, h);
     EXPECT_EQ(w, c.want_w) << c.what;
     EXPECT_EQ(h, c.want_h) << c.what;
     EXPECT_EQ(got, Grey(c.want)) << c.what;

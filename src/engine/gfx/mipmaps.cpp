@@ -7,7 +7,7 @@
 
 namespace ts::engine::gfx {
 
-std::vector<std::uint8_t> HalveLevel(const std::vector<std::uint8_t>& rgba, int& w, int& h) {
+std::vector<std::uint8_t> HalveLevel(const std::uint8_t* rgba, int& w, int& h) {
   const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * nh * 4);
   auto at = [&](int x, int y, int c) {
@@ -29,10 +29,10 @@ std::vector<std::uint8_t> HalveLevel(const std::vector<std::uint8_t>& rgba, int&
 void UploadWithMipmaps(int w, int h, const std::uint8_t* rgba) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  std::vector<std::uint8_t> level(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+  std::vector<std::uint8_t> level;
   int lw = w, lh = h;
   for (GLint n = 1; lw > 1 || lh > 1; ++n) {
-    level = HalveLevel(level, lw, lh);
+    level = HalveLevel(n == 1 ? rgba : level.data(), lw, lh);
     glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
   }
 }

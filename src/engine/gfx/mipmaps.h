@@ -8,7 +8,7 @@ namespace ts::engine::gfx {
 
 // The level below `rgba` (w x h, RGBA8): each texel the rounded mean of the 2 x 2 block above
 // it (a 1-texel edge repeats where a side is odd or already 1); the new size goes in w and h.
-std::vector<std::uint8_t> HalveLevel(const std::vector<std::uint8_t>& rgba, int& w, int& h);
+std::vector<std::uint8_t> HalveLevel(const std::uint8_t* rgba, int& w, int& h);
 
 // Uploads `rgba` as level 0 of the bound GL_TEXTURE_2D and every smaller level down to 1 x 1.
 //
