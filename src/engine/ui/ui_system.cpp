@@ -522,7 +522,9 @@ void UiSystem::DrawOverlay(int fb_width, int fb_height) {
     }
   }
   const std::vector<CanvasLayout> layouts = Layout(fb_width, fb_height);
-  BuildDrawList(layouts, &fonts(), *atlas_, Engine::Get().clock().real_time, *draw_list_);
+  Selectable* focus = selected_.Get();
+  if (focus && (!focus->enabled() || !focus->gameObject().activeInHierarchy())) focus = nullptr;
+  BuildDrawList(layouts, &fonts(), *atlas_, Engine::Get().clock().real_time, *draw_list_, focus);
   const GlRenderer::Stats s = renderer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
   stats_ = {s.draw_calls, s.vertices, s.texture_uploads};
 }
