@@ -51,10 +51,13 @@ class Drawn : public ::testing::Test {
     int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
     bool empty() const { return r < 0; }
   };
-  Box LitBox() const {
+  // Within [x0, x1) x [y0, y1) when given.
+  Box LitBox(int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
     Box box;
-    for (int y = 0; y < gl.height(); ++y)
-      for (int x = 0; x < gl.width(); ++x) {
+    if (x1 < 0) x1 = gl.width();
+    if (y1 < 0) y1 = gl.height();
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
         const std::uint8_t* p = At(x, y);
         if (p[0] + p[1] + p[2] > 40) {
           box.l = std::min(box.l, x);
@@ -344,7 +347,8 @@ TEST_F(Drawn, AFocusedFieldShowsItsCaret) {
   EXPECT_TRUE(LitBox().empty());
   field->ActivateInputField();
   Draw();  // the caret blinks on for the first half of every real second
-  Box caret = LitBox();
+  // Inside the field: its focus ring lies around it.
+  Box caret = LitBox(100, 100, 400, 150);
   ASSERT_FALSE(caret.empty());
   EXPECT_LE(caret.l, 103);
   EXPECT_LE(caret.r - caret.l, 3);
@@ -352,7 +356,7 @@ TEST_F(Drawn, AFocusedFieldShowsItsCaret) {
   ui.TypeText("AB");
   ctx.StepFrames(1);
   Draw();
-  const Box text = LitBox();
+  const Box text = LitBox(100, 100, 400, 150);
   EXPECT_GT(text.r, caret.r + 30);  // the text, with the caret after it
 }
 
