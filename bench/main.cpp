@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm-bench [--json] [NAME...]: the performance scenarios, a program of their own so
 // the game links no test server. `throttlestorm bench ...` runs this with the same flags.
 #include <string>

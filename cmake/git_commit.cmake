@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run at build time: writes OUT, a header defining TS_GIT_COMMIT as the commit the source tree
 # SRC is checked out at (with "-modified" when tracked files differ from it), or "" when SRC is
 # not the top of a git checkout (a release tarball, or a tarball unpacked inside some other

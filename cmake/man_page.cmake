@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run at build time: writes the manual page OUT (section 6) from the game's own --help texts, so
 # the page says what the binary BIN does. VERSION is the game's version.
 function(help_of out)

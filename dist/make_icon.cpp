@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the game's icon as a PNG: `ts_make_icon FILE [SIZE]`. Run at build time for each
 // installed size; the picture is ours, drawn in code (src/engine/gfx/app_icon.cpp).
 #include <cstdio>

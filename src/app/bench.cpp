@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm bench [--json] [NAME...]: named performance scenarios (throttlestorm-bench).
 #include <sched.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's log file: `play` keeps one in the player's state folder (the last three runs'),
 // `--log FILE` writes to FILE and `--log -` to standard error alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm [play|sim|bench] ...: one binary for the game, headless races and benchmarks.
 #include <unistd.h>
 

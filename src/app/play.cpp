@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm play: the game in a window.
 #include <cstdio>
 #include <optional>

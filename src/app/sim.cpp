@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm sim: a headless race driven by an input script, ending with a JSON report.
 #include <chrono>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/version.h"
 
 #include "ts_git_commit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's version, and the commit a build from a checkout was made from: shown by
 // `--version` and written into reports and logs so a bug report says what it came from.
 #pragma once

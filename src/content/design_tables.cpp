@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/design_tables.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>

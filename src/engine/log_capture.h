@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collects log lines while alive (tests), and sets how chatty the log is.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version a bug report carries, and the log file a player attaches to one.
 #include <gtest/gtest.h>
 

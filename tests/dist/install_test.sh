@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # `cmake --install` gives a game that runs from any directory, with its desktop entry, metadata,
 # icons at every size, manual page and licence texts.
 # usage: install_test.sh CMAKE BUILD_DIR APP_ID BINDIR DATADIR

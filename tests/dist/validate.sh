@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: validate.sh desktop|metainfo|man FILE
 # Runs the distribution's own checker on FILE and fails on anything it says; exit 77 (skipped)
 # when the checker is not installed (scripts/deps installs them).

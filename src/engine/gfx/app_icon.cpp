@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/gfx/app_icon.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's icon, a motorbike under a lightning bolt on a night-road tile, drawn in code at
 // any size: the installed icons (dist/make_icon.cpp) and the window's own icon are this picture.
 #pragma once

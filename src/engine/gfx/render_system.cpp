@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window and context lifetime, the frame hooks, full screen and picture capture.
 #include "engine/gfx/render_system.h"
 
