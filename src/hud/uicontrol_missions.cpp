@@ -140,18 +140,16 @@ void UIcontrol::Showmissiontimer() {
 }
 
 void UIcontrol::ShowmissionFinished() {
-  // A kill by a shot still in flight after the race was lost comes too late to win it.
-  if (ended_) {
-    Log::Info("------- mission target met after the results page; the race stays as it ended");
-    return;
-  }
+  // A kill by a shot still in flight, or a survival timer running out, after the race was lost
+  // comes too late to win it.
+  if (!Settle(Raceoutcome::Won, "mission target met")) return;
+  CloseResumeOffer();
   CancelInvoke("Showmissiontimer");
   SetText(MissionText, "MISSION COMPLETED!");
   Invoke("ShowMissionObjOnComplete", 1.5);
   Show(Missiontimerobj, false);
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Invoke("Stopgamenow", 3);
   Invoke("Showresultspage", 4);
-  Challengefailed = false;
   mission_completed = true;
   // Only the newest unlocked mission pays and unlocks the next; the unlock is stored now, the
   // reward goes with the race's coins when the results page pays them.
@@ -192,11 +190,10 @@ void UIcontrol::StartMultiplayer() {
 }
 
 void UIcontrol::ShowmultiplayerLevelfinished() {
-  // Later arrivals schedule the end again (a rider first, then the player); the race ends once.
-  if (versus_finished) {
-    Log::Info("------- head-to-head race already over; a later arrival changes nothing");
+  // Later arrivals schedule the end again (a rider first, then the player), and a race the
+  // results page already closed is over too: the race ends once.
+  if (!Settle(Challengefailed ? Raceoutcome::Lost : Raceoutcome::Won, "head-to-head finish"))
     return;
-  }
   versus_finished = true;
   SetText(MissionText, "CHALLENGE COMPLETED!");
   Show(Missionobj, true);
