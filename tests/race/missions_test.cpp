@@ -299,11 +299,14 @@ struct RewardCase {
   int unlocked;  // "CarsTotalchallengesunlocked" before
   int mission;
   bool paid;
+  int after;  // "CarsTotalchallengesunlocked" after
 };
 
 TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
-  for (const RewardCase c : {RewardCase{1, 0, true}, RewardCase{3, 0, false},
-                             RewardCase{3, 1, false}, RewardCase{3, 2, true}}) {
+  // A negative count (no build writes one) reads as none unlocked.
+  for (const RewardCase c : {RewardCase{1, 0, true, 2}, RewardCase{3, 0, false, 3},
+                             RewardCase{3, 1, false, 3}, RewardCase{3, 2, true, 4},
+                             RewardCase{-5, 0, true, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.unlocked << " unlocked, mission " << c.mission);
     PlayerPrefs::SetInt("CarsTotalcash", 0);
     PlayerPrefs::SetInt("CarsTotalchallengesunlocked", c.unlocked);
@@ -311,7 +314,7 @@ TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
     At(5.2);
     Gamecontrol::Collectedcoins = 37;
     ui().ShowmissionFinished();
-    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.unlocked + (c.paid ? 1 : 0));
+    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.after);
     EXPECT_EQ(Gamecontrol::Collectedcoins, 37 + (c.paid ? 300 : 0));
     // The unlock is stored at once; the coins only with the results page 4 s later.
     EXPECT_EQ(Upgradepage::CheckCash(), 0);
