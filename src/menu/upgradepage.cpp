@@ -74,6 +74,10 @@ void Upgradepage::Addcash(int Cashvalue) {
   PlayerPrefs::SetInt(Totalcash, SaturatingAdd(CheckCash(), Cashvalue));
 }
 
+PlayerPrefs::Batch& Upgradepage::Addcash(int Cashvalue, PlayerPrefs::Batch& with) {
+  return with.SetInt(Totalcash, SaturatingAdd(CheckCash(), Cashvalue));
+}
+
 void Upgradepage::Deductcash(int Cashvalue) {
   PlayerPrefs::SetInt(Totalcash, SaturatingAdd(CheckCash(), -static_cast<long long>(Cashvalue)));
 }
