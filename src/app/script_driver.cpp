@@ -50,6 +50,14 @@ bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& fl
   return true;
 }
 
+bool PressHandler(const std::string& name, std::optional<int> number,
+                  const std::function<void(const std::string&)>& heard) {
+  if (name == "FireUp") engine::Engine::Get().input().pointer_up = true;
+  if (!(number ? PressScriptHandler(name, *number) : PressScriptHandler(name))) return false;
+  if (heard) heard(number ? fmt::format("{} {}", name, *number) : name);
+  return true;
+}
+
 // Driver ------------------------------------------------------------------------------------
 
 ScriptDriver::ScriptDriver(std::vector<ScriptEvent> events, std::string command)
@@ -103,12 +111,8 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       }
       return;
     case ScriptEvent::Kind::Handler:
-      // A released fire button is a lifted finger: held beams end on it.
-      if (ev.handler == "FireUp") input.pointer_up = true;
-      if (ev.number ? PressScriptHandler(ev.handler, *ev.number) : PressScriptHandler(ev.handler)) {
-        if (on_handler)
-          on_handler(ev.number ? fmt::format("{} {}", ev.handler, *ev.number) : ev.handler);
-      } else if (unanswered_.insert(ev.handler).second) {
+      if (!PressHandler(ev.handler, ev.number, on_handler) &&
+          unanswered_.insert(ev.handler).second) {
         Log::Warning("{}: nothing showing answers '{}' (line {})", command_, ev.handler, ev.line);
       }
       return;

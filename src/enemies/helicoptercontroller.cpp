@@ -75,6 +75,11 @@ void HelicopterController::Update() {
             static_cast<float>(dt));
 }
 
+void HelicopterController::FixedUpdate() {
+  if (Gamecontrol::Gamestopnow && !IsCrashed)
+    if (Rigidbody* rb = HeliRigidBody.Get()) Halt(*rb);
+}
+
 void HelicopterController::DecreasePlayerHealth(bool IsFromPlayerBullet) {
   Hurt(IsBasicEnemy ? 10.0f : 1.0f, IsFromPlayerBullet);
 }

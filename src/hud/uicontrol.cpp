@@ -279,6 +279,7 @@ void UIcontrol::Showmoregamesfunc() {
 }
 
 void UIcontrol::Showresumepage() {
+  if (outcome_ != Raceoutcome::Open) return;  // a won race has nothing to resume
   if (Image* g = Glasseffectimage.Get()) g->gameObject().SetActive(false);
   Show(Ingamecontrols, true);
   Show(Resumpageset, true);
@@ -293,7 +294,7 @@ void UIcontrol::FixedUpdate() {
   if (Image* ring = Resumeimage.Get()) ring->fillAmount = resettimervalue / 5.0;
   if (resettimervalue <= 0) {
     page->SetActive(false);
-    Challengefailed = true;
+    Settle(Raceoutcome::Lost, "resume offer run out");
     Showresultspage();
     resettimervalue = 5;
   }
@@ -308,7 +309,9 @@ void UIcontrol::watchvideobuttonclicked() {
 }
 
 void UIcontrol::OnResumeVideo(bool rewarded) {
-  if (!rewarded || ended_) return;
+  // A race decided while the video played (a kill landing, a survival timer running out) stays
+  // as it ended.
+  if (!rewarded || outcome_ != Raceoutcome::Open) return;
   Resumegamenow();
   if (Menupage::Missionmode && Missiontype == 3) {
     Missiontimervalue = 20;
@@ -321,7 +324,7 @@ void UIcontrol::OnResumeVideo(bool rewarded) {
 }
 
 void UIcontrol::Resumegamenow() {
-  if (ended_) return;
+  if (outcome_ != Raceoutcome::Open) return;
   Show(Resumpageset, false);
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Invoke("Resumegamenow", 5);
   countdown_ = StartCoroutine(Countdown());

@@ -26,6 +26,11 @@ class Image;
 class Light;
 class Text;
 
+// How a race came out. Its first end decides it, the objective met (a mission completed, the
+// head-to-head won) or the loss (the head-to-head lost, the resume offer run out, the results
+// page opened by any other way); banner, results page, pay-out and unlock follow that one.
+enum class Raceoutcome { Open, Won, Lost };
+
 class UIcontrol : public Component {
  public:
   UIcontrol();
@@ -183,6 +188,7 @@ class UIcontrol : public Component {
   int mission_reward = 0;        // the mission reward added to the race's coins (first completion)
   bool versus_finished = false;  // ShowmultiplayerLevelfinished ran
   int versus_reward = 0;         // the head-to-head reward added to the race's coins (a win)
+  Raceoutcome outcome() const { return outcome_; }
 
  private:
   void Show(const Handle<GameObject>& o, bool on);
@@ -190,6 +196,11 @@ class UIcontrol : public Component {
   void EndStartAndResume();
   void ListResults();
   float Rivaldistance() const;
+  // Decides the race's outcome, and with it Challengefailed, unless an earlier end did: then
+  // it logs the later one and returns false, and the caller leaves the race as it ended.
+  bool Settle(Raceoutcome o, const char* what);
+  // The resume offer, open or still to come, has nothing left to resume once the race is won.
+  void CloseResumeOffer();
   void ReadDesktopKeys();
   void ShowTouchcontrols();
   void ShowGauges();
@@ -199,6 +210,7 @@ class UIcontrol : public Component {
   // The results page has shown: the race's coins went into the balance, and nothing starts or
   // resumes the race any more.
   bool ended_ = false;
+  Raceoutcome outcome_ = Raceoutcome::Open;
   bool fire_held_ = false;  // the fire key as last seen
   RoutineId countdown_;     // the countdown running, if any
   mutable float last_rival_ = 0;  // the rival marker's distance while no rider is on the road

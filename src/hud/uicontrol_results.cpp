@@ -38,6 +38,10 @@ void UIcontrol::Showresultspage() {
     return;
   }
   ended_ = true;
+  // Reached without an end deciding it (the home button, a crashed-out head-to-head), the race
+  // is settled as it stands: lost unless something already cleared Challengefailed.
+  if (outcome_ == Raceoutcome::Open)
+    Settle(Challengefailed ? Raceoutcome::Lost : Raceoutcome::Won, "results page");
   const bool mission = Menupage::Missionmode;
   const bool won = !mission || !Challengefailed;
   Show(Multiplayertextobj, won);
@@ -106,6 +110,22 @@ void UIcontrol::EndStartAndResume() {
   CancelInvoke("Showresumepage");
   Show(Resumpageset, false);
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->CancelInvoke("Resumegamenow");
+}
+
+bool UIcontrol::Settle(Raceoutcome o, const char* what) {
+  if (outcome_ != Raceoutcome::Open) {
+    Log::Info("------- {} after the race was decided; it stays {}", what,
+              outcome_ == Raceoutcome::Won ? "won" : "lost");
+    return false;
+  }
+  outcome_ = o;
+  Challengefailed = o == Raceoutcome::Lost;
+  return true;
+}
+
+void UIcontrol::CloseResumeOffer() {
+  CancelInvoke("Showresumepage");
+  Show(Resumpageset, false);
 }
 
 void UIcontrol::Homeclicked() {

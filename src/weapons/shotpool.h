@@ -57,8 +57,8 @@ class ShotPool : public Component {
   // nullptr when every copy is in use or `obj` was never listed.
   GameObject* Spawn(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
                     WeaponKind effectType);
-  // As Spawn; with a shooter the copy's shot gets the player's (enemy's) target mask, written
-  // before "OnSpawned", so a shot that traces at once already traces with it.
+  // As Spawn; with a shooter the copy's shot gets the player's (enemy's) target mask and owner,
+  // written before "OnSpawned", so a shot that traces at once already traces with them.
   GameObject* SpawnPlayer(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
                           WeaponKind effectType, const FireController* PlayerFireRef);
   GameObject* SpawnAI(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
@@ -77,7 +77,7 @@ class ShotPool : public Component {
     Handle<GameObject> obj;
   };
   GameObject* Take(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
-                   WeaponKind kind, std::uint32_t mask, bool configure);
+                   WeaponKind kind, std::uint32_t mask, bool configure, bool player);
   Copy* Free(std::vector<Copy>& copies);
   Copy MakeCopy(GameObject* o);
 

@@ -139,5 +139,34 @@ TEST_F(Versus, TheRivalMarkerFollowsTheRiderNearestTheCheckpoint) {
               (ui().Multiplayertargetdistance - left2) * 400 / ui().Multiplayertargetdistance, 2);
 }
 
+// The player crashed out: the stopped race holds the riders where they are (a body left with its
+// last velocity would glide on and cross the line minutes later), and the results page that
+// follows settles the race as lost; an arrival after it changes nothing.
+TEST_F(Versus, TheStoppedRaceHoldsTheRidersAndItsResultsPageSettlesIt) {
+  LoadVersus();
+  Seconds(5.1);
+  AIcontrol& ai = Rider(true, 30);
+  Seconds(1);
+  bike().DecreasePlayerHealth(100);
+  Seconds(2.1);
+  ASSERT_TRUE(Gamecontrol::Gamestopnow);
+  const double held = ai.transform().position().z;
+  Seconds(3);
+  EXPECT_NEAR(ai.transform().position().z, held, 1e-6) << "the rider glided on";
+  Seconds(4.5);  // the offer, open 4 s after the crash, runs out 5 s later
+  ASSERT_TRUE(Shown(ui().Levelcompleteset));
+  EXPECT_EQ(ui().outcome(), Raceoutcome::Lost);
+  EXPECT_TRUE(ui().Challengefailed);
+  // A rider reaching the line now (as one gliding on would) does not count.
+  auto* line = Gate().GetComponentInChildren<BoxCollider>(true);
+  ASSERT_TRUE(line);
+  ai.OnTriggerEnter(*line);
+  Seconds(3);
+  EXPECT_EQ(ui().Playerpostion, 0);
+  EXPECT_FALSE(ui().versus_finished);
+  EXPECT_EQ(ui().outcome(), Raceoutcome::Lost);
+  EXPECT_EQ(ui().results_pay_outs, 1);
+}
+
 }  // namespace
 }  // namespace ts::testing

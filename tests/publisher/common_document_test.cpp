@@ -128,6 +128,38 @@ TEST_F(ReaderTest, MoreThanSixPageSwitchesKeepTheFirstSixWithAWarning) {
   EXPECT_EQ(host_.push_ids.size(), 1u);  // the reading went on
 }
 
+TEST_F(ReaderTest, ADelayOutsideItsRangeKeepsTheBuiltInValueAndTheReadingGoesOn) {
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {R"(Addelay="60")", R"(Addelay="-2147483648")"},
+      {R"(Addelay="60")", R"(Addelay="-1")"},
+      {R"(Addelay="60")", R"(Addelay="2147483647")"},
+      {R"(lcaddelay="2.5")", R"(lcaddelay="-3")"},
+      {R"(upldelay="4.5")", R"(upldelay="1e30")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    ads_ = AdSettings();
+    ads_.SetLocations(kBase, GameCategory::Racing);
+    ads_.LsAdDelay = 1;
+    ads_.UpgradeAdDelay = 2;
+    host_ = RecordingHost();
+    Script(kCommonUrl, With(kCommon, c.from, c.to));
+    Run();
+    const bool spacing = std::string(c.from).starts_with("Addelay");
+    EXPECT_EQ(ads_.AdDelay, spacing ? 90 : 60);
+    EXPECT_FLOAT_EQ(ads_.LastAdShownTime, spacing ? -90.f : -60.f);
+    EXPECT_FLOAT_EQ(ads_.LcAdDelay, std::string(c.from).starts_with("lc") ? 0.f : 2.5f);
+    const bool upl = std::string(c.from).starts_with("upl");
+    EXPECT_FLOAT_EQ(ads_.LsAdDelay, upl ? 1.f : 4.5f);
+    EXPECT_FLOAT_EQ(ads_.UpgradeAdDelay, upl ? 2.f : 4.5f);
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "is outside"));
+    EXPECT_EQ(ads_.ShareUrl, "https://publisher.example/share");  // the reading went on
+  }
+}
+
 TEST_F(ReaderTest, EntityDeclarationsAreInert) {
   const std::string hostile = R"(<?xml version="1.0"?>
 <!DOCTYPE GameData [
