@@ -28,6 +28,22 @@ std::string With(std::string doc, const std::string& from, const std::string& to
   return doc;
 }
 
+TEST(DocumentLocations, ABaseNamesAFolderWithOrWithoutItsTrailingSlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://cdn.example/pub", "https://cdn.example/pub/ads2018/"},
+      {"https://cdn.example/pub/", "https://cdn.example/pub/ads2018/"},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/ads2018/"},
+      {"file:///opt/throttlestorm/publisher/", "file:///opt/throttlestorm/publisher/ads2018/"},
+  };
+  for (const auto& [base, folder] : cases) {
+    SCOPED_TRACE(base);
+    AdSettings a;
+    a.SetLocations(base, GameCategory::Casual);
+    EXPECT_EQ(a.AllCommonUrl, std::string(folder) + "allcomman.xml");
+    EXPECT_EQ(a.MenuAdUrl, std::string(folder) + "Casual.xml");
+  }
+}
+
 TEST_F(ReaderTest, AGoodCommonDocumentSetsEveryValue) {
   Script(kCommonUrl, kCommon);
   Script(std::string(kBase) + "ads2018/pics/a.png", PngBytes(4, 4));
