@@ -207,6 +207,7 @@ void UIcontrol::ShowmultiplayerLevelfinished() {
   }
   Show(Multiplayertextobj, true);
   if (!Challengefailed) {
+    versus_reward = Multiplayerrewardvalue;
     Gamecontrol::Collectedcoins += Multiplayerrewardvalue;
     SetText(Multiplayertext, "YOU WON!");
   }
