@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Mission objectives, the mission timer and the head-to-head race to the checkpoint, and the
 // announcements that end them; the results page they lead to is in uicontrol_results.cpp.
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
+#include "platform/stored_number.h"
 #include "platform/ui.h"
 #include "race/gamecontrol.h"
 
@@ -151,9 +154,11 @@ void UIcontrol::ShowmissionFinished() {
   mission_completed = true;
   // Only the newest unlocked mission pays and unlocks the next; the unlock is stored now, the
   // reward goes with the race's coins when the results page pays them.
-  const int unlocked = PlayerPrefs::GetInt(Upgradepage::Totalchallengesunlocked, 0);
+  // A count: a negative one reads as none unlocked, and at the top of the range it stays.
+  const int unlocked =
+      PlayerPrefs::GetIntInRange(Upgradepage::Totalchallengesunlocked, 0, INT_MAX, 0);
   if (Missionnumber + 1 < unlocked) return;
-  PlayerPrefs::SetInt(Upgradepage::Totalchallengesunlocked, unlocked + 1);
+  if (unlocked < INT_MAX) PlayerPrefs::SetInt(Upgradepage::Totalchallengesunlocked, unlocked + 1);
   const auto n = static_cast<std::size_t>(Missionnumber);
   if (Missionnumber >= 0 && n < Allmissions.size()) {
     mission_reward = Allmissions[n].Missionrewardvalue;
@@ -202,6 +207,7 @@ void UIcontrol::ShowmultiplayerLevelfinished() {
   }
   Show(Multiplayertextobj, true);
   if (!Challengefailed) {
+    versus_reward = Multiplayerrewardvalue;
     Gamecontrol::Collectedcoins += Multiplayerrewardvalue;
     SetText(Multiplayertext, "YOU WON!");
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Missions: the set-up's texts, counters and pictures, the timer's ticks and format, how each
 // kind ends, the mended resume tick, the reward rule, and the results page shown once.
 #include "enemies/createaiplayer.h"
@@ -299,11 +300,14 @@ struct RewardCase {
   int unlocked;  // "CarsTotalchallengesunlocked" before
   int mission;
   bool paid;
+  int after;  // "CarsTotalchallengesunlocked" after
 };
 
 TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
-  for (const RewardCase c : {RewardCase{1, 0, true}, RewardCase{3, 0, false},
-                             RewardCase{3, 1, false}, RewardCase{3, 2, true}}) {
+  // A negative count (no build writes one) reads as none unlocked.
+  for (const RewardCase c : {RewardCase{1, 0, true, 2}, RewardCase{3, 0, false, 3},
+                             RewardCase{3, 1, false, 3}, RewardCase{3, 2, true, 4},
+                             RewardCase{-5, 0, true, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.unlocked << " unlocked, mission " << c.mission);
     PlayerPrefs::SetInt("CarsTotalcash", 0);
     PlayerPrefs::SetInt("CarsTotalchallengesunlocked", c.unlocked);
@@ -311,13 +315,18 @@ TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
     At(5.2);
     Gamecontrol::Collectedcoins = 37;
     ui().ShowmissionFinished();
-    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.unlocked + (c.paid ? 1 : 0));
+    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.after);
     EXPECT_EQ(Gamecontrol::Collectedcoins, 37 + (c.paid ? 300 : 0));
     // The unlock is stored at once; the coins only with the results page 4 s later.
     EXPECT_EQ(Upgradepage::CheckCash(), 0);
     Seconds(4.1);
     EXPECT_EQ(Upgradepage::CheckCash(), 37 + (c.paid ? 300 : 0));
-    EXPECT_EQ(ui().Collectedcoins->text, std::to_string(37 + (c.paid ? 300 : 0)));
+    // The page names each addition: the coins ridden and, when paid, the reward.
+    EXPECT_EQ(ui().Collectedcoins->text, "37");
+    EXPECT_EQ(ui().Missionrewardtext->gameObject().activeInHierarchy(), c.paid);
+    if (c.paid) {
+      EXPECT_EQ(ui().Missionrewardtext->text, "300");
+    }
   }
 }
 
