@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy rider's steps in the order a race meets them: start, speed keeping, firing,
 // avoidance and movement, damage, crash, contacts.
 #include "enemies/aicontrol.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -288,7 +290,7 @@ void AIcontrol::Makecrashfalse() {
   SetPlayerHealth();
   gameObject().SetActive(false);
   // Never reactivated: its object is freed, so a long race's memory stays flat.
-  Destroy(&gameObject());
+  FreeObject(gameObject());
 }
 
 Transform& AIcontrol::BlastHolder() {

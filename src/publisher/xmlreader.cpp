@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/xmlreader.h"
 
 #include <charconv>
@@ -158,9 +159,12 @@ std::string_view MenuAdFileName(GameCategory c) {
 }
 
 void AdSettings::SetLocations(std::string_view base, GameCategory category) {
-  AllCommonUrl = std::string(base) + std::string(kPublisherFolder) + "allcomman.xml";
-  MenuAdUrl =
-      std::string(base) + std::string(kPublisherFolder) + std::string(MenuAdFileName(category));
+  // The base names a folder: "https://host/pub" holds "ads2018/", it is not a prefix of it.
+  std::string folder(base);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  folder += kPublisherFolder;
+  AllCommonUrl = folder + "allcomman.xml";
+  MenuAdUrl = folder + std::string(MenuAdFileName(category));
 }
 
 const char* ConfigStateName(ConfigState s) {

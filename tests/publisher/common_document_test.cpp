@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common document: every value reaches its setting, a value that cannot be read stops the
 // reading there, and nothing in a document reaches outside it.
 #include <gtest/gtest.h>
@@ -26,6 +27,22 @@ std::string With(std::string doc, const std::string& from, const std::string& to
   EXPECT_NE(at, std::string::npos) << from;
   if (at != std::string::npos) doc.replace(at, from.size(), to);
   return doc;
+}
+
+TEST(DocumentLocations, ABaseNamesAFolderWithOrWithoutItsTrailingSlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://cdn.example/pub", "https://cdn.example/pub/ads2018/"},
+      {"https://cdn.example/pub/", "https://cdn.example/pub/ads2018/"},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/ads2018/"},
+      {"file:///opt/throttlestorm/publisher/", "file:///opt/throttlestorm/publisher/ads2018/"},
+  };
+  for (const auto& [base, folder] : cases) {
+    SCOPED_TRACE(base);
+    AdSettings a;
+    a.SetLocations(base, GameCategory::Casual);
+    EXPECT_EQ(a.AllCommonUrl, std::string(folder) + "allcomman.xml");
+    EXPECT_EQ(a.MenuAdUrl, std::string(folder) + "Casual.xml");
+  }
 }
 
 TEST_F(ReaderTest, AGoodCommonDocumentSetsEveryValue) {
