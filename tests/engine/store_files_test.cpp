@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files the store meets that are not quite its own: another program's database, rows written by
 // another version or tool that the game cannot read, and the services file's faults, told by
 // what they really touch.
