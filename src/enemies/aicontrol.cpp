@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -288,7 +289,7 @@ void AIcontrol::Makecrashfalse() {
   SetPlayerHealth();
   gameObject().SetActive(false);
   // Never reactivated: its object is freed, so a long race's memory stays flat.
-  Destroy(&gameObject());
+  FreeObject(gameObject());
 }
 
 Transform& AIcontrol::BlastHolder() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
@@ -146,7 +147,7 @@ void HelicopterController::Makecrashfalse() {
   PlayerHealth = 100;
   SetPlayerHealth();
   gameObject().SetActive(false);
-  Destroy(&gameObject());  // never reactivated; freed so memory stays flat
+  FreeObject(gameObject());  // never reactivated; freed so memory stays flat
 }
 
 void HelicopterController::HashState(StateHasher& h) const {

@@ -206,6 +206,7 @@ void UIcontrol::ShowmultiplayerLevelfinished() {
   }
   Show(Multiplayertextobj, true);
   if (!Challengefailed) {
+    versus_reward = Multiplayerrewardvalue;
     Gamecontrol::Collectedcoins += Multiplayerrewardvalue;
     SetText(Multiplayertext, "YOU WON!");
   }

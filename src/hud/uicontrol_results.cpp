@@ -19,6 +19,10 @@ namespace {
 // Leaving the race opens the menu, which reopens the page the race was chosen on.
 constexpr const char* kLeaveScene = "Menu";
 
+void SetText(const Handle<Text>& t, std::string s) {
+  if (Text* x = t.Get()) x->text = std::move(s);
+}
+
 std::string Whole(double v) {
   return std::to_string(static_cast<long long>(std::ceil(v)));
 }
@@ -46,7 +50,7 @@ void UIcontrol::Showresultspage() {
     t->text = mission && !Challengefailed ? "NEXT CHALLENGE" : "TRY AGAIN";
   Show(Ingamecontrols, false);
   Show(Levelcompleteset, true);
-  if (Text* t = Collectedcoins.Get()) t->text = std::to_string(Gamecontrol::Collectedcoins);
+  ListResults();
   if (Text* t = Travelleddistance.Get()) t->text = Whole(Gamecontrol::Travelleddistance);
   if (Text* t = Overtakecounttext.Get())
     t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
@@ -69,6 +73,25 @@ void UIcontrol::Showresultspage() {
     ads->ShowLCMoreGames();
     ads->RunActions(PageType::LC, Nooftimesintogame,
                     static_cast<int>(std::ceil(Gamecontrol::Travelleddistance)));
+  }
+}
+
+// Each addition to the balance on its own row: the coins picked up on the road, then the
+// rewards this race paid, which went into the race's coins when they were won.
+void UIcontrol::ListResults() {
+  const int ridden = Gamecontrol::Collectedcoins - mission_reward - versus_reward;
+  SetText(Collectedcoins, std::to_string(ridden));
+  SetText(Missionrewardtext, std::to_string(mission_reward));
+  SetText(Multiplayerrewardtext, std::to_string(versus_reward));
+  double y = -130;
+  for (std::size_t i = 0; i < Resultrows.size(); ++i) {
+    GameObject* row = Resultrows[i].Get();
+    if (!row) continue;
+    const bool shown = (i != 1 || mission_reward != 0) && (i != 2 || versus_reward != 0);
+    row->SetActive(shown);
+    if (!shown) continue;
+    row->transform().SetLocalPosition({0, y, 0});
+    y -= 58;
   }
 }
 

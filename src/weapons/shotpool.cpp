@@ -169,6 +169,36 @@ void ShotPool::Despawn(GameObject* obj) {
   obj->SetActive(false);
 }
 
+void ShotPool::ReturnHeld(GameObject& holder) {
+  std::vector<Handle<GameObject>> held;
+  for (PoolMember* m : holder.GetComponentsInChildren<PoolMember>(true))
+    if (&m->gameObject() != &holder) held.emplace_back(&m->gameObject());
+  // Returning a beam returns the loop sound it holds too; each copy is returned once.
+  for (Handle<GameObject>& h : held)
+    if (GameObject* o = h.Get(); o && o->activeSelf()) Despawn(o);
+  for (Handle<GameObject>& h : held)
+    if (GameObject* o = h.Get()) o->transform().SetParent(&transform(), false);
+}
+
+namespace {
+template <class Copies>
+int Alive(const Copies& copies) {
+  int n = 0;
+  for (const auto& c : copies) n += c.obj.Get() != nullptr;
+  return n;
+}
+}  // namespace
+
+int ShotPool::Copies(std::string_view obj) const {
+  auto it = pool.find(obj);
+  return it == pool.end() ? 0 : Alive(it->second);
+}
+
+int ShotPool::Copies(const AudioClip* clip) const {
+  auto it = audioPool.find(clip);
+  return it == audioPool.end() ? 0 : Alive(it->second);
+}
+
 int ShotPool::InUse(std::string_view obj) const {
   auto it = pool.find(obj);
   if (it == pool.end()) return 0;

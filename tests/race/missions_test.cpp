@@ -320,7 +320,12 @@ TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
     EXPECT_EQ(Upgradepage::CheckCash(), 0);
     Seconds(4.1);
     EXPECT_EQ(Upgradepage::CheckCash(), 37 + (c.paid ? 300 : 0));
-    EXPECT_EQ(ui().Collectedcoins->text, std::to_string(37 + (c.paid ? 300 : 0)));
+    // The page names each addition: the coins ridden and, when paid, the reward.
+    EXPECT_EQ(ui().Collectedcoins->text, "37");
+    EXPECT_EQ(ui().Missionrewardtext->gameObject().activeInHierarchy(), c.paid);
+    if (c.paid) {
+      EXPECT_EQ(ui().Missionrewardtext->text, "300");
+    }
   }
 }
 
