@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each mixer channel loops a silent carrier chunk and carries an effect that writes our
 // voice into it: resampled for pitch and Doppler, with ramped gains per ear. SDL_mixer opens
 // the device and sums the channels; the voices themselves are ours, so the pitch can change

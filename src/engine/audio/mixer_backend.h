@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL_mixer backend: plays the audio system's voices on mixer channels.
 #pragma once
 
