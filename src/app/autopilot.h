@@ -25,7 +25,7 @@ class Autopilot {
 
  private:
   // Holds the fire button while something the turret can hit is in its window.
-  void HoldFire(engine::InputState& input, const Vec3& bike);
+  void HoldFire(const Vec3& bike);
   void Press(const char* handler);
   double target_x_ = 0;
   long long frame_ = 0;

@@ -254,11 +254,10 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
   PlugServiceStandIns(game, services, progress, /*window=*/true);
-  // A window mode asked for, or saved from the settings page, wins over the game's own
-  // first-start switch.
-  std::error_code no_file;
-  game.device().window_mode_chosen =
-      window_given || std::filesystem::exists(engine::DefaultSettingsPath(), no_file);
+  // On a desktop the window mode is the player's alone: a flag, the settings page or the
+  // full-screen key choose it, and the first start opens a window. The game's own first-start
+  // switch to full screen is for phones.
+  game.device().window_mode_chosen = true;
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {

@@ -37,6 +37,13 @@ class RunClock {
 bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
                      std::string& error);
 
+// Presses an interface handler as a script line does (a released fire button is a lifted
+// finger, so held beams end), and tells `heard` its name (with the number) when something showing
+// answered it. Scripts, the autopilot and anything else that drives a race press through here,
+// so a recording hears every press and its replay makes the same ones.
+bool PressHandler(const std::string& name, std::optional<int> number,
+                  const std::function<void(const std::string&)>& heard);
+
 class ScriptDriver : public engine::System {
  public:
   // `command` names the front end in warnings ("sim", "play"). It plays into the engine that

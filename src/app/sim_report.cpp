@@ -200,9 +200,10 @@ nlohmann::ordered_json Versus() {
   j["Multiplayertargetdistance"] = ui->Multiplayertargetdistance;
   j["Multiplayerrewardvalue"] = ui->Multiplayerrewardvalue;
   j["Playerpostion"] = ui->Playerpostion;
-  j["result"] = !ui->versus_finished  ? nlohmann::ordered_json(nullptr)
-                : ui->Challengefailed ? nlohmann::ordered_json("lost")
-                                      : nlohmann::ordered_json("won");
+  // Settled once, by the first end: the finish, or the results page opening without one.
+  j["result"] = ui->outcome() == Raceoutcome::Open  ? nlohmann::ordered_json(nullptr)
+                : ui->outcome() == Raceoutcome::Lost ? nlohmann::ordered_json("lost")
+                                                     : nlohmann::ordered_json("won");
   return j;
 }
 

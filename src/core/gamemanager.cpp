@@ -44,6 +44,14 @@ void GameManager::ReturnBlastEffect(int index, const Transform& holder) {
   fx->SetActive(false);
 }
 
+void GameManager::ReturnBlastEffectsHeldBy(const Transform& holder) {
+  for (Handle<GameObject>& h : CarBlastEffect)
+    if (GameObject* fx = h.Get(); fx && fx->transform().IsChildOf(holder)) {
+      fx->transform().SetParent(nullptr, true);
+      fx->SetActive(false);
+    }
+}
+
 void GameManager::RestartBlasteffect(const Vec3& at) {
   if (GameObject* fx = Blasteffect.Get()) {
     fx->transform().SetPosition(at);

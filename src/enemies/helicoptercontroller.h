@@ -51,6 +51,7 @@ class HelicopterController : public Component, public DamageReceiver, public Tur
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void HashState(StateHasher& h) const override;
 
   GameObject* AimMarker() const override { return TargetAimObj.Get(); }

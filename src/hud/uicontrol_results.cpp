@@ -19,6 +19,10 @@ namespace {
 // Leaving the race opens the menu, which reopens the page the race was chosen on.
 constexpr const char* kLeaveScene = "Menu";
 
+void SetText(const Handle<Text>& t, std::string s) {
+  if (Text* x = t.Get()) x->text = std::move(s);
+}
+
 std::string Whole(double v) {
   return std::to_string(static_cast<long long>(std::ceil(v)));
 }
@@ -34,6 +38,10 @@ void UIcontrol::Showresultspage() {
     return;
   }
   ended_ = true;
+  // Reached without an end deciding it (the home button, a crashed-out head-to-head), the race
+  // is settled as it stands: lost unless something already cleared Challengefailed.
+  if (outcome_ == Raceoutcome::Open)
+    Settle(Challengefailed ? Raceoutcome::Lost : Raceoutcome::Won, "results page");
   const bool mission = Menupage::Missionmode;
   const bool won = !mission || !Challengefailed;
   Show(Multiplayertextobj, won);
@@ -42,7 +50,7 @@ void UIcontrol::Showresultspage() {
     t->text = mission && !Challengefailed ? "NEXT CHALLENGE" : "TRY AGAIN";
   Show(Ingamecontrols, false);
   Show(Levelcompleteset, true);
-  if (Text* t = Collectedcoins.Get()) t->text = std::to_string(Gamecontrol::Collectedcoins);
+  ListResults();
   if (Text* t = Travelleddistance.Get()) t->text = Whole(Gamecontrol::Travelleddistance);
   if (Text* t = Overtakecounttext.Get())
     t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
@@ -72,6 +80,25 @@ void UIcontrol::Showresultspage() {
   }
 }
 
+// Each addition to the balance on its own row: the coins picked up on the road, then the
+// rewards this race paid, which went into the race's coins when they were won.
+void UIcontrol::ListResults() {
+  const int ridden = Gamecontrol::Collectedcoins - mission_reward - versus_reward;
+  SetText(Collectedcoins, std::to_string(ridden));
+  SetText(Missionrewardtext, std::to_string(mission_reward));
+  SetText(Multiplayerrewardtext, std::to_string(versus_reward));
+  double y = -130;
+  for (std::size_t i = 0; i < Resultrows.size(); ++i) {
+    GameObject* row = Resultrows[i].Get();
+    if (!row) continue;
+    const bool shown = (i != 1 || mission_reward != 0) && (i != 2 || versus_reward != 0);
+    row->SetActive(shown);
+    if (!shown) continue;
+    row->transform().SetLocalPosition({0, y, 0});
+    y -= 58;
+  }
+}
+
 // Whatever would start, resume or judge the race ends with it: the mission timer, a countdown still
 // running (its end shows the controls and calls Startnow, which restarts the engine sound), a help
 // card still to come, a resume offer still to come and a resume by video still waiting out its five
@@ -87,6 +114,22 @@ void UIcontrol::EndStartAndResume() {
   CancelInvoke("Showresumepage");
   Show(Resumpageset, false);
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->CancelInvoke("Resumegamenow");
+}
+
+bool UIcontrol::Settle(Raceoutcome o, const char* what) {
+  if (outcome_ != Raceoutcome::Open) {
+    Log::Info("------- {} after the race was decided; it stays {}", what,
+              outcome_ == Raceoutcome::Won ? "won" : "lost");
+    return false;
+  }
+  outcome_ = o;
+  Challengefailed = o == Raceoutcome::Lost;
+  return true;
+}
+
+void UIcontrol::CloseResumeOffer() {
+  CancelInvoke("Showresumepage");
+  Show(Resumpageset, false);
 }
 
 void UIcontrol::Homeclicked() {

@@ -27,7 +27,7 @@ class Settingspage : public Menupanel {
   // Scene settings, set by the builder.
   Handle<GameObject> Soundon, Soundoff;
   Handle<ScrollBar> Volumebar;
-  Handle<Text> Volumetext, Windowtext, Qualitytext, Steeringtext, Warningtext;
+  Handle<Text> Volumetext, Windowtext, Qualitytext, Steeringtext, Touchbuttonstext, Warningtext;
   std::vector<Bindingrow> Bindingrows;
 
   Settingspage();
@@ -48,6 +48,7 @@ class Settingspage : public Menupanel {
   void Windowmodeclicked();
   void Qualityclicked();   // automatic, then levels 0, 1, 2
   void Steeringclicked();  // keys, stick, mouse
+  void Touchbuttonsclicked();  // the race's driving buttons: while touching, or always
   // Waits for the next key pressed, for row `row` (Escape gives up).
   void Remapkey(int row);
   // Steps row `row` to the next gamepad button.

@@ -42,6 +42,11 @@ Vec3 acceleration();
 bool GetPointerUp();
 // The platform back key (Escape, a gamepad's back button) went down this frame.
 bool BackPressed();
+// A finger touched the screen this frame (a mouse button never counts).
+bool TouchBegan();
+// A key, or a gamepad button that reaches the game (bound to a key, Jump or back), went down
+// this frame.
+bool KeyOrPadPressed();
 
 }  // namespace Input
 }  // namespace ts

@@ -19,6 +19,9 @@ struct Values {
   bool fullscreen = false;  // the window fills the screen
   int quality = -1;         // -1: automatic, by the device's memory; 0..5: that level
   Steering steering = Steering::Keys;  // the tilt's stand-in: held keys, the left stick, the mouse
+  // The race's on-screen driving buttons stay on screen; otherwise they show only while the
+  // player drives by touch (from a touch until the next key or gamepad press).
+  bool touch_buttons = false;
   bool operator==(const Values&) const = default;
 };
 

@@ -108,6 +108,8 @@ class CallbacksController : public Component {
   // Pays `coins` into the stored balance; every reward but the welcome gift and another video
   // from the coins-added popup opens that popup.
   void AddCoins(int coins, int rewardDescType, int rewardType);
+  // The popup alone, for coins the caller has paid itself.
+  void ShowCoinsAdded(int coins, int rewardDescType, int rewardType);
   // A rewarded video with no caller of its own: pays the coordinator's coin reward.
   void VideoRewardCallback(bool isRewarded);
 };

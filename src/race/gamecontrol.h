@@ -105,6 +105,7 @@ class Gamecontrol : public Component {
   void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;
+  void ShowSpeed();
   void OnCollisionEnter(const Collision& c) override;
   void OnTriggerEnter(Collider& other) override;
   void HashState(StateHasher& h) const override;

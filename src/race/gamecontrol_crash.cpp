@@ -170,6 +170,9 @@ void Gamecontrol::Makecrashfalse() {
 }
 
 void Gamecontrol::StopGameNShowResume() {
+  // The resume puts the bike back where it stopped. A crash noted the spot before the bike was
+  // thrown; a mission timer running out stops a bike still on the road, so note it here.
+  if (!IsCrashed) PlayerFinalPos = transform().position();
   Stopgamenow();
   Showcrashedpage();
   if (UIcontrol* ui = UIcontrol::Obj.Get()) ui->Invoke("Showresumepage", 2);

@@ -73,5 +73,30 @@ TEST(RecordReplay, AWindowRunOnItsOwnClockReplaysInSimToTheSameStateHash) {
             Match(again.err, "state_hash ([0-9a-f]{16})"));
 }
 
+TEST(RecordReplay, AnAutopilotMissionWithFiringReplaysToTheSameStateHash) {
+  // Mission 0's first enemy rides into the turret's window after about 22 s.
+  const std::string record = (ScratchDir() / "autopilot.rec").string();
+  const std::string store = (ScratchDir() / "autopilot.db").string();
+  std::filesystem::remove(store);
+  const BinaryRun play = RunBinary(
+      {"play", "--store", store, "--mode", "mission", "--mission", "0", "--autopilot", "--record",
+       record, "--frames", "1500", "--size", "320x180", "--screenshot",
+       (ScratchDir() / "autopilot.png").string()},
+      kOffscreen);
+  ASSERT_EQ(play.code, 0) << play.err;
+  const std::string played = Match(play.err, "state_hash ([0-9a-f]{16})");
+  ASSERT_FALSE(played.empty()) << play.err;
+  const std::string text = Slurp(record);
+  // Its presses are in the recording; its tilt is too, so the replay needs no autopilot.
+  EXPECT_NE(text.find(" FireDown\n"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_NE(text.find(" HelpOkClik\n"), std::string::npos);
+  EXPECT_EQ(text.find("--autopilot"), std::string::npos);
+  const BinaryRun sim = RunBinary({"sim", "--quiet", "--input", record});
+  ASSERT_EQ(sim.code, 0) << sim.err;
+  const auto report = nlohmann::json::parse(sim.out);
+  EXPECT_EQ(report["state_hash"], played);
+  EXPECT_GT(report["weapons"]["shots"]["taken"].get<int>(), 0);
+}
+
 }  // namespace
 }  // namespace ts::testing

@@ -65,6 +65,7 @@ TEST_F(Settings, ChoicesAreSavedBesideTheBindingsAndNeverInTheStore) {
   v.fullscreen = true;
   v.quality = 1;
   v.steering = PlayerSettings::Steering::Mouse;
+  v.touch_buttons = true;
   PlayerSettings::Set(v);
   PlayerSettings::Values read;
   ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), read));

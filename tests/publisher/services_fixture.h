@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "common/logged_test.h"
@@ -26,7 +27,9 @@ inline Date::Seconds At(Date::Seconds base, double hours) {
 
 class ServicesTest : public LoggedTest {
  protected:
-  ServicesTest() { SetNow(kMonday10); }
+  explicit ServicesTest(std::unique_ptr<engine::Store> store = nullptr) : ctx_(1, std::move(store)) {
+    SetNow(kMonday10);
+  }
 
   // From now on the calendar reads `t` (and runs on with run time).
   void SetNow(Date::Seconds t, std::chrono::minutes offset = std::chrono::minutes{0}) {

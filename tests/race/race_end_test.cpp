@@ -156,7 +156,9 @@ TEST_F(RaceEnd, AnOfferStillToComeWhenTheResultsShowIsNotMade) {
 // race with no input rides straight down the middle.
 TEST_F(RaceEnd, ArrowSteeringLeavesNoSteerForTheNextRace) {
   Ride();
-  Tap(Part(ui().Ingamecontrols, "Usearrows"));
+  in().finger_down = true;  // the first touch shows the driving buttons
+  Step();
+  Tap(Part(ui().Ingamecontrols, "Touchcontrols/Usearrows"));
   ASSERT_FALSE(UIcontrol::IsTilt);
   PointerDown(Part(ui().Arrowkeycontrols, "Left"));  // held
   Step(200);

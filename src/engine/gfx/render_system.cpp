@@ -264,10 +264,14 @@ void RenderSystem::SetFullScreen(bool on) {
   // Without a window manager (a bare X server) nobody grows the window to the screen: size it
   // ourselves on the way in, and give the windowed size back on the way out.
   const int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+  SDL_Rect bounds{};
+  const bool have_bounds = SDL_GetDisplayBounds(display, &bounds) == 0;
   if (on && m.on_screen && !fullScreen()) {
     SDL_GetWindowSize(m.window, &m.windowed_w, &m.windowed_h);
     int w = m.windowed_w, h = m.windowed_h;
     FitToScreen(display, true, w, h);
+    // Its top-left corner goes to the screen's: grown in place it would hang off the edges.
+    if (have_bounds) SDL_SetWindowPosition(m.window, bounds.x, bounds.y);
     SDL_SetWindowSize(m.window, w, h);
   }
   if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
