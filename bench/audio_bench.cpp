@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio scenarios: synthesising the clip table (start-up of a windowed run) and the audio
 // system's frame with a race's worth of sounding sources.
 #include <chrono>

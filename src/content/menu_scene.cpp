@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader and the menu scene: a background, the five pages of the menu, the fade overlay, the
 // loading screen and the menu music; the garage is built by menu_garage.cpp.
 #include "content/menu_scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/race_hud.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a race: the results page, its pay-out, the home button and leaving the race.
 #include <cmath>
 #include <string>

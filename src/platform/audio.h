@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sounds: clips of PCM samples, sources on scene objects that play them, and the listener
 // (on the camera) they are heard from, with a master volume over everything. A source keeps
 // its playing state on game time whether or not a sound device exists, so logic that asks

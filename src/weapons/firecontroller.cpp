@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/firecontroller.h"
 
 #include "hud/uicontrol.h"

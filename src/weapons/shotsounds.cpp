@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/shotsounds.h"
 
 #include "platform/random.h"

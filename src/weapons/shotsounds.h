@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot and hit sound player: one clock for every gun's shot sounds and one for the hits,
 // each kind with its own minimum interval, sources taken from the pool, pitch and volume drawn
 // from the game's seeded random source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL_mixer backend on SDL's dummy and disk drivers, and the silent fallback. The disk
 // driver writes what the device would play into a file, at the pace of real time.
 #include <gtest/gtest.h>

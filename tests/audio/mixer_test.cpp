@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixer as a player hears it: a paused race holds its sounds while the music goes on, a
 // crowded fight is limited rather than clipped and keeps the player's own gun, and the device
 // watch opens the default device again when it goes or a new one comes.

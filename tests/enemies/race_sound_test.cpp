@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A race as the mixer hears it: through the real pause page and results page, with enemies
 // riding, into the mixer's own voices.
 #include <cstdint>

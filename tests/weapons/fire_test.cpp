@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fire controllers: cadence, sockets, spread and offset, casing and sound order, held beams,
 // weapon cycling and the enemy's refusal to shoot a crashed player.
 #include <cmath>

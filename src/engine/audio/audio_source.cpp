@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sources and the listener. A source's state is a set of voices anchored on the game clock:
 // a voice's position is its anchor position plus the game time since the anchor times the
 // pitch, so isPlaying() needs no per-frame work and reads the same with or without a device.

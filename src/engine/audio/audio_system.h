@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio system: mirrors every sounding source into a backend each frame, with its volume
 // in each ear and its playback rate worked out from the listener. The backend is SDL audio in
 // a window run and nothing in a headless one; the sources' own state does not depend on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The master bus: the audio system's voices resampled, summed in floating point and put through
 // a soft-knee limiter before they become 16-bit samples, so a crowded fight gets quieter
 // rather than clipping. No device here; the SDL backend feeds it from its callback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's callback renders the master bus straight into SDL's buffer: our voices are
 // resampled for pitch and Doppler with ramped gains per ear, summed and limited in one place,
 // so the pitch can change smoothly while a voice plays and a crowd of voices never clips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL backend: opens the default sound device and feeds it from the master bus, and keeps
 // a device for as long as the game runs: a device that disappears (unplugged headphones) or a
 // new device arriving (often the new default) makes it open the default again, without
