@@ -379,6 +379,7 @@ void BuildMenuScene() {
   GameObject* music = CreateObject("AudiosourceMenu");
   auto* src = music->AddComponent<AudioSource>();
   src->SetClip(AudioClips::Get("music_results"));
+  src->SetBus(AudioBus::Music);
   src->SetLoop(true);
   src->SetVolume(0.5);
   menu->AudiosourceMenu = src;
