@@ -384,6 +384,7 @@ void BuildRaceHud(UIcontrol& ui) {
   MissionWidgets(ui, root);
   Pages(ui, root);
   auto* music = ui.gameObject().AddComponent<AudioSource>();
+  music->SetGroup(AudioGroup::Music);
   ui.Playbgaudiosource = music;
   ui.Allclips = {AudioClips::Get("music_race"), AudioClips::Get("music_results")};
 }

@@ -70,6 +70,9 @@ void InputState::EndFrame() {
   pointer_down = false;
   pointer_up = false;
   back = false;
+  accept_down = false;
+  away = false;
+  pad_button_down = {};
 }
 
 InputState& CurrentInput() {
@@ -112,6 +115,12 @@ bool GetPointerUp() {
 }
 bool BackPressed() {
   return In().back;
+}
+std::string_view GetPadButtonDown() {
+  return In().pad_button_down;
+}
+bool PlayerAway() {
+  return In().away;
 }
 }  // namespace Input
 }  // namespace ts

@@ -8,6 +8,7 @@
 #include "menu/menupage.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/playersettings.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/state_hash.h"
@@ -369,6 +370,12 @@ void UIcontrol::ReadDesktopKeys() {
       Hidepauseset();
     else if (!Gamecontrol::Gamestopnow)
       Showpauseset();
+  }
+  // A player who looked away (another window took the focus, the pad went) finds the race
+  // waiting for them.
+  if (Input::PlayerAway() && PlayerSettings::Get().autopause) {
+    GameObject* p = Pauseset.Get();
+    if (p && !p->activeSelf() && !Gamecontrol::Gamestopnow) Showpauseset();
   }
   if (Input::GetKeyDown(Key::Return)) {
     if (GameObject* h = HelpObj.Get(); h && h->activeSelf()) HelpOkClik();

@@ -69,6 +69,9 @@ void Preload();
 void StartPreload();
 }  // namespace AudioClips
 
+// Which of the player's volumes a source plays under (each under the master volume).
+enum class AudioGroup { Effects, Music, Interface, Count };
+
 // How a positional source fades between its minimum and maximum distance.
 enum class AudioRolloffMode {
   // Full volume up to minDistance, then down in a straight line to silence at maxDistance.
@@ -110,6 +113,8 @@ class AudioSource : public Component {
   // 0 = heard alike everywhere (music, voices), 1 = fully positional (engines, shots).
   double spatialBlend() const { return spatial_blend_; }
   void SetSpatialBlend(double b);
+  AudioGroup group() const { return group_; }
+  void SetGroup(AudioGroup g) { group_ = g; }
   // Starts the clip whenever the source becomes enabled and active.
   bool playOnAwake() const { return play_on_awake_; }
   void SetPlayOnAwake(bool p) { play_on_awake_ = p; }
@@ -170,6 +175,7 @@ class AudioSource : public Component {
   double min_distance_ = 1, max_distance_ = 500;
   AudioRolloffMode rolloff_ = AudioRolloffMode::Linear;
   double doppler_level_ = 1, spatial_blend_ = 0;
+  AudioGroup group_ = AudioGroup::Effects;
 
   std::optional<Playing> main_;
   std::vector<Playing> shots_;

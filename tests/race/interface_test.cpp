@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/layout.h"
+#include "platform/playersettings.h"
 #include "platform/render.h"
 
 namespace ts::testing {
@@ -256,6 +257,26 @@ TEST_F(Interface, DesktopKeysDriveTheSameHandlers) {
   Key(Key::P);
   EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
   Key(Key::Escape);
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(Interface, LookingAwayPausesTheRaceUnlessTheSettingIsOff) {
+  Ride();
+  ctx_.engine().input().away = true;  // the window lost the focus, or the pad in use went
+  Step(1);
+  EXPECT_TRUE(Shown(ui().Pauseset));
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
+  // Looking away again leaves the pause as it is.
+  ctx_.engine().input().away = true;
+  Step(1);
+  EXPECT_TRUE(Shown(ui().Pauseset));
+  ui().Hidepauseset();
+  PlayerSettings::Values v = PlayerSettings::Get();
+  v.autopause = false;
+  PlayerSettings::Set(v);
+  ctx_.engine().input().away = true;
+  Step(1);
+  EXPECT_FALSE(Shown(ui().Pauseset));
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
 }
 

@@ -88,7 +88,10 @@ void AudioSystem::EndFrame(double /*alpha*/) {
     settings.rolloff = src->rolloffMode();
     settings.doppler_level = src->dopplerLevel();
     for (const AudioSource::Voice& v : scratch_) {
-      settings.volume = src->mute() ? 0.0 : src->volume() * v.volume_scale * master;
+      const double group =
+          engine ? engine->device().group_gain[std::clamp(static_cast<int>(src->group()), 0, 2)]
+                 : 1.0;
+      settings.volume = src->mute() ? 0.0 : src->volume() * v.volume_scale * master * group;
       const VoiceMix mix = ComputeMix(settings, ear_ptr, pos, motion.velocity);
       voices_.push_back(DeviceVoice{v.serial, v.clip, v.position, v.loop, src->isPaused(), mix.left,
                                     mix.right, mix.rate * src->pitch()});
