@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/autopilot.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/script_driver.h"
 #include "core/gamemanager.h"
 #include "engine/input_state.h"
 #include "hud/uicontrol.h"
@@ -34,8 +36,8 @@ double LaneX(int i) {
 }  // namespace
 
 void Autopilot::Press(const char* handler) {
-  if (UIcontrol* ui = UIcontrol::Obj.Get(); ui && ui->CallOperation(handler) && on_handler)
-    on_handler(handler);
+  // The path a script line's press takes, so a recording of this ride holds every press.
+  if (UIcontrol::Obj) PressHandler(handler, std::nullopt, on_handler);
 }
 
 void Autopilot::Drive(engine::InputState& input) {
@@ -46,7 +48,7 @@ void Autopilot::Drive(engine::InputState& input) {
   if (!gc) return;
   const Vec3 bike = gc->transform().position();
   // A rider looks again every few frames (about 50 ms) and steers in between.
-  if (frame_ % 3 == 0) HoldFire(input, bike);
+  if (frame_ % 3 == 0) HoldFire(bike);
   if (frame_++ % 3 != 0) {
     input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
     return;
@@ -154,7 +156,7 @@ void Autopilot::Drive(engine::InputState& input) {
   input.acceleration.x = std::clamp((target_x_ - bike.x) * 0.4, -0.17, 0.17);
 }
 
-void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
+void Autopilot::HoldFire(const Vec3& bike) {
   UIcontrol* ui = UIcontrol::Obj.Get();
   Gamecontrol* gc = Gamecontrol::Obj.Get();
   if (!ui || !gc) return;
@@ -168,11 +170,8 @@ void Autopilot::HoldFire(engine::InputState& input, const Vec3& bike) {
         target = target || (dz < 50 && dz > -5);
       }
   target = target && !gc->IsCrashed && !Gamecontrol::Intronow && !Gamecontrol::Gamestopnow;
-  if (target && !firing_) ui->FireDown();
-  if (!target && firing_) {
-    ui->FireUp();
-    input.pointer_up = true;  // a lifted finger: held beams end
-  }
+  if (target && !firing_) Press("FireDown");
+  if (!target && firing_) Press("FireUp");  // a lifted finger: held beams end
   firing_ = target;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rides the bike for long headless runs, benchmarks and bug reports: it looks ahead the way a
 // rider would (rays along the lanes) and steers only through the tilt reading a player gives.
 // It never touches game state.
@@ -25,7 +26,7 @@ class Autopilot {
 
  private:
   // Holds the fire button while something the turret can hit is in its window.
-  void HoldFire(engine::InputState& input, const Vec3& bike);
+  void HoldFire(const Vec3& bike);
   void Press(const char* handler);
   double target_x_ = 0;
   long long frame_ = 0;

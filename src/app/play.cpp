@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm play: the game in a window.
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/input_script.h"
+#include "app/log_file.h"
 #include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
@@ -61,10 +63,13 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       settings page's choice (2 and above: the full picture), not saved by itself
   --dev-page ads      the ad adapter's developer page (one button per operation; back opens
                       the menu)
-  --data DIR          the designer tables (default: the source tree's data/, else the
-                      installed copy)
+  --data DIR          the designer tables (default: the installed copy beside the
+                      binary; a developer build falls back on the source tree's data/)
   --input FILE        plays a sim input script into the window on the window's clock (with
                       --screenshot: frames x 1/60 s); a recording's header fills in flags
+  --log FILE|-        where the log goes besides standard error (default:
+                      $XDG_STATE_HOME/throttlestorm/throttlestorm.log, the two runs before
+                      kept as .1 and .2; '-': standard error alone)
   --record FILE       (opens the race unless --scene says otherwise)
                       writes what is played as a sim input script: the flags and stored
                       values in its header, then each frame's time, tilt, key, button and
@@ -119,7 +124,7 @@ class LazyStore : public engine::Store {
 int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
-  std::optional<std::string> store_path, input_path, record_path;
+  std::optional<std::string> store_path, input_path, record_path, log_flag;
   std::string scene = content::kLoaderSceneName;
   bool far_view = false, scene_given = false, window_given = false, size_given = false;
   std::optional<int> quality;
@@ -191,6 +196,9 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return UsageError("play", "--record needs a file");
       if (std::string e; !CheckWritableFile(v, e)) return InputError("play", "--record: " + e);
       record_path = v;
+    } else if (a == "--log") {
+      if (!value(v) || !CheckLogFlag("play", v)) return kUsageError;
+      log_flag = v;
     } else if (a == "--data") {
       if (!value(v)) return UsageError("play", "--data needs a directory");
       if (!UseDataFlag("play", v)) return kUsageError;
@@ -215,6 +223,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (record_path && scene != content::kRaceSceneName)
     return UsageError("play", "--record records races only (the Ingame scene)");
 
+  StartRunLog("play", log_flag, /*use_default=*/true);
   InputScript script;
   if (input_path) {
     if (std::string error; !LoadInputScript(*input_path, script, flags, error))
@@ -270,11 +279,10 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
   PlugServiceStandIns(game, services, progress, /*window=*/true);
-  // A window mode asked for, or saved from the settings page, wins over the game's own
-  // first-start switch.
-  std::error_code no_file;
-  game.device().window_mode_chosen =
-      window_given || std::filesystem::exists(engine::DefaultSettingsPath(), no_file);
+  // On a desktop the window mode is the player's alone: a flag, the settings page or the
+  // full-screen key choose it, and the first start opens a window. The game's own first-start
+  // switch to full screen is for phones.
+  game.device().window_mode_chosen = true;
   engine::AddUiSystem(game);
   ScriptDriver* driver = nullptr;
   if (input_path) {

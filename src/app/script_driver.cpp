@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/script_driver.h"
 
 #include <algorithm>
@@ -47,6 +48,14 @@ bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& fl
     }
   }
   FillFromHeader(flags, header);
+  return true;
+}
+
+bool PressHandler(const std::string& name, std::optional<int> number,
+                  const std::function<void(const std::string&)>& heard) {
+  if (name == "FireUp") engine::Engine::Get().input().pointer_up = true;
+  if (!(number ? PressScriptHandler(name, *number) : PressScriptHandler(name))) return false;
+  if (heard) heard(number ? fmt::format("{} {}", name, *number) : name);
   return true;
 }
 
@@ -103,12 +112,8 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       }
       return;
     case ScriptEvent::Kind::Handler:
-      // A released fire button is a lifted finger: held beams end on it.
-      if (ev.handler == "FireUp") input.pointer_up = true;
-      if (ev.number ? PressScriptHandler(ev.handler, *ev.number) : PressScriptHandler(ev.handler)) {
-        if (on_handler)
-          on_handler(ev.number ? fmt::format("{} {}", ev.handler, *ev.number) : ev.handler);
-      } else if (unanswered_.insert(ev.handler).second) {
+      if (!PressHandler(ev.handler, ev.number, on_handler) &&
+          unanswered_.insert(ev.handler).second) {
         Log::Warning("{}: nothing showing answers '{}' (line {})", command_, ev.handler, ev.line);
       }
       return;
@@ -136,6 +141,9 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
       return;
     case ScriptEvent::Kind::Back:
       input.back = true;
+      return;
+    case ScriptEvent::Kind::Finger:
+      input.finger_down = true;
       return;
     case ScriptEvent::Kind::Notification:
       if (!PushService::OpenFromTray(static_cast<std::size_t>(*ev.number - 1)))
@@ -272,6 +280,7 @@ void ScriptRecorder::BeginFrame() {
     Line(t, jump_ ? "jump down" : "jump up");
   }
   if (input.back && !input.down[static_cast<std::size_t>(Key::Escape)]) Line(t, "back");
+  if (input.finger_down) Line(t, "finger");
   for (const std::string& p : pending_) Line(t, p);
   pending_.clear();
   if (out_) std::fflush(out_);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays an input script into a running game, and records what a player does as one, so a
 // window run replays headless to the same state. Both act at the start of a frame, after input
 // polling and the interface, on the script's run time.
@@ -36,6 +37,13 @@ class RunClock {
 // False with a one-line reason ("file:line: ...") in `error`.
 bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
                      std::string& error);
+
+// Presses an interface handler as a script line does (a released fire button is a lifted
+// finger, so held beams end), and tells `heard` its name (with the number) when something showing
+// answered it. Scripts, the autopilot and anything else that drives a race press through here,
+// so a recording hears every press and its replay makes the same ones.
+bool PressHandler(const std::string& name, std::optional<int> number,
+                  const std::function<void(const std::string&)>& heard);
 
 class ScriptDriver : public engine::System {
  public:

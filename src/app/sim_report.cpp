@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "app/sim_report.h"
+
+#include "app/version.h"
 
 #include "app/services_report.h"
 
@@ -200,9 +203,10 @@ nlohmann::ordered_json Versus() {
   j["Multiplayertargetdistance"] = ui->Multiplayertargetdistance;
   j["Multiplayerrewardvalue"] = ui->Multiplayerrewardvalue;
   j["Playerpostion"] = ui->Playerpostion;
-  j["result"] = !ui->versus_finished  ? nlohmann::ordered_json(nullptr)
-                : ui->Challengefailed ? nlohmann::ordered_json("lost")
-                                      : nlohmann::ordered_json("won");
+  // Settled once, by the first end: the finish, or the results page opening without one.
+  j["result"] = ui->outcome() == Raceoutcome::Open  ? nlohmann::ordered_json(nullptr)
+                : ui->outcome() == Raceoutcome::Lost ? nlohmann::ordered_json("lost")
+                                                     : nlohmann::ordered_json("won");
   return j;
 }
 
@@ -369,6 +373,9 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   // Beside the stored keys (none of which has this name): writes the store could not keep.
   store["failed_writes"] = game.store().failedWrites();
   r["store"] = store;
+  // Which build ran the race, for a report attached to a bug.
+  r["version"] = Version();
+  r["commit"] = *GitCommit() ? json(GitCommit()) : json(nullptr);
   return r;
 }
 

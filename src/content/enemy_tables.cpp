@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/enemy_tables.h"
 
 #include <algorithm>
@@ -17,10 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Enemy guns fire only the kinds whose shots end by themselves: held beams and the flame end
-// only on the player's release, and a RailGun shot keeps its template's mask, which aims at
-// enemies.
-constexpr std::array<std::string_view, 6> kEnemyKinds{"Vulcan", "SoloGun",   "Sniper",
-                                                      "Seeker", "PlasmaGun", "LaserImpulse"};
+// only on the player's release.
+constexpr std::array<std::string_view, 7> kEnemyKinds{"Vulcan",    "SoloGun", "Sniper",
+                                                      "Seeker",    "RailGun", "PlasmaGun",
+                                                      "LaserImpulse"};
 // The enemy templates that are not garage bikes (content/enemy_prefabs.cpp builds them).
 constexpr std::array<std::string_view, 3> kEnemyCars{"PoliceCar", "PetrolTanker",
                                                      "PoliceHelicopter"};
@@ -57,7 +58,7 @@ void ReadSpawner(TableEntry& e, EnemySettings& s, std::vector<std::string>& erro
     else
       errors.push_back(fmt::format(
           "{}: field \"BasicEnemyBulletTypes[{}]\": \"{}\" is not a kind enemies fire (Vulcan, "
-          "SoloGun, Sniper, Seeker, PlasmaGun, LaserImpulse)",
+          "SoloGun, Sniper, Seeker, RailGun, PlasmaGun, LaserImpulse)",
           where, i, kinds[i]));
   }
   s.AIListLength = static_cast<int>(e.Number("AIListLength", 1, 200, 12));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings page: a row of three tabs under the title (sound, display, controls), each a
 // panel of captioned rows whose buttons step through the choices.
 #include <string>
@@ -112,13 +113,13 @@ void DisplayTab(Settingspage* p, Transform* page) {
 
 void ControlsTab(Settingspage* p, Transform* page) {
   Transform* t = Panel(p, page, "Controlstab");
-  // The top line: steering source, pause when away, reset.
+  // The top line: steering source, pause when away, the touch buttons.
   Caption(t, -610, 140, "STEERING");
-  p->Tabfocus.push_back(Choice(p, t, {-330, 140}, "Steeringclicked", p->Steeringtext, 170));
-  Caption(t, -200, 140, "PAUSE WHEN AWAY");
-  Choice(p, t, {130, 140}, "Autopauseclicked", p->Autopausetext, 110);
-  Click("Resetbindingsclicked", t, {450, 140}, {300, 56}, "RESET KEYS AND PAD", kRed, UI::kCenter,
-        [p] { p->Resetbindingsclicked(); });
+  p->Tabfocus.push_back(Choice(p, t, {-370, 140}, "Steeringclicked", p->Steeringtext, 150));
+  Caption(t, -270, 140, "PAUSE WHEN AWAY");
+  Choice(p, t, {40, 140}, "Autopauseclicked", p->Autopausetext, 100);
+  Caption(t, 125, 140, "TOUCH");
+  Choice(p, t, {400, 140}, "Touchbuttonsclicked", p->Touchbuttonstext, 300);
   // The actions in two columns: name, key, gamepad button.
   const std::vector<std::string>& actions = PlayerSettings::Actions();
   const std::size_t per_column = (actions.size() + 1) / 2;
@@ -136,7 +137,9 @@ void ControlsTab(Settingspage* p, Transform* page) {
                               Label("Key", &key->transform(), {0, 0}, {180, 44}, "", 18),
                               Label("Pad", &pad->transform(), {0, 0}, {190, 44}, "", 18)});
   }
-  Text* warning = Label("Warningtext", t, {0, -306}, {900, 36}, "", 20, UI::kCenter, kGold);
+  Click("Resetbindingsclicked", t, {-460, -300}, {300, 52}, "RESET KEYS AND PAD", kRed, UI::kCenter,
+        [p] { p->Resetbindingsclicked(); });
+  Text* warning = Label("Warningtext", t, {170, -300}, {760, 36}, "", 20, UI::kCenter, kGold);
   warning->gameObject().SetActive(false);
   p->Warningtext = warning;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/publisher_services.h"
 
 #include <algorithm>
@@ -122,10 +123,10 @@ PublisherServices BuildPublisherServices(AdManager& manager) {
   manager.playGames.Plug(out.playGames);
   manager.notifications.Plug(out.notifications);
   manager.panels.Plug(panels);
-  // An opened notification's coins come through the coins-added popup.
-  out.notifications->AddCoins = [](int coins, RewardDescType desc, RewardType type) {
+  // An opened notification's coins show the coins-added popup.
+  out.notifications->CoinsAdded = [](int coins, RewardDescType desc, RewardType type) {
     if (CallbacksController* c = CallbacksController::instance.Get())
-      c->AddCoins(coins, static_cast<int>(desc), static_cast<int>(type));
+      c->ShowCoinsAdded(coins, static_cast<int>(desc), static_cast<int>(type));
   };
   return out;
 }

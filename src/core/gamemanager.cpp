@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/gamemanager.h"
 
 namespace ts {
@@ -42,6 +43,14 @@ void GameManager::ReturnBlastEffect(int index, const Transform& holder) {
   if (!fx || fx->transform().parent() != &holder) return;
   fx->transform().SetParent(nullptr, true);
   fx->SetActive(false);
+}
+
+void GameManager::ReturnBlastEffectsHeldBy(const Transform& holder) {
+  for (Handle<GameObject>& h : CarBlastEffect)
+    if (GameObject* fx = h.Get(); fx && fx->transform().IsChildOf(holder)) {
+      fx->transform().SetParent(nullptr, true);
+      fx->SetActive(false);
+    }
 }
 
 void GameManager::RestartBlasteffect(const Vec3& at) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race scene's registry of shared effects and lists: blast effects lent in turn to every
 // crashing vehicle, the target layer masks, the live-enemy list and the aim marker.
 #pragma once
@@ -35,6 +36,8 @@ class GameManager : public Component {
   // Gives back effect `index` at the end of a crash: un-parented and hidden, but only while
   // `holder` still holds it, so a crash ending never puts out a newer crash's blast.
   void ReturnBlastEffect(int index, const Transform& holder);
+  // Gives back every blast effect hanging anywhere under `holder`, before it is freed.
+  void ReturnBlastEffectsHeldBy(const Transform& holder);
   // Moves the secondary explosion to `at` and plays it from its start.
   void RestartBlasteffect(const Vec3& at);
   // Takes a crashing enemy off the live list, so turrets, the autopilot and the cap no longer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy rider's steps in the order a race meets them: start, speed keeping, firing,
 // avoidance and movement, damage, crash, contacts.
 #include "enemies/aicontrol.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -141,6 +143,9 @@ void AIcontrol::FixedUpdate() {
     isFiring = false;
     if (AIFireController* f = AIFireControlRef.Get()) f->Stop();
   }
+  // A wreck still falls as its crash threw it.
+  if (Gamecontrol::Gamestopnow && !IsCrashed)
+    if (Rigidbody* rb = body_.Get()) Halt(*rb);
   if (Held()) return;
   Firing(dt);
   Avoidance(dt);
@@ -285,7 +290,7 @@ void AIcontrol::Makecrashfalse() {
   SetPlayerHealth();
   gameObject().SetActive(false);
   // Never reactivated: its object is freed, so a long race's memory stays flat.
-  Destroy(&gameObject());
+  FreeObject(gameObject());
 }
 
 Transform& AIcontrol::BlastHolder() {
@@ -315,7 +320,9 @@ void AIcontrol::OnCollisionEnter(const Collision& c) {
 void AIcontrol::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag(Tags::Multiplayercheckpoint)) return;
   UIcontrol* ui = UIcontrol::Obj.Get();
-  if (!ui) return;
+  // A race already decided (the player first, or crashed out to the results page) is not
+  // lost by a later arrival.
+  if (!ui || ui->outcome() != Raceoutcome::Open) return;
   ++ui->Playerpostion;
   if (ui->Playerpostion == 1) {
     ui->Challengefailed = true;

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "enemies/createaiplayer.h"
 
 #include <algorithm>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
@@ -194,7 +196,7 @@ bool CreateAIplayer::HasRoom() {
       // Out of the race for good: no kill, no blast; its place at the cap is free again.
       ++retired;
       it = list.erase(it);
-      Destroy(o);
+      FreeObject(*o);
       continue;
     }
     it = o ? it + 1 : list.erase(it);

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "enemies/enemyshared.h"
 
 #include "hud/uicontrol.h"
+#include "platform/physics.h"
 #include "weapons/firecontroller.h"
 
 namespace ts {
@@ -19,6 +21,11 @@ void BurstStep(bool& isFiring, float& TimeToSpawn, float FireTime, float waitTim
     TimeToSpawn = 0;
   }
   TimeToSpawn += dt;
+}
+
+void Halt(Rigidbody& body) {
+  body.SetVelocity(Vec3::Zero());
+  body.SetAngularVelocity(Vec3::Zero());
 }
 
 void CreditKill(bool basic) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the enemy rider and the helicopter share: their burst timer, the hit step and the kill
 // credit.
 #pragma once
@@ -5,6 +6,11 @@
 namespace ts {
 
 class AIFireController;
+class Rigidbody;
+
+// A stopped race holds an enemy's body where it is: its steps are skipped then, and the velocity
+// they last set would carry it on down the road (past the checkpoint of a race already over).
+void Halt(Rigidbody& body);
 
 // One step of the burst timer: a running burst ends once it has lasted FireTime; a new one
 // starts once waitTimeToFire has passed and the shooter is in its window. TimeToSpawn then grows

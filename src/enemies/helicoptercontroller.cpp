@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "enemies/helicoptercontroller.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "core/playerhealthhandler.h"
 #include "enemies/aicontrol.h"
@@ -75,6 +77,11 @@ void HelicopterController::Update() {
             static_cast<float>(dt));
 }
 
+void HelicopterController::FixedUpdate() {
+  if (Gamecontrol::Gamestopnow && !IsCrashed)
+    if (Rigidbody* rb = HeliRigidBody.Get()) Halt(*rb);
+}
+
 void HelicopterController::DecreasePlayerHealth(bool IsFromPlayerBullet) {
   Hurt(IsBasicEnemy ? 10.0f : 1.0f, IsFromPlayerBullet);
 }
@@ -141,7 +148,7 @@ void HelicopterController::Makecrashfalse() {
   PlayerHealth = 100;
   SetPlayerHealth();
   gameObject().SetActive(false);
-  Destroy(&gameObject());  // never reactivated; freed so memory stays flat
+  FreeObject(gameObject());  // never reactivated; freed so memory stays flat
 }
 
 void HelicopterController::HashState(StateHasher& h) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The police helicopter: waits where a mission placed it until the player comes near, then hovers
 // beside, above and ahead of the bike and fires its gun in bursts; shot down it blows up in slow
 // motion, spins, falls and leaves the race for good.
@@ -51,6 +52,7 @@ class HelicopterController : public Component, public DamageReceiver, public Tur
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void HashState(StateHasher& h) const override;
 
   GameObject* AimMarker() const override { return TargetAimObj.Get(); }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Stored settings behind PlayerPrefs: whole numbers and texts by key.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +74,10 @@ class UnsavedStore : public MemoryStore {
  private:
   std::string path_;
 };
+
+// Called just before a write reaches a store file (one key, or a batch as a whole), with the
+// file's path: where a test stops the process, as a kill would, between any two writes.
+void SetStoreWriteHook(std::function<void(const std::string& path)> hook);
 
 // The default place of the stored settings: $XDG_DATA_HOME/throttlestorm/progress.db,
 // or ~/.local/share/throttlestorm/progress.db.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SQLite-backed stored settings. One row per key; a write is its own transaction with
 // synchronous=FULL, so it is on disk when Write() returns and a killed process loses nothing
 // that was written before.
@@ -17,6 +18,14 @@ namespace ts::engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::function<void(const std::string&)>& WriteHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+void BeforeWrite(const std::string& path) {
+  if (WriteHook()) WriteHook()(path);
+}
 
 class SqliteStore : public Store {
  public:
@@ -97,6 +106,7 @@ class SqliteStore : public Store {
       NoteFailedWrite(problem());
       return false;
     }
+    if (!in_batch_) BeforeWrite(path_);
     sqlite3_reset(write_);
     sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* n = std::get_if<int>(&value)) {
@@ -123,6 +133,7 @@ class SqliteStore : public Store {
   // One transaction: a process killed before COMMIT leaves the file as it was before the batch.
   bool WriteAll(const std::vector<std::pair<std::string, StoredValue>>& writes) override {
     if (!write_) return false;
+    BeforeWrite(path_);
     if (!Exec("BEGIN IMMEDIATE")) {
       Log::Error("stored settings: cannot begin a batch of {} writes in {}: {}", writes.size(),
                  path_, sqlite3_errmsg(db_));
@@ -131,7 +142,9 @@ class SqliteStore : public Store {
       return false;
     }
     std::size_t kept = 0;
+    in_batch_ = true;
     for (const auto& [key, value] : writes) kept += Write(key, value) ? 1 : 0;
+    in_batch_ = false;
     if (kept == writes.size() && Exec("COMMIT")) return true;
     // The rollback loses the writes that had gone in as well; each counts as lost.
     Log::Error("stored settings: a batch of {} writes to {} was not kept: {}", writes.size(), path_,
@@ -144,6 +157,7 @@ class SqliteStore : public Store {
 
   bool Erase(std::string_view key) override {
     if (!erase_) return false;
+    BeforeWrite(path_);
     sqlite3_reset(erase_);
     sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(erase_);
@@ -233,6 +247,7 @@ class SqliteStore : public Store {
   sqlite3* db_ = nullptr;
   int last_rc_ = SQLITE_OK;  // of the last call while opening
   bool read_only_ = false;
+  bool in_batch_ = false;  // inside WriteAll: the batch as a whole is one write
   std::set<std::string, std::less<>> unread_;  // keys whose value could not be read
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
@@ -251,6 +266,10 @@ std::string AsidePath(const std::string& path) {
 }
 
 }  // namespace
+
+void SetStoreWriteHook(std::function<void(const std::string& path)> hook) {
+  WriteHook() = std::move(hook);
+}
 
 std::string RefusedStorePath(const std::string& path) {
   std::error_code ec;

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Mission objectives, the mission timer and the head-to-head race to the checkpoint, and the
 // announcements that end them; the results page they lead to is in uicontrol_results.cpp.
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
+#include "platform/stored_number.h"
 #include "platform/ui.h"
 #include "race/gamecontrol.h"
 
@@ -138,24 +141,24 @@ void UIcontrol::Showmissiontimer() {
 }
 
 void UIcontrol::ShowmissionFinished() {
-  // A kill by a shot still in flight after the race was lost comes too late to win it.
-  if (ended_) {
-    Log::Info("------- mission target met after the results page; the race stays as it ended");
-    return;
-  }
+  // A kill by a shot still in flight, or a survival timer running out, after the race was lost
+  // comes too late to win it.
+  if (!Settle(Raceoutcome::Won, "mission target met")) return;
+  CloseResumeOffer();
   CancelInvoke("Showmissiontimer");
   SetText(MissionText, "MISSION COMPLETED!");
   Invoke("ShowMissionObjOnComplete", 1.5);
   Show(Missiontimerobj, false);
   if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Invoke("Stopgamenow", 3);
   Invoke("Showresultspage", 4);
-  Challengefailed = false;
   mission_completed = true;
   // Only the newest unlocked mission pays and unlocks the next; the unlock is stored now, the
   // reward goes with the race's coins when the results page pays them.
-  const int unlocked = PlayerPrefs::GetInt(Upgradepage::Totalchallengesunlocked, 0);
+  // A count: a negative one reads as none unlocked, and at the top of the range it stays.
+  const int unlocked =
+      PlayerPrefs::GetIntInRange(Upgradepage::Totalchallengesunlocked, 0, INT_MAX, 0);
   if (Missionnumber + 1 < unlocked) return;
-  PlayerPrefs::SetInt(Upgradepage::Totalchallengesunlocked, unlocked + 1);
+  if (unlocked < INT_MAX) PlayerPrefs::SetInt(Upgradepage::Totalchallengesunlocked, unlocked + 1);
   const auto n = static_cast<std::size_t>(Missionnumber);
   if (Missionnumber >= 0 && n < Allmissions.size()) {
     mission_reward = Allmissions[n].Missionrewardvalue;
@@ -188,11 +191,10 @@ void UIcontrol::StartMultiplayer() {
 }
 
 void UIcontrol::ShowmultiplayerLevelfinished() {
-  // Later arrivals schedule the end again (a rider first, then the player); the race ends once.
-  if (versus_finished) {
-    Log::Info("------- head-to-head race already over; a later arrival changes nothing");
+  // Later arrivals schedule the end again (a rider first, then the player), and a race the
+  // results page already closed is over too: the race ends once.
+  if (!Settle(Challengefailed ? Raceoutcome::Lost : Raceoutcome::Won, "head-to-head finish"))
     return;
-  }
   versus_finished = true;
   SetText(MissionText, "CHALLENGE COMPLETED!");
   Show(Missionobj, true);
@@ -205,6 +207,7 @@ void UIcontrol::ShowmultiplayerLevelfinished() {
   }
   Show(Multiplayertextobj, true);
   if (!Challengefailed) {
+    versus_reward = Multiplayerrewardvalue;
     Gamecontrol::Collectedcoins += Multiplayerrewardvalue;
     SetText(Multiplayertext, "YOU WON!");
   }

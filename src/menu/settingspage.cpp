@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/settingspage.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ Settingspage::Settingspage() {
   Bind("Scaleclicked", &Settingspage::Scaleclicked);
   Bind("Autopauseclicked", &Settingspage::Autopauseclicked);
   Bind("Resetbindingsclicked", &Settingspage::Resetbindingsclicked);
+  Bind("Touchbuttonsclicked", &Settingspage::Touchbuttonsclicked);
 }
 
 void Settingspage::Awake() {
@@ -132,6 +134,8 @@ void Settingspage::Refreshsettings() {
   if (Text* t = Scaletext.Get()) t->text = std::to_string(v.interface_scale) + " %";
   if (Text* t = Steeringtext.Get()) t->text = std::string(PlayerSettings::SteeringName(v.steering));
   if (Text* t = Autopausetext.Get()) t->text = v.autopause ? "ON" : "OFF";
+  if (Text* t = Touchbuttonstext.Get())
+    t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
   for (std::size_t i = 0; i < Bindingrows.size(); ++i) {
     const Bindingrow& r = Bindingrows[i];
     auto shown = [](std::string s) { return s.empty() ? std::string("NONE") : s; };
@@ -240,6 +244,10 @@ void Settingspage::Resetbindingsclicked() {
   PlayerSettings::ResetBindings();
   Warn("");
   Refreshsettings();
+}
+
+void Settingspage::Touchbuttonsclicked() {
+  Change([](PlayerSettings::Values& v) { v.touch_buttons = !v.touch_buttons; });
 }
 
 void Settingspage::Remapkey(int row) {

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The settings page, in three tabs: sound (the sound switch, the master volume and the music,
 // effects and interface volumes under it), display (window mode, window size, display, graphics
-// quality, interface scale) and controls (steering source, pause when away, and the key and
-// gamepad bindings of every race action). Everything is kept in the player's settings file.
+// quality, interface scale) and controls (steering source, pause when away, touch buttons, and
+// the key and gamepad bindings of every race action). Everything is kept in the player's settings
+// file.
 #pragma once
 
 #include <string>
@@ -39,7 +41,7 @@ class Settingspage : public Menupanel {
   Handle<Text> Volumetext;
   std::vector<Volumerow> Volumes;  // master, music, effects, interface
   Handle<Text> Windowtext, Sizetext, Displaytext, Qualitytext, Scaletext;
-  Handle<Text> Steeringtext, Autopausetext, Warningtext;
+  Handle<Text> Steeringtext, Autopausetext, Touchbuttonstext, Warningtext;
   std::vector<Bindingrow> Bindingrows;
   // Each tab's panel, its button, and the button that takes the focus when it opens.
   std::vector<Handle<GameObject>> Tabpanels;
@@ -73,6 +75,7 @@ class Settingspage : public Menupanel {
   void Scaleclicked();       // through PlayerSettings::InterfaceScales
   void Steeringclicked();    // keys, stick, mouse
   void Autopauseclicked();
+  void Touchbuttonsclicked();  // the race's driving buttons: while touching, or always
   void Resetbindingsclicked();
   // Waits for the next key or gamepad button pressed, for row `row` (Escape gives up).
   void Remapkey(int row);

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "menu/upgradepage.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
@@ -71,6 +73,10 @@ int Upgradepage::CheckCash() {
 
 void Upgradepage::Addcash(int Cashvalue) {
   PlayerPrefs::SetInt(Totalcash, SaturatingAdd(CheckCash(), Cashvalue));
+}
+
+PlayerPrefs::Batch& Upgradepage::Addcash(int Cashvalue, PlayerPrefs::Batch& with) {
+  return with.SetInt(Totalcash, SaturatingAdd(CheckCash(), Cashvalue));
 }
 
 void Upgradepage::Deductcash(int Cashvalue) {
@@ -166,7 +172,12 @@ void Upgradepage::Showbackground(bool on) {
 }
 
 std::string Upgradepage::Ratingtext(double rating) {
-  return std::to_string(static_cast<int>(rating * 100)) + " %";
+  // Cut down as the decimal the designer wrote, not as its binary neighbour: 0.58 * 100 is
+  // 57.999999999999993 in doubles and must still read 58, while 0.999 reads 99.
+  const double percent = rating * 100;
+  const double nearest = std::round(percent);
+  const bool whole = std::abs(percent - nearest) <= 1e-9 * std::max(1.0, std::abs(percent));
+  return std::to_string(static_cast<int>(whole ? nearest : std::trunc(percent))) + " %";
 }
 
 void Upgradepage::CheckBikes() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage page: a row of bikes stepped through with arrows, each with its ratings, its gun's
 // demonstration burst, and a price or a play button. Its class-level operations are the only way
 // the game touches the progress keys (coins, unlocked bikes, missions).
@@ -12,6 +13,7 @@
 #include "platform/object.h"
 #include "platform/scenes.h"
 #include "platform/sprite.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "weapons/firecontroller.h"
 #include "weapons/weaponkind.h"
@@ -34,6 +36,9 @@ class Upgradepage : public Menupanel {
   // The stored coin balance, read afresh every time.
   static int CheckCash();
   static void Addcash(int Cashvalue);
+  // The same, as one write of `with`, so that it lands with the caller's other writes or not at
+  // all (the caller commits).
+  static PlayerPrefs::Batch& Addcash(int Cashvalue, PlayerPrefs::Batch& with);
   // Callers check the balance first; this does not.
   static void Deductcash(int Cashvalue);
   // Marks bike `indexvalue` (from 0) unlocked, leaving every other bike as it was; a stored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player input as the game reads it: keys, named axes and buttons, the tilt sensor, the
 // primary pointer and the platform back key. A window feeds it from SDL; a headless run feeds
 // it from the sim input script.
@@ -48,6 +49,11 @@ std::string_view GetPadButtonDown();
 // The player looked away this frame: the window lost the focus, or the gamepad last used was
 // unplugged (a race pauses on it when the player's settings say so).
 bool PlayerAway();
+// A finger touched the screen this frame (a mouse button never counts).
+bool TouchBegan();
+// A key, or a gamepad button that reaches the game (bound to a key, Jump or back), went down
+// this frame.
+bool KeyOrPadPressed();
 
 }  // namespace Input
 }  // namespace ts

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/admanager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/scenes.h"
 #include "platform/store.h"
+#include "platform/stored_number.h"
 #include "platform/time.h"
 #include "platform/web.h"
 #include "publisher/adcontroller.h"
@@ -60,8 +63,9 @@ void AdManager::OnDestroy() {
 void AdManager::Start() {
   if (GameObject* l = Loading.Get()) l->SetActive(true);
   LoadFirstScene();
-  SessionCount = PlayerPrefs::GetInt("SessionCount", 0);
-  PlayerPrefs::SetInt("SessionCount", SessionCount + 1);
+  // A count, never negative; at the top of the stored range it stays there instead of wrapping.
+  SessionCount = PlayerPrefs::GetIntInRange("SessionCount", 0, INT_MAX, 0);
+  PlayerPrefs::SetInt("SessionCount", SessionCount < INT_MAX ? SessionCount + 1 : SessionCount);
   gameObject().SetName("AdManager");
   SetInitialAdIndex();
 }

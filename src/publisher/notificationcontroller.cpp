@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/notificationcontroller.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -193,17 +196,45 @@ void NotificationController::HandleNotificationOpened(const PushNotification& re
   auto it = result.additionalData.find("coins");
   if (it != result.additionalData.end()) {
     if (std::optional<int> coins = PositiveWhole(it->second)) {
-      if (AddCoins)
-        AddCoins(*coins, RewardDescType::WatchVideo, ts::RewardType::Coins);
-      else
-        Upgradepage::Addcash(*coins);
-      Log::Info("------- notification paid {} coins", *coins);
+      if (!PayOnce(result, *coins)) return;
     } else {
       Log::Warning("------- notification coins '{}' are not a positive whole number; skipped",
                    it->second);
     }
   }
   PushService::ClearNotifications();
+}
+
+// The coins go into the progress file and the tray is cleared in the services file: two files,
+// two writes. A process killed between them leaves the notification in the tray, already paid.
+// So the pay-out carries the notification's mark in the same write, and a marked one is not
+// paid again. Marks of notifications no longer in the tray are dropped as the next one is paid.
+// False when the pay-out did not reach the file: the notification stays in the tray for a later
+// start to pay.
+bool NotificationController::PayOnce(const PushNotification& n, int coins) {
+  const std::string mark = n.id + " " + n.sendAfter;
+  std::vector<std::string> tray;
+  for (const PushNotification& t : PushService::Tray()) tray.push_back(t.id + " " + t.sendAfter);
+  std::string kept;
+  std::istringstream paid(PlayerPrefs::GetString(kPaidKey));
+  for (std::string line; std::getline(paid, line);) {
+    if (line == mark) {
+      Log::Warning("------- notification {} was paid already; its {} coins are not paid again",
+                   n.id, coins);
+      return true;
+    }
+    if (std::find(tray.begin(), tray.end(), line) != tray.end()) kept += line + "\n";
+  }
+  PlayerPrefs::Batch batch;
+  Upgradepage::Addcash(coins, batch).SetString(kPaidKey, kept + mark + "\n");
+  const bool saved = batch.Commit();
+  if (!saved)
+    Log::Warning("------- notification {}: its {} coins were not saved; it stays in the tray",
+                 n.id, coins);
+  else
+    Log::Info("------- notification paid {} coins", coins);
+  if (CoinsAdded) CoinsAdded(coins, RewardDescType::WatchVideo, ts::RewardType::Coins);
+  return saved;
 }
 
 void NotificationController::HandleNotificationReceived(const PushNotification& notification) {

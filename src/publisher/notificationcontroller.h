@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps a rolling set of reminder notifications scheduled `duration` hours apart on the push
 // service, some carrying a coin gift, and pays the coins of one the player opens. Scheduling
 // runs once per start, when the remote configuration has started the push service.
@@ -37,9 +38,12 @@ class NotificationController : public Component, public NotificationsLink {
   GameCategory Game_Category = GameCategory::Racing;
   // The built-in push application id of each category (36 characters), by category value.
   std::array<std::string, 8> CategoryAppIds;
-  // Pays an opened notification's coins through the coins-added popup (the reward callbacks);
-  // unset, they go straight into the balance.
-  std::function<void(int coins, RewardDescType desc, ts::RewardType type)> AddCoins;
+  // Shows the coins-added popup for an opened notification's coins, once they are paid; unset,
+  // they are paid without it.
+  std::function<void(int coins, RewardDescType desc, ts::RewardType type)> CoinsAdded;
+  // The stored key of the notifications paid whose tray entry may still be there: one mark
+  // (id and send time) a line.
+  static constexpr const char* kPaidKey = "PaidNotifications";
 
   // Run-time state -------------------------------------------------------------------------
   std::string PushAppID;  // from the remote configuration; empty: the category's own
@@ -68,6 +72,8 @@ class NotificationController : public Component, public NotificationsLink {
   // The stored "NotificationTime", or nothing (logged) when absent or unreadable.
   std::optional<Date::Seconds> StoredTime() const;
   void StoreTime() const;
+  // Pays `coins` for `n` unless it was paid already; false when the pay-out was not saved.
+  bool PayOnce(const PushNotification& n, int coins);
 };
 
 }  // namespace ts

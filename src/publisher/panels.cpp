@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/panels.h"
+
+#include <climits>
 
 #include "platform/log.h"
 #include "platform/store.h"
+#include "platform/stored_number.h"
 #include "platform/web.h"
 
 namespace ts {
@@ -12,6 +16,10 @@ Handle<LCMoreGames> LCMoreGames::instance;
 namespace {
 constexpr const char* kSocialType = "ScocialBtnType";
 constexpr const char* kLastShown = "LastShownMGIndex";
+
+int StoredSocialType() {
+  return PlayerPrefs::GetIntInRange(kSocialType, 0, 4, 0);
+}
 
 bool Unused(int service) {
   return PlayerPrefs::GetString(SocialBtnsController::kUsedKeys[static_cast<std::size_t>(service)],
@@ -36,7 +44,7 @@ void SocialBtnsController::Open() {
   const std::array<Text*, 4> texts{FBCoinsTxt, YoutubeCoinsTxt, TwitterCoinsTxt, InstagramCoinsTxt};
   for (int s = 0; s < 4; ++s)
     if (Text* t = texts[static_cast<std::size_t>(s)]) t->text = std::to_string(Coins(s));
-  BtnType = PlayerPrefs::GetInt(kSocialType, 0);
+  BtnType = StoredSocialType();
   hideAllBtns();
   GetBtnDisplay();
 }
@@ -53,11 +61,11 @@ void SocialBtnsController::hideAllBtns() {
 void SocialBtnsController::GetBtnDisplay() {
   hideAllBtns();
   IsFoundPossibility = false;
-  // Every pass either shows a button or moves the stored index one step towards 0..3, so a
-  // stored value far outside that range still ends; the bound is only a guard.
-  for (int guard = 0; guard < 64; ++guard) {
+  // The stored index is read inside 0..4 (4 is what showing service 3 leaves), so every pass
+  // either shows a button or moves one step round the four; the bound is only a guard.
+  for (int guard = 0; guard < 8; ++guard) {
     if (!Unused(0) && !Unused(1) && !Unused(2) && !Unused(3)) return;
-    BtnType = PlayerPrefs::GetInt(kSocialType, 0);
+    BtnType = StoredSocialType();
     if (BtnType >= 0 && BtnType <= 3 && Unused(BtnType)) {
       if (GameObject* b = Buttons()[static_cast<std::size_t>(BtnType)]) b->SetActive(true);
       IsFoundPossibility = true;
@@ -109,8 +117,10 @@ void LCMoreGames::Open() {
 
 void LCMoreGames::SetMGList() {
   if (MGList.empty()) return;
-  // A stored index below -1 (written by anything but this panel) counts as "none shown yet".
-  const int last = std::max(-1, PlayerPrefs::GetInt(kLastShown, -1));
+  // Only an index this panel could have stored counts; anything else is "none shown yet" (and
+  // can no longer overflow in the step to the next one).
+  const int highest = MgListCount > 0 ? MgListCount - 1 : INT_MAX - 1;
+  const int last = PlayerPrefs::GetIntInRange(kLastShown, -1, highest, -1);
   const int next = last + 1 < MgListCount ? last + 1 : 0;
   if (next < static_cast<int>(MGList.size()) && MGList[static_cast<std::size_t>(next)])
     MGList[static_cast<std::size_t>(next)]->SetActive(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/prompts.h"
 
 #include "menu/upgradepage.h"
@@ -321,6 +322,10 @@ void CallbacksController::Awake() {
 
 void CallbacksController::AddCoins(int coins, int rewardDescType, int rewardType) {
   Upgradepage::Addcash(coins);
+  ShowCoinsAdded(coins, rewardDescType, rewardType);
+}
+
+void CallbacksController::ShowCoinsAdded(int coins, int rewardDescType, int rewardType) {
   const auto type = static_cast<RewardType>(rewardType);
   if (type == RewardType::WelcomeGift || type == RewardType::WatchVideoAgain) return;
   if (CoinsAddedPopUp* p = CoinsAddedPopUp::instance.Get()) p->Open(coins, rewardDescType);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer's popups and the one place where its rewards become coins: the welcome
 // gift, the rate and share prompts, the menu advert, the coins-added popup, the reward callbacks
 // and the toasts. Each popup hides itself until it is opened; all live on the coordinator's
@@ -108,6 +109,8 @@ class CallbacksController : public Component {
   // Pays `coins` into the stored balance; every reward but the welcome gift and another video
   // from the coins-added popup opens that popup.
   void AddCoins(int coins, int rewardDescType, int rewardType);
+  // The popup alone, for coins the caller has paid itself.
+  void ShowCoinsAdded(int coins, int rewardDescType, int rewardType);
   // A rewarded video with no caller of its own: pays the coordinator's coin reward.
   void VideoRewardCallback(bool isRewarded);
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/xmlreader.h"
 
 #include <charconv>
@@ -55,6 +56,9 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
   }
 }
 
+// The longest delay or advert spacing a remote document may set: a day.
+constexpr float kMaxRemoteDelay = 86400;
+
 // Reads the common document's values in order; the first missing or unreadable one stops the
 // reading, and every value after it keeps what it had.
 class CommonReading {
@@ -73,10 +77,24 @@ class CommonReading {
     if (!ParseInt(*v, out)) return Stop(element, attribute, "is not a whole number");
     return true;
   }
-  bool Real(const char* element, const char* attribute, float& out) {
+  // A number the game uses as a delay: one outside lowest..highest is not taken (the setting
+  // keeps its built-in value) and the reading goes on, since the text itself was readable.
+  bool Int(const char* element, const char* attribute, int& out, int lowest, int highest) {
+    int v = out;
+    if (!Int(element, attribute, v)) return false;
+    if (v < lowest || v > highest)
+      return OutOfRange(element, attribute, v, lowest, highest, out);
+    out = v;
+    return true;
+  }
+  bool Real(const char* element, const char* attribute, float& out, float lowest,
+            float highest) {
     auto v = Text(element, attribute);
     if (!v) return false;
-    if (!ParseReal(*v, out)) return Stop(element, attribute, "is not a number");
+    float f = 0;
+    if (!ParseReal(*v, f)) return Stop(element, attribute, "is not a number");
+    if (f < lowest || f > highest) return OutOfRange(element, attribute, f, lowest, highest, out);
+    out = f;
     return true;
   }
   // The list is emptied first; a piece that does not parse leaves the pieces before it.
@@ -98,6 +116,13 @@ class CommonReading {
   }
 
  private:
+  template <class T>
+  bool OutOfRange(const char* element, const char* attribute, T v, T lowest, T highest,
+                  T kept) {
+    Log::Warning("------- common XML: {} {} = {} is outside {}..{}; {} kept", element, attribute,
+                 v, lowest, highest, kept);
+    return true;
+  }
   bool Stop(const char* element, const char* attribute, const char* why) {
     Log::Warning("------- common XML: {} {} {}; the values after it keep theirs", element,
                  attribute, why);
@@ -134,9 +159,12 @@ std::string_view MenuAdFileName(GameCategory c) {
 }
 
 void AdSettings::SetLocations(std::string_view base, GameCategory category) {
-  AllCommonUrl = std::string(base) + std::string(kPublisherFolder) + "allcomman.xml";
-  MenuAdUrl =
-      std::string(base) + std::string(kPublisherFolder) + std::string(MenuAdFileName(category));
+  // The base names a folder: "https://host/pub" holds "ads2018/", it is not a prefix of it.
+  std::string folder(base);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  folder += kPublisherFolder;
+  AllCommonUrl = folder + "allcomman.xml";
+  MenuAdUrl = folder + std::string(MenuAdFileName(category));
 }
 
 const char* ConfigStateName(ConfigState s) {
@@ -240,13 +268,14 @@ void XMLReader::ReadAllCommonXmlData() {
   if (Host) Host->SetInitialAdIndex();
   if (!r.Text("Desc", "RateDesc", a.RateDesc)) return;
   if (!r.Text("Desc", "ShareDesc", a.ShareDesc)) return;
-  if (!r.Real("Addelay", "lcaddelay", a.LcAdDelay)) return;
-  if (!r.Real("Addelay", "lfaddelay", a.LfAdDelay)) return;
-  if (!r.Real("Addelay", "prelfdelay", a.PreLfAdDelay)) return;
-  float upl = 0;
-  if (!r.Real("Addelay", "upldelay", upl)) return;
-  a.LsAdDelay = a.UpgradeAdDelay = upl;
-  if (!r.Int("Addelay", "Addelay", a.AdDelay)) return;
+  if (!r.Real("Addelay", "lcaddelay", a.LcAdDelay, 0, kMaxRemoteDelay)) return;
+  if (!r.Real("Addelay", "lfaddelay", a.LfAdDelay, 0, kMaxRemoteDelay)) return;
+  if (!r.Real("Addelay", "prelfdelay", a.PreLfAdDelay, 0, kMaxRemoteDelay)) return;
+  float upl = NAN;  // stays so when the value is out of range: both delays keep theirs
+  if (!r.Real("Addelay", "upldelay", upl, 0, kMaxRemoteDelay)) return;
+  if (!std::isnan(upl)) a.LsAdDelay = a.UpgradeAdDelay = upl;
+  // A negative spacing would let every interstitial through (and -INT_MIN overflows below).
+  if (!r.Int("Addelay", "Addelay", a.AdDelay, 0, static_cast<int>(kMaxRemoteDelay))) return;
   a.LastAdShownTime = static_cast<float>(-a.AdDelay);
   if (!r.Text("shareLink", "urlFB", a.ShareUrl)) return;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike's contacts and triggers, health, crash sequence, stop and resume.
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,9 @@ void Gamecontrol::Makecrashfalse() {
 }
 
 void Gamecontrol::StopGameNShowResume() {
+  // The resume puts the bike back where it stopped. A crash noted the spot before the bike was
+  // thrown; a mission timer running out stops a bike still on the road, so note it here.
+  if (!IsCrashed) PlayerFinalPos = transform().position();
   Stopgamenow();
   Showcrashedpage();
   if (UIcontrol* ui = UIcontrol::Obj.Get()) ui->Invoke("Showresumepage", 2);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "traffic/trafficsleep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/freeobject.h"
 #include "core/gamemanager.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -206,7 +208,7 @@ bool Trafficsleep::TrySleep(MovingAICar& car) {
   rec.siren_on = !muted_ && Sounding(car.Siresound);
   LaneOf(dir).emplace(p.z - Shift(dir), std::move(rec));
   car.Issleeping = true;
-  Destroy(&root);
+  FreeObject(root);
   return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/shotdamage.h"
 
 #include "core/damagereceiver.h"
@@ -9,7 +10,8 @@ namespace ts::ShotDamage {
 
 namespace {
 
-void Count(const DamageReceiver& r) {
+void Count(const DamageReceiver& r, bool IsFromPlayerBullet) {
+  if (!IsFromPlayerBullet) return;
   switch (r.Kind()) {
     case Receiverkind::Traffic:
       ++ShotPool::stats.hits_traffic;
@@ -43,29 +45,29 @@ Target Find(GameObject* hit) {
   return t;
 }
 
-void Projectile(GameObject* hit) {
+void Projectile(GameObject* hit, bool IsFromPlayerBullet) {
   const Target t = Find(hit);
   if (t.receiver) {
-    Count(*t.receiver);
-    t.receiver->DecreasePlayerHealth(true);
+    Count(*t.receiver, IsFromPlayerBullet);
+    t.receiver->DecreasePlayerHealth(IsFromPlayerBullet);
   } else if (t.player) {
     HurtPlayer(t.player, [](Gamecontrol& gc) { gc.DecreasePlayerHealth(); });
   }
 }
 
-void Beam(GameObject* hit) {
+void Beam(GameObject* hit, bool IsFromPlayerBullet) {
   const Target t = Find(hit);
   if (t.receiver) {
-    Count(*t.receiver);
+    Count(*t.receiver, IsFromPlayerBullet);
     switch (t.receiver->Kind()) {
       case Receiverkind::Traffic:
-        t.receiver->DecreasePlayerHealth(1.0f, true);
+        t.receiver->DecreasePlayerHealth(1.0f, IsFromPlayerBullet);
         break;
       case Receiverkind::Rider:
-        t.receiver->DecreasePlayerHealth(0.03f, true);
+        t.receiver->DecreasePlayerHealth(0.03f, IsFromPlayerBullet);
         break;
       case Receiverkind::Helicopter:
-        t.receiver->DecreasePlayerHealth(0.02f, true);
+        t.receiver->DecreasePlayerHealth(0.02f, IsFromPlayerBullet);
         break;
     }
   } else if (t.player) {
@@ -73,17 +75,17 @@ void Beam(GameObject* hit) {
   }
 }
 
-void Lightning(GameObject* hit) {
+void Lightning(GameObject* hit, bool IsFromPlayerBullet) {
   const Target t = Find(hit);
   if (t.receiver) {
     switch (t.receiver->Kind()) {
       case Receiverkind::Traffic:
-        Count(*t.receiver);
-        t.receiver->DecreasePlayerHealth(1.0f, true);
+        Count(*t.receiver, IsFromPlayerBullet);
+        t.receiver->DecreasePlayerHealth(1.0f, IsFromPlayerBullet);
         break;
       case Receiverkind::Rider:
-        Count(*t.receiver);
-        t.receiver->DecreasePlayerHealth(0.03f, true);
+        Count(*t.receiver, IsFromPlayerBullet);
+        t.receiver->DecreasePlayerHealth(0.03f, IsFromPlayerBullet);
         break;
       case Receiverkind::Helicopter:  // lightning passes the helicopter by
         break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a shot's ray met and the damage it deals there, found by component type: a traffic
 // vehicle, enemy rider or helicopter through its DamageReceiver, the player through Gamecontrol.
 #pragma once
@@ -20,12 +21,15 @@ struct Target {
 };
 Target Find(GameObject* hit);
 
+// `IsFromPlayerBullet` is the shot's owner: only the player's shots credit kills and count in
+// the hit tallies of traffic, riders and the helicopter (a hit on the bike is always an
+// enemy's and counts as such).
 // One projectile hit: each receiver's fixed size; the player's one-point form.
-void Projectile(GameObject* hit);
+void Projectile(GameObject* hit, bool IsFromPlayerBullet);
 // One beam trace: 1 to traffic, 0.03 to riders, 0.02 to the helicopter, 0.025 to the player.
-void Beam(GameObject* hit);
+void Beam(GameObject* hit, bool IsFromPlayerBullet);
 // One lightning trace: as the beam but the helicopter is spared and the player takes one point.
-void Lightning(GameObject* hit);
+void Lightning(GameObject* hit, bool IsFromPlayerBullet);
 
 }  // namespace ShotDamage
 }  // namespace ts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/shotpool.h"
 
 #include "core/gamemanager.h"
@@ -78,7 +79,8 @@ ShotPool::Copy* ShotPool::Free(std::vector<Copy>& copies) {
 }
 
 GameObject* ShotPool::Take(std::string_view obj, const Vec3& pos, const Quat& rot,
-                           Transform* parent, WeaponKind kind, std::uint32_t mask, bool configure) {
+                           Transform* parent, WeaponKind kind, std::uint32_t mask, bool configure,
+                           bool player) {
   auto it = pool.find(obj);
   if (it == pool.end()) return nullptr;
   Copy* c = Free(it->second);
@@ -89,7 +91,9 @@ GameObject* ShotPool::Take(std::string_view obj, const Vec3& pos, const Quat& ro
   GameObject* o = c->obj.Get();
   o->transform().SetParent(parent, true);
   o->transform().SetPositionAndRotation(pos, rot);
-  // The mask goes on before anything runs: a one-shot beam traces inside "OnSpawned".
+  // The mask and the owner go on before anything runs: a one-shot beam traces inside
+  // "OnSpawned". Every damaging family takes them from the gun, the rail gun's beam as much as
+  // the sniper's: one left with its template's mask would hit the shooter's own side.
   if (configure) {
     switch (kind) {
       case WeaponKind::Vulcan:
@@ -97,17 +101,27 @@ GameObject* ShotPool::Take(std::string_view obj, const Vec3& pos, const Quat& ro
       case WeaponKind::Seeker:
       case WeaponKind::PlasmaGun:
       case WeaponKind::LaserImpulse:
-        if (auto* p = o->GetComponent<ShotProjectile>()) p->layerMask = mask;
+        if (auto* p = o->GetComponent<ShotProjectile>()) {
+          p->layerMask = mask;
+          p->fromPlayer = player;
+        }
         break;
       case WeaponKind::Sniper:
+      case WeaponKind::RailGun:
       case WeaponKind::PlasmaBeam:
       case WeaponKind::PlasmaBeamHeavy:
-        if (auto* b = o->GetComponent<ShotBeam>()) b->layerMask = mask;
+        if (auto* b = o->GetComponent<ShotBeam>()) {
+          b->layerMask = mask;
+          b->fromPlayer = player;
+        }
         break;
       case WeaponKind::LightningGun:
-        if (auto* l = o->GetComponent<ShotLightning>()) l->layerMask = mask;
+        if (auto* l = o->GetComponent<ShotLightning>()) {
+          l->layerMask = mask;
+          l->fromPlayer = player;
+        }
         break;
-      default:  // pellets and flame carry no mask; the rail gun keeps its template's
+      default:  // pellets and flame carry no mask and hurt nobody
         break;
     }
   }
@@ -118,7 +132,7 @@ GameObject* ShotPool::Take(std::string_view obj, const Vec3& pos, const Quat& ro
 
 GameObject* ShotPool::Spawn(std::string_view obj, const Vec3& pos, const Quat& rot,
                             Transform* parent, WeaponKind effectType) {
-  return Take(obj, pos, rot, parent, effectType, 0, false);
+  return Take(obj, pos, rot, parent, effectType, 0, false, false);
 }
 
 GameObject* ShotPool::SpawnPlayer(std::string_view obj, const Vec3& pos, const Quat& rot,
@@ -126,7 +140,7 @@ GameObject* ShotPool::SpawnPlayer(std::string_view obj, const Vec3& pos, const Q
                                   const FireController* PlayerFireRef) {
   GameManager* gm = GameManager::Instance.Get();
   return Take(obj, pos, rot, parent, effectType, gm ? gm->AILayerMask : 0,
-              PlayerFireRef != nullptr);
+              PlayerFireRef != nullptr, true);
 }
 
 GameObject* ShotPool::SpawnAI(std::string_view obj, const Vec3& pos, const Quat& rot,
@@ -134,7 +148,7 @@ GameObject* ShotPool::SpawnAI(std::string_view obj, const Vec3& pos, const Quat&
                               const FireController* AIFireRef) {
   GameManager* gm = GameManager::Instance.Get();
   return Take(obj, pos, rot, parent, effectType, gm ? gm->PlayerLayerMask : 0,
-              AIFireRef != nullptr);
+              AIFireRef != nullptr, false);
 }
 
 AudioSource* ShotPool::SpawnAudio(const AudioClip* clip, const Vec3& pos, Transform* parent) {
@@ -154,6 +168,36 @@ void ShotPool::Despawn(GameObject* obj) {
   if (!obj) return;
   Notify(obj, false);
   obj->SetActive(false);
+}
+
+void ShotPool::ReturnHeld(GameObject& holder) {
+  std::vector<Handle<GameObject>> held;
+  for (PoolMember* m : holder.GetComponentsInChildren<PoolMember>(true))
+    if (&m->gameObject() != &holder) held.emplace_back(&m->gameObject());
+  // Returning a beam returns the loop sound it holds too; each copy is returned once.
+  for (Handle<GameObject>& h : held)
+    if (GameObject* o = h.Get(); o && o->activeSelf()) Despawn(o);
+  for (Handle<GameObject>& h : held)
+    if (GameObject* o = h.Get()) o->transform().SetParent(&transform(), false);
+}
+
+namespace {
+template <class Copies>
+int Alive(const Copies& copies) {
+  int n = 0;
+  for (const auto& c : copies) n += c.obj.Get() != nullptr;
+  return n;
+}
+}  // namespace
+
+int ShotPool::Copies(std::string_view obj) const {
+  auto it = pool.find(obj);
+  return it == pool.end() ? 0 : Alive(it->second);
+}
+
+int ShotPool::Copies(const AudioClip* clip) const {
+  auto it = audioPool.find(clip);
+  return it == audioPool.end() ? 0 : Alive(it->second);
 }
 
 int ShotPool::InUse(std::string_view obj) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's one pool of weapon visuals: shots, muzzle flashes, hit effects and the sound
 // sources the shot and hit sounds play on. Every copy is made when the pool starts; firing
 // only switches copies on and off, so shooting creates nothing.
@@ -57,8 +58,8 @@ class ShotPool : public Component {
   // nullptr when every copy is in use or `obj` was never listed.
   GameObject* Spawn(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
                     WeaponKind effectType);
-  // As Spawn; with a shooter the copy's shot gets the player's (enemy's) target mask, written
-  // before "OnSpawned", so a shot that traces at once already traces with it.
+  // As Spawn; with a shooter the copy's shot gets the player's (enemy's) target mask and owner,
+  // written before "OnSpawned", so a shot that traces at once already traces with them.
   GameObject* SpawnPlayer(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
                           WeaponKind effectType, const FireController* PlayerFireRef);
   GameObject* SpawnAI(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
@@ -66,18 +67,25 @@ class ShotPool : public Component {
   AudioSource* SpawnAudio(const AudioClip* clip, const Vec3& pos, Transform* parent);
   // Sends "OnDespawned" to the copy and its children and switches it off.
   void Despawn(GameObject* obj);
+  // Takes back every copy attached under `holder`, in use or not (a spent muzzle flash stays on
+  // its socket until taken again), before the holder is destroyed: those in use are returned,
+  // and all go back under the pool. Called through FreeObject.
+  void ReturnHeld(GameObject& holder);
 
   // Copies of `obj` in use, for tests and the report.
   int InUse(std::string_view obj) const;
+  // Copies of `obj`, or sound sources of `clip`, the pool still has (free or in use), for tests.
+  int Copies(std::string_view obj) const;
+  int Copies(const AudioClip* clip) const;
 
  private:
-  // A copy destroyed with a parent it was attached to (a socket of a destroyed bike) is gone
-  // for good; the handle lets the scan step over it.
+  // A copy destroyed with a parent it was attached to (an object freed without FreeObject) is
+  // gone for good; the handle lets the scan step over it.
   struct Copy {
     Handle<GameObject> obj;
   };
   GameObject* Take(std::string_view obj, const Vec3& pos, const Quat& rot, Transform* parent,
-                   WeaponKind kind, std::uint32_t mask, bool configure);
+                   WeaponKind kind, std::uint32_t mask, bool configure, bool player);
   Copy* Free(std::vector<Copy>& copies);
   Copy MakeCopy(GameObject* o);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/shots.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void ShotProjectile::Update() {
     if (Trace(transform().position(), fwd, step.Length() * RaycastAdvance, hitPoint, layerMask)) {
       HitObject = hitPoint.gameObject();
       isHit = true;
-      ShotDamage::Projectile(HitObject.Get());
+      ShotDamage::Projectile(HitObject.Get(), fromPlayer);
       if (DelayDespawn) {
         timer = 0;
         LingeringStop();
@@ -199,7 +200,7 @@ void ShotBeam::Trace() {
   if (TraceBeam(transform(), MaxBeamLength, layerMask, true,
                 {lineRenderer.Get(), &rayImpact, &rayMuzzle, beamScale}, hitPoint, beamLength)) {
     HitObject = hitPoint.gameObject();
-    ShotDamage::Beam(HitObject.Get());
+    ShotDamage::Beam(HitObject.Get(), fromPlayer);
   }
 }
 
@@ -266,7 +267,7 @@ void ShotLightning::Update() {
   if (TraceBeam(transform(), MaxBeamLength, layerMask, !Oscillate,
                 {lineRenderer.Get(), &rayImpact, &rayMuzzle, beamScale}, hitPoint, beamLength)) {
     HitObject = hitPoint.gameObject();
-    ShotDamage::Lightning(HitObject.Get());
+    ShotDamage::Lightning(HitObject.Get(), fromPlayer);
     if (Rigidbody* rb = hitPoint.rigidbody())
       rb->AddForceAtPosition(transform().forward() * 0.1, hitPoint.point,
                              ForceMode::VelocityChange);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot objects a gun takes from the pool: projectiles, beams, lightning, shotgun pellets
 // and the flame. Each flies or traces by itself, decides what it hit, deals the damage through
 // the receiver it finds on the hit object and returns itself to the pool.
@@ -24,6 +25,7 @@ class ShotProjectile : public Component, public PoolNotified {
   // Scene settings, set by the builder.
   WeaponKind fxType = WeaponKind::Vulcan;
   LayerMask layerMask = 0;   // overwritten by the pool for player and enemy shots
+  bool fromPlayer = false;   // the player's gun fired it: its hits and kills are the player's
   float lifeTime = 1;        // seconds of flight before an unhit projectile returns
   float despawnDelay = 0;    // seconds of lingering after a hit, with DelayDespawn
   float velocity = 100;      // world units per second
@@ -52,6 +54,7 @@ class ShotBeam : public Component, public PoolNotified {
  public:
   // Scene settings, set by the builder.
   LayerMask layerMask = 0;
+  bool fromPlayer = false;  // set with the mask by the pool
   WeaponKind fxType = WeaponKind::Sniper;
   bool OneShot = false;
   std::vector<TexturePtr> BeamFrames;
@@ -89,6 +92,7 @@ class ShotLightning : public Component, public PoolNotified {
  public:
   // Scene settings, set by the builder.
   LayerMask layerMask = 0;
+  bool fromPlayer = false;  // set with the mask by the pool
   std::vector<TexturePtr> BeamFrames;
   float FrameStep = 0.05f;
   bool RandomizeFrames = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game played in a window and recorded replays headless to the state it ended in.
 #include <gtest/gtest.h>
 
@@ -71,6 +72,31 @@ TEST(RecordReplay, AWindowRunOnItsOwnClockReplaysInSimToTheSameStateHash) {
   ASSERT_EQ(sim2.code, 0) << sim2.err;
   EXPECT_EQ(nlohmann::json::parse(sim2.out)["state_hash"],
             Match(again.err, "state_hash ([0-9a-f]{16})"));
+}
+
+TEST(RecordReplay, AnAutopilotMissionWithFiringReplaysToTheSameStateHash) {
+  // Mission 0's first enemy rides into the turret's window after about 22 s.
+  const std::string record = (ScratchDir() / "autopilot.rec").string();
+  const std::string store = (ScratchDir() / "autopilot.db").string();
+  std::filesystem::remove(store);
+  const BinaryRun play = RunBinary(
+      {"play", "--store", store, "--mode", "mission", "--mission", "0", "--autopilot", "--record",
+       record, "--frames", "1500", "--size", "320x180", "--screenshot",
+       (ScratchDir() / "autopilot.png").string()},
+      kOffscreen);
+  ASSERT_EQ(play.code, 0) << play.err;
+  const std::string played = Match(play.err, "state_hash ([0-9a-f]{16})");
+  ASSERT_FALSE(played.empty()) << play.err;
+  const std::string text = Slurp(record);
+  // Its presses are in the recording; its tilt is too, so the replay needs no autopilot.
+  EXPECT_NE(text.find(" FireDown\n"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_NE(text.find(" HelpOkClik\n"), std::string::npos);
+  EXPECT_EQ(text.find("--autopilot"), std::string::npos);
+  const BinaryRun sim = RunBinary({"sim", "--quiet", "--input", record});
+  ASSERT_EQ(sim.code, 0) << sim.err;
+  const auto report = nlohmann::json::parse(sim.out);
+  EXPECT_EQ(report["state_hash"], played);
+  EXPECT_GT(report["weapons"]["shots"]["taken"].get<int>(), 0);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The enemy spawner's schedules by mode, where enemies are placed, the live-enemy cap and what
 // frees a place at it, and the two mends of a schedule set run again after a resume.
 #include <map>
 #include <set>
 
 #include "enemy_fixture.h"
+#include "weapons/shotdamage.h"
+#include "weapons/shotpool.h"
 
 namespace ts::testing {
 namespace {
@@ -218,6 +221,52 @@ TEST_F(Spawner, AMissionListBringsPoliceCarsTankersAndTheHelicopterWithMainRank)
   EXPECT_FLOAT_EQ(heli->PlayerHealth, 100);
   EXPECT_EQ(spawner().by_name["PoliceCar"], 1);
   EXPECT_EQ(spawner().by_name["PetrolTanker"], 1);
+}
+
+// Freed enemies give back what they borrowed of the shot pool. Two hundred riders, shot down or
+// left behind while their guns held muzzle flashes (spent ones stay on the sockets), held beams,
+// lightning and their loop sounds, leave every template and every sound clip with all its
+// copies.
+TEST_F(Spawner, FreedEnemiesLeaveEveryPoolCopyInThePool) {
+  Ride();
+  ShotDamage::SparePlayer = true;  // the riders' guns point at the bike
+  ShotPool& pool = *ShotPool::instance.Get();
+  auto counts = [&] {
+    std::map<std::string, int> n;
+    for (const std::string& t : pool.poolItems) n[t] = pool.Copies(t);
+    for (const AudioClipPtr& c : pool.audioPoolItems)
+      if (c) n["sound " + c->name()] = pool.Copies(c.get());
+    return n;
+  };
+  const auto before = counts();
+  const WeaponKind kinds[] = {WeaponKind::Vulcan, WeaponKind::PlasmaBeam, WeaponKind::LightningGun,
+                              WeaponKind::RailGun, WeaponKind::PlasmaBeamHeavy};
+  for (int round = 0; round < 20; ++round) {
+    std::vector<AIcontrol*> riders;
+    for (int i = 0; i < 10; ++i) {
+      AIcontrol& ai = Rider(true, 15 + 2 * i, i % 2 == 0 ? -3 : 3);
+      ai.AIFireControlRef->DefaultFXType = kinds[(round + i) % 5];
+      riders.push_back(&ai);
+    }
+    Seconds(0.2);
+    for (AIcontrol* ai : riders) ai->AIFireControlRef->Fire();
+    Seconds(0.3);
+    const bool shot_down = round % 2 == 0;
+    for (AIcontrol* ai : riders) {
+      if (shot_down)
+        ai->DecreasePlayerHealth(10.0f, false);
+      else
+        ai->transform().SetPosition(BikePos() - Vec3{0, 0, 400});
+    }
+    if (shot_down)
+      Seconds(6);  // freed 5 s after the crash, slow motion and all
+    else
+      spawner().CreateBasicEnemy();  // frees the riders left behind to make room
+    Step(1);
+  }
+  EXPECT_EQ(spawner().retired, 100);
+  EXPECT_EQ(AIcontrol::Crashedcount, 100);
+  EXPECT_EQ(counts(), before);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window around the renderer: overlays, events, resizing, the loop and its screenshot,
 // and the showroom scene drawn far down the road.
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "content/showroom.h"
 #include "engine/gfx/gfx_scene.h"
 #include "engine/gfx/gl.h"
+#include "platform/playersettings.h"
 #include "platform/scenes.h"
 #include "render_fixture.h"
 
@@ -114,6 +116,52 @@ TEST_F(RenderTest, FullScreenRequestsFromGameCodeReachTheWindow) {
   EXPECT_TRUE(Screen::fullScreen());
   gfx_->ToggleFullScreen();
   EXPECT_FALSE(Screen::fullScreen());
+}
+
+// Counts the key presses that reach the systems.
+class KeyCounter : public engine::System {
+ public:
+  void HandleEvent(const SDL_Event& ev) override {
+    if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_RETURN) ++returns;
+  }
+  int returns = 0;
+};
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.state = SDL_PRESSED;
+  ev.key.keysym.sym = sym;
+  ev.key.keysym.mod = mod;
+  return ev;
+}
+
+TEST_F(RenderTest, AltEnterSwitchesFullScreenKeepsTheChoiceAndPressesNothing) {
+  auto counter = std::make_unique<KeyCounter>();
+  KeyCounter* c = counter.get();
+  ctx_.engine().AddSystem(std::move(counter));
+  ASSERT_FALSE(PlayerSettings::Get().fullscreen);
+  engine::LoopOptions loop;
+  loop.frames = 2;
+  loop.fixed_frame_dt = 1.0 / 60.0;
+  SDL_Event chord = KeyDown(SDLK_RETURN, KMOD_LALT);
+  SDL_PushEvent(&chord);
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, loop), 0);
+  EXPECT_EQ(c->returns, 0) << "the window's chord reached the interface";
+  EXPECT_TRUE(Screen::fullScreen());
+  EXPECT_TRUE(PlayerSettings::Get().fullscreen) << "the next start would not remember it";
+
+  SDL_Event plain = KeyDown(SDLK_RETURN, KMOD_NONE);
+  SDL_PushEvent(&plain);
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, loop), 0);
+  EXPECT_EQ(c->returns, 1) << "a plain Return is the interface's";
+  EXPECT_TRUE(Screen::fullScreen());
+
+  SDL_Event f11 = KeyDown(SDLK_F11, KMOD_NONE);
+  SDL_PushEvent(&f11);
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, loop), 0);
+  EXPECT_FALSE(Screen::fullScreen());
+  EXPECT_FALSE(PlayerSettings::Get().fullscreen);
 }
 
 // The showroom at 640x360: sky above, road below, and the same picture whether the road

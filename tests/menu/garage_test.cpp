@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage: stepping through the bikes, their ratings, buying, the profile panel and the
 // head-to-head loading screen.
 #include <set>
@@ -83,8 +84,11 @@ TEST_F(Garage, BuyingPastTheEndOfAShortUnlockTextGetsTheBikeForItsPrice) {
 }
 
 TEST_F(Garage, RatingsReadAsWholePercentagesCutDown) {
+  // 0.29, 0.57 and 0.58 times 100 fall just below their whole numbers in binary.
   const std::pair<double, const char*> cases[] = {
-      {0.0, "0 %"}, {0.5, "50 %"}, {1.0, "100 %"}, {0.999, "99 %"}, {0.75, "75 %"}};
+      {0.0, "0 %"},   {0.5, "50 %"},   {1.0, "100 %"},  {0.999, "99 %"}, {0.75, "75 %"},
+      {0.29, "29 %"}, {0.58, "58 %"},  {0.57, "57 %"},  {0.581, "58 %"}, {0.5799, "57 %"},
+      {0.01, "1 %"},  {0.995, "99 %"}, {0.9999999, "99 %"}};
   for (const auto& [rating, text] : cases) EXPECT_EQ(Upgradepage::Ratingtext(rating), text);
 }
 

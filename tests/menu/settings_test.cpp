@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: their file beside the input bindings, a damaged one, the volume under
 // the sound switch, the graphics quality by device memory, and key bindings with conflicts.
 #include <filesystem>
@@ -80,6 +81,7 @@ TEST_F(Settings, EveryChoiceSurvivesASaveAndAFreshStart) {
       {"interface scale", [](V& v) { v.interface_scale = 150; }},
       {"steering", [](V& v) { v.steering = PlayerSettings::Steering::Mouse; }},
       {"autopause", [](V& v) { v.autopause = false; }},
+      {"touch buttons", [](V& v) { v.touch_buttons = true; }},
       {"all at once",
        [](V& v) {
          v.volume = 0.5, v.music = 0.4, v.effects = 0.6, v.interface = 0.1, v.mute = true;
@@ -131,10 +133,10 @@ TEST_F(Settings, EachGroupsVolumeIsAGainUnderTheMasterAndMuteIsKept) {
   ASSERT_EQ(page.Volumes.size(), 4u);
   page.Groupvolumestep(1, -3);      // music
   page.Groupvolumechanged(3, 0.3);  // interface
-  const auto& gain = ctx_.engine().device().group_gain;
-  EXPECT_NEAR(gain[static_cast<int>(AudioGroup::Music)], 0.7, 1e-9);
-  EXPECT_NEAR(gain[static_cast<int>(AudioGroup::Interface)], 0.3, 1e-9);
-  EXPECT_NEAR(gain[static_cast<int>(AudioGroup::Effects)], 1, 1e-9);
+  const auto& gain = ctx_.engine().device().bus_gain;
+  EXPECT_NEAR(gain[static_cast<int>(AudioBus::Music)], 0.7, 1e-9);
+  EXPECT_NEAR(gain[static_cast<int>(AudioBus::Interface)], 0.3, 1e-9);
+  EXPECT_NEAR(gain[static_cast<int>(AudioBus::Effects)], 1, 1e-9);
   EXPECT_EQ(page.Volumes[1].Valuetext->text, "70 %");
   page.Soundofffunc();
   PlayerSettings::Values saved;

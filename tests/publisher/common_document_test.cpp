@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common document: every value reaches its setting, a value that cannot be read stops the
 // reading there, and nothing in a document reaches outside it.
 #include <gtest/gtest.h>
@@ -26,6 +27,22 @@ std::string With(std::string doc, const std::string& from, const std::string& to
   EXPECT_NE(at, std::string::npos) << from;
   if (at != std::string::npos) doc.replace(at, from.size(), to);
   return doc;
+}
+
+TEST(DocumentLocations, ABaseNamesAFolderWithOrWithoutItsTrailingSlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://cdn.example/pub", "https://cdn.example/pub/ads2018/"},
+      {"https://cdn.example/pub/", "https://cdn.example/pub/ads2018/"},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/ads2018/"},
+      {"file:///opt/throttlestorm/publisher/", "file:///opt/throttlestorm/publisher/ads2018/"},
+  };
+  for (const auto& [base, folder] : cases) {
+    SCOPED_TRACE(base);
+    AdSettings a;
+    a.SetLocations(base, GameCategory::Casual);
+    EXPECT_EQ(a.AllCommonUrl, std::string(folder) + "allcomman.xml");
+    EXPECT_EQ(a.MenuAdUrl, std::string(folder) + "Casual.xml");
+  }
 }
 
 TEST_F(ReaderTest, AGoodCommonDocumentSetsEveryValue) {
@@ -126,6 +143,38 @@ TEST_F(ReaderTest, MoreThanSixPageSwitchesKeepTheFirstSixWithAWarning) {
   EXPECT_EQ(ads_.AdInPages, (std::array<int, 6>{6, 5, 4, 3, 2, 1}));
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the first 6 are ignored"));
   EXPECT_EQ(host_.push_ids.size(), 1u);  // the reading went on
+}
+
+TEST_F(ReaderTest, ADelayOutsideItsRangeKeepsTheBuiltInValueAndTheReadingGoesOn) {
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {R"(Addelay="60")", R"(Addelay="-2147483648")"},
+      {R"(Addelay="60")", R"(Addelay="-1")"},
+      {R"(Addelay="60")", R"(Addelay="2147483647")"},
+      {R"(lcaddelay="2.5")", R"(lcaddelay="-3")"},
+      {R"(upldelay="4.5")", R"(upldelay="1e30")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    ads_ = AdSettings();
+    ads_.SetLocations(kBase, GameCategory::Racing);
+    ads_.LsAdDelay = 1;
+    ads_.UpgradeAdDelay = 2;
+    host_ = RecordingHost();
+    Script(kCommonUrl, With(kCommon, c.from, c.to));
+    Run();
+    const bool spacing = std::string(c.from).starts_with("Addelay");
+    EXPECT_EQ(ads_.AdDelay, spacing ? 90 : 60);
+    EXPECT_FLOAT_EQ(ads_.LastAdShownTime, spacing ? -90.f : -60.f);
+    EXPECT_FLOAT_EQ(ads_.LcAdDelay, std::string(c.from).starts_with("lc") ? 0.f : 2.5f);
+    const bool upl = std::string(c.from).starts_with("upl");
+    EXPECT_FLOAT_EQ(ads_.LsAdDelay, upl ? 1.f : 4.5f);
+    EXPECT_FLOAT_EQ(ads_.UpgradeAdDelay, upl ? 2.f : 4.5f);
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "is outside"));
+    EXPECT_EQ(ads_.ShareUrl, "https://publisher.example/share");  // the reading went on
+  }
 }
 
 TEST_F(ReaderTest, EntityDeclarationsAreInert) {

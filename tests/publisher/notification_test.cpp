@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The notification manager on the fake calendar: how many reminders each start posts, when they
 // are sent, what is stored, and what opening one pays.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/headless/scripted_store.h"
 #include "menu/upgradepage.h"
 #include "platform/object.h"
 #include "platform/store.h"
@@ -17,6 +19,10 @@ const std::string kAppId = "6f1c2b9e-0a47-4d3b-9c85-2e7f41d0a6b3";
 
 class NotificationTest : public ServicesTest {
  protected:
+  // A store whose writes fail when a test says so.
+  NotificationTest() : ServicesTest(std::make_unique<engine::ScriptedStore>()) {}
+  engine::ScriptedStore& store() { return static_cast<engine::ScriptedStore&>(ctx_.engine().store()); }
+
   // One start of the game at `now`: a fresh controller whose push service starts, then the
   // frames its answers take.
   NotificationController& Start(Date::Seconds now, int total = 1) {
@@ -156,12 +162,57 @@ TEST_F(NotificationTest, OpeningOneWithCoinsPaysThemThroughTheCoinsPopupAndClear
   Start(At(kMonday10, 50));  // posts the coin slot for 98 hours
   std::vector<std::tuple<int, RewardDescType, RewardType>> paid;
   Start(At(kMonday10, 100));
-  c_->AddCoins = [&](int coins, RewardDescType d, RewardType t) { paid.push_back({coins, d, t}); };
+  c_->CoinsAdded = [&](int coins, RewardDescType d, RewardType t) { paid.push_back({coins, d, t}); };
   ASSERT_EQ(PushService::Tray().size(), 2u);
   ASSERT_TRUE(PushService::OpenFromTray(1));
   ctx_.StepFrames(1);
   ASSERT_EQ(paid.size(), 1u);
   EXPECT_EQ(paid[0], std::make_tuple(250, RewardDescType::WatchVideo, RewardType::Coins));
+  EXPECT_EQ(Upgradepage::CheckCash(), 250);
+  EXPECT_TRUE(PushService::Tray().empty());
+}
+
+TEST_F(NotificationTest, OneAlreadyPaidIsNotPaidAgainAndOnlyMarksStillInTheTrayAreKept) {
+  Upgradepage::Initializedata();
+  Start(kMonday10);
+  Start(At(kMonday10, 50));  // the coin slot, for 98 hours
+  Start(At(kMonday10, 100));
+  ASSERT_EQ(PushService::Tray().size(), 2u);
+  const PushNotification gift = PushService::Tray()[1];
+  // As a start killed after the pay-out and before the tray was cleared leaves it: paid, still
+  // in the tray, beside a mark left over from an older one.
+  PlayerPrefs::SetString(NotificationController::kPaidKey,
+                         "n0 long gone\n" + gift.id + " " + gift.sendAfter + "\n");
+  PlayerPrefs::SetInt(Upgradepage::Totalcash, 250);
+  int popups = 0;
+  c_->CoinsAdded = [&](int, RewardDescType, RewardType) { ++popups; };
+  ASSERT_TRUE(PushService::OpenFromTray(1));
+  ctx_.StepFrames(1);
+  EXPECT_EQ(Upgradepage::CheckCash(), 250);
+  EXPECT_EQ(popups, 0);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "was paid already"));
+  EXPECT_TRUE(PushService::Tray().empty());
+  // The next one pays, and its mark is the only one kept.
+  c_->HandleNotificationOpened({"n9", "Coins", "later", {{"coins", "30"}}});
+  EXPECT_EQ(Upgradepage::CheckCash(), 280);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(PlayerPrefs::GetString(NotificationController::kPaidKey), "n9 later\n");
+}
+
+TEST_F(NotificationTest, APayOutThatIsNotSavedLeavesTheNotificationInTheTray) {
+  Upgradepage::Initializedata();
+  Start(kMonday10);
+  Start(At(kMonday10, 50));
+  Start(At(kMonday10, 100));
+  store().FailWrites("the disk is full");
+  ASSERT_TRUE(PushService::OpenFromTray(1));
+  ctx_.StepFrames(1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "were not saved; it stays in the tray"));
+  EXPECT_EQ(PushService::Tray().size(), 2u) << "a later start pays it";
+  store().Recover();
+  ASSERT_TRUE(PushService::OpenFromTray(1));
+  ctx_.StepFrames(1);
+  EXPECT_EQ(Upgradepage::CheckCash(), 250);
   EXPECT_TRUE(PushService::Tray().empty());
 }
 

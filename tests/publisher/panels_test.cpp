@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The social follow panel, the cross-promotion panel, the web-view bridge and the back key.
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "engine/web/web_system.h"
 #include "platform/device.h"
@@ -91,6 +94,9 @@ TEST_F(PanelsTest, SocialPanelOffersTheNextServiceNotYetUsed) {
       {"index 4, only Facebook unused", {1, 2, 3}, 4, 0, 1},
       {"index 3, Instagram unused: 3 becomes 4", {}, 3, 3, 4},
       {"a stored index far below 0", {}, -7, 0, 1},
+      {"far below 0, only Instagram unused", {0, 1, 2}, -1000, 3, 4},
+      {"the top of the stored range", {}, INT_MAX, 0, 1},
+      {"the bottom of the stored range", {1}, INT_MIN, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,11 +132,19 @@ TEST_F(PanelsTest, ThreeGamesAfterIndexTwoShowGameZero) {
   EXPECT_EQ(m.ShownIndex(), 1) << "each opening shows the next";
 }
 
-TEST_F(PanelsTest, AStoredIndexBelowMinusOneCountsAsMinusOne) {
-  PlayerPrefs::SetInt("LastShownMGIndex", -5);
-  LCMoreGames& m = MoreGames(3);
-  m.Open();
-  EXPECT_EQ(m.ShownIndex(), 0);
+TEST_F(PanelsTest, AStoredIndexThePanelCouldNotHaveWrittenCountsAsNoneShownYet) {
+  for (int stored : {-5, 3, 1000, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    ads_.MgImgList.clear();
+    ads_.MgLinkToList.clear();
+    PlayerPrefs::SetInt("LastShownMGIndex", stored);
+    LCMoreGames& m = MoreGames(3);
+    m.Open();
+    EXPECT_EQ(m.ShownIndex(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("LastShownMGIndex"), 0);
+    Destroy(&m.gameObject());
+    ctx_.StepFrames(1);
+  }
 }
 
 TEST_F(PanelsTest, NoPicturesNoPanelAndAnEntryWithoutATargetDoesNothing) {

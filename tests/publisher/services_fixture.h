@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // A headless game with the publisher stand-ins on a calendar clock the test moves. "A start" of
 // the game is a fresh object on the same stored settings and services file, so a test can run
 // several starts days apart without stepping through the days.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "common/logged_test.h"
@@ -26,7 +28,9 @@ inline Date::Seconds At(Date::Seconds base, double hours) {
 
 class ServicesTest : public LoggedTest {
  protected:
-  ServicesTest() { SetNow(kMonday10); }
+  explicit ServicesTest(std::unique_ptr<engine::Store> store = nullptr) : ctx_(1, std::move(store)) {
+    SetNow(kMonday10);
+  }
 
   // From now on the calendar reads `t` (and runs on with run time).
   void SetNow(Date::Seconds t, std::chrono::minutes offset = std::chrono::minutes{0}) {

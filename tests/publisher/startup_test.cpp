@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The loader's start: the welcome gift on a first start, the menu at the first of the menu
 // advert picture and the 8 s wait, and the menu advert popup once per process.
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "menu/upgradepage.h"
 #include "publisher/coordinator_fixture.h"
@@ -36,6 +39,22 @@ TEST_F(CoordinatorTest, ALaterStartCountsItselfAndSkipsTheGift) {
   EXPECT_EQ(m.SessionCount, 4);
   EXPECT_EQ(PlayerPrefs::GetInt("SessionCount"), 5);
   EXPECT_FALSE(Showing(WelcomeGiftPage::instance.Get()));
+}
+
+TEST_F(CoordinatorTest, AStartCountOutsideItsRangeNeitherWrapsNorGoesNegative) {
+  const struct {
+    int stored, read, written;
+  } cases[] = {{INT_MAX, INT_MAX, INT_MAX}, {-3, 0, 1}, {INT_MIN, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PlayerPrefs::SetInt("SessionCount", c.stored);
+    AdManager& m = BuildGiftGiven();
+    ctx_.StepFrames(1);
+    EXPECT_EQ(m.SessionCount, c.read);
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount"), c.written);
+    Destroy(&m.gameObject());
+    ctx_.StepFrames(1);
+  }
 }
 
 // The menu advert document from the web: its picture arrives after `frames` polls, or never.

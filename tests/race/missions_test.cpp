@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Missions: the set-up's texts, counters and pictures, the timer's ticks and format, how each
 // kind ends, the mended resume tick, the reward rule, and the results page shown once.
 #include "enemies/createaiplayer.h"
@@ -171,12 +172,13 @@ TEST_F(Missions, TheTimerShowsMinutesAndSecondsInTwoDigits) {
 
 struct CrashCase {
   double crash_at;  // seconds after the interface's start
-  bool lost;        // the resume offer runs out before the mission's results call
+  bool lost;        // the resume offer runs out before the survival time is over
 };
 
-TEST_F(Missions, ACrashDoesNotStopTheSurvivalTimerAndTheFirstEndToComeShows) {
-  // Completion at 66 s, results at 70 s; the offer opens 4 s after the crash and runs 5 s.
-  for (const CrashCase c : {CrashCase{60, true}, CrashCase{63, false}}) {
+// One outcome per race: whichever comes first, the survival time over (66 s) or the offer
+// running out (9 s after the crash), decides the banner, the page, the reward and the unlock.
+TEST_F(Missions, ACrashDoesNotStopTheSurvivalTimerAndTheFirstEndToComeDecides) {
+  for (const CrashCase c : {CrashCase{55, true}, CrashCase{60, false}, CrashCase{63, false}}) {
     SCOPED_TRACE(c.crash_at);
     PlayerPrefs::SetInt("CarsTotalchallengesunlocked", 1);
     PlayerPrefs::SetInt("CarsTotalcash", 0);
@@ -185,17 +187,42 @@ TEST_F(Missions, ACrashDoesNotStopTheSurvivalTimerAndTheFirstEndToComeShows) {
     At(c.crash_at);
     Crash();
     At(66.05);
-    EXPECT_TRUE(ui().mission_completed);
-    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), 2);
+    EXPECT_EQ(ui().mission_completed, !c.lost);
+    // Completed while the offer was open or still to come: the offer closes with nothing to
+    // resume.
+    EXPECT_FALSE(Shown(ui().Resumpageset));
     At(78);
     EXPECT_TRUE(ResultsShown());
     EXPECT_EQ(ui().results_pay_outs, 1);
-    EXPECT_FALSE(Shown(ui().Resumpageset));
+    EXPECT_EQ(ui().Challengefailed, c.lost);
     EXPECT_EQ(Shown(ui().YouLossObj), c.lost);
     EXPECT_EQ(ui().RetryRNextBtn->text, c.lost ? "TRY AGAIN" : "NEXT CHALLENGE");
-    // The reward went into the race's coins at the announcement, so either page pays it.
-    EXPECT_EQ(Upgradepage::CheckCash(), 257);
+    EXPECT_EQ(ui().MissionText->text == "MISSION COMPLETED!", !c.lost);
+    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.lost ? 1 : 2);
+    EXPECT_EQ(Upgradepage::CheckCash(), c.lost ? 7 : 257);
   }
+}
+
+// The other order in a kill mission: the offer has run out and shown the loss when a shot
+// still in flight meets the last target. The loss stands: no banner, reward or unlock.
+TEST_F(Missions, AKillAfterTheLossChangesNothing) {
+  PlayerPrefs::SetInt("CarsTotalchallengesunlocked", 1);
+  PlayerPrefs::SetInt("CarsTotalcash", 0);
+  LoadMission(Kind(ts::Missiontype::DestroyBasic, 1, 0, 300));
+  At(10);
+  Crash();
+  At(19.1);
+  ASSERT_TRUE(ResultsShown());
+  ++ui().TotalBasicEnemiesKilled;
+  ui().SetKilledCount();
+  Seconds(5);
+  EXPECT_FALSE(ui().mission_completed);
+  EXPECT_TRUE(ui().Challengefailed);
+  EXPECT_EQ(ui().RetryRNextBtn->text, "TRY AGAIN");
+  EXPECT_NE(ui().MissionText->text, "MISSION COMPLETED!");
+  EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), 1);
+  EXPECT_EQ(Upgradepage::CheckCash(), 0);
+  EXPECT_EQ(ui().results_pay_outs, 1);
 }
 
 TEST_F(Missions, ARaceAgainstTheClockRunningOutShowsTheCrashScreenWithoutACrash) {
@@ -273,11 +300,14 @@ struct RewardCase {
   int unlocked;  // "CarsTotalchallengesunlocked" before
   int mission;
   bool paid;
+  int after;  // "CarsTotalchallengesunlocked" after
 };
 
 TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
-  for (const RewardCase c : {RewardCase{1, 0, true}, RewardCase{3, 0, false},
-                             RewardCase{3, 1, false}, RewardCase{3, 2, true}}) {
+  // A negative count (no build writes one) reads as none unlocked.
+  for (const RewardCase c : {RewardCase{1, 0, true, 2}, RewardCase{3, 0, false, 3},
+                             RewardCase{3, 1, false, 3}, RewardCase{3, 2, true, 4},
+                             RewardCase{-5, 0, true, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.unlocked << " unlocked, mission " << c.mission);
     PlayerPrefs::SetInt("CarsTotalcash", 0);
     PlayerPrefs::SetInt("CarsTotalchallengesunlocked", c.unlocked);
@@ -285,13 +315,18 @@ TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
     At(5.2);
     Gamecontrol::Collectedcoins = 37;
     ui().ShowmissionFinished();
-    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.unlocked + (c.paid ? 1 : 0));
+    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.after);
     EXPECT_EQ(Gamecontrol::Collectedcoins, 37 + (c.paid ? 300 : 0));
     // The unlock is stored at once; the coins only with the results page 4 s later.
     EXPECT_EQ(Upgradepage::CheckCash(), 0);
     Seconds(4.1);
     EXPECT_EQ(Upgradepage::CheckCash(), 37 + (c.paid ? 300 : 0));
-    EXPECT_EQ(ui().Collectedcoins->text, std::to_string(37 + (c.paid ? 300 : 0)));
+    // The page names each addition: the coins ridden and, when paid, the reward.
+    EXPECT_EQ(ui().Collectedcoins->text, "37");
+    EXPECT_EQ(ui().Missionrewardtext->gameObject().activeInHierarchy(), c.paid);
+    if (c.paid) {
+      EXPECT_EQ(ui().Missionrewardtext->text, "300");
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot pool: lowest-free reuse, exhaustion, both notifications and the masks by kind.
 #include "platform/resources.h"
 #include "weapons_fixture.h"
@@ -74,38 +75,50 @@ class PoolMaskTest : public WeaponsTest {
   }
 };
 
-TEST_F(PoolMaskTest, ShotsTakeTheShootersMaskByKind) {
+// Every damaging family takes its gun's mask and owner, the rail gun's beam as much as the
+// sniper's; the same copy taken by the other side ends with that side's.
+TEST_F(PoolMaskTest, ShotsTakeTheShootersMaskAndOwnerByKind) {
   Turret(WeaponKind::Vulcan);
   const LayerMask ai = gm_->AILayerMask, player = gm_->PlayerLayerMask;
   struct Case {
     const char* tmpl;
     WeaponKind kind;
   };
+  struct Shot {
+    LayerMask mask;
+    bool fromPlayer;
+  };
+  auto shot_of = [](GameObject* o) -> Shot {
+    if (auto* p = o->GetComponent<ShotProjectile>()) return {p->layerMask, p->fromPlayer};
+    if (auto* b = o->GetComponent<ShotBeam>()) return {b->layerMask, b->fromPlayer};
+    if (auto* l = o->GetComponent<ShotLightning>()) return {l->layerMask, l->fromPlayer};
+    ADD_FAILURE() << "no shot component on " << o->name();
+    return {};
+  };
   for (const Case& c : {Case{"vulcanProjectile", WeaponKind::Vulcan},
-                        Case{"laserImpulseProjectile", WeaponKind::LaserImpulse}}) {
+                        Case{"laserImpulseProjectile", WeaponKind::LaserImpulse},
+                        Case{"sniperBeam", WeaponKind::Sniper},
+                        Case{"railgunBeam", WeaponKind::RailGun},
+                        Case{"plasmaBeam", WeaponKind::PlasmaBeam},
+                        Case{"lightningGunBeam", WeaponKind::LightningGun}}) {
     GameObject* p = Enemy(c.tmpl, c.kind, ai_fire_);
-    EXPECT_EQ(p->GetComponent<ShotProjectile>()->layerMask, player) << c.tmpl;
+    ASSERT_TRUE(p) << c.tmpl;
+    EXPECT_EQ(shot_of(p).mask, player) << c.tmpl;
+    EXPECT_FALSE(shot_of(p).fromPlayer) << c.tmpl;
     pool_->Despawn(p);
-    // The same copy, last taken by an enemy, ends with the player's target mask.
     GameObject* q = Player(c.tmpl, c.kind, fire_);
     EXPECT_EQ(q, p);
-    EXPECT_EQ(q->GetComponent<ShotProjectile>()->layerMask, ai) << c.tmpl;
+    EXPECT_EQ(shot_of(q).mask, ai) << c.tmpl;
+    EXPECT_TRUE(shot_of(q).fromPlayer) << c.tmpl;
     pool_->Despawn(q);
   }
-  GameObject* beam = Enemy("plasmaBeam", WeaponKind::PlasmaBeam, ai_fire_);
-  EXPECT_EQ(beam->GetComponent<ShotBeam>()->layerMask, player);
-  GameObject* bolt = Enemy("lightningGunBeam", WeaponKind::LightningGun, ai_fire_);
-  EXPECT_EQ(bolt->GetComponent<ShotLightning>()->layerMask, player);
 }
 
-TEST_F(PoolMaskTest, NoShooterRailGunPelletsAndFlameSetNoMask) {
+TEST_F(PoolMaskTest, NoShooterPelletsAndFlameSetNoMask) {
   Turret(WeaponKind::Vulcan);
   // A muzzle flash or hit effect comes with no shooter: a projectile taken so keeps its mask.
   GameObject* p = Enemy("vulcanProjectile", WeaponKind::Vulcan, nullptr);
   EXPECT_EQ(p->GetComponent<ShotProjectile>()->layerMask, Layers::Mask(Layers::Vehiclebody));
-  // The rail gun's beam keeps its template's mask, the enemies' layer, whoever fires it.
-  GameObject* rail = Enemy("railgunBeam", WeaponKind::RailGun, ai_fire_);
-  EXPECT_EQ(rail->GetComponent<ShotBeam>()->layerMask, Layers::Mask(Layers::Vehiclebody));
   // Pellets and flame have no mask to set; they are spawned and nothing else changes.
   EXPECT_TRUE(Player("shotGunProjectile", WeaponKind::ShotGun, fire_));
   EXPECT_TRUE(Player("flameRed", WeaponKind::FlameRed, fire_));

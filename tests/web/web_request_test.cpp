@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Web requests against a loopback server: documents and pictures arrive on a later frame, and
 // every limit (size caps, timeouts, redirects, schemes, picture sizes) ends a request with an
 // error instead of a result.
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "platform/web.h"
+#include "web/tls_certificate.h"
 #include "web/web_fixture.h"
 
 namespace ts::testing {
@@ -198,6 +200,68 @@ TEST_F(WebRequestTest, ARoutineAwaitsARequestWithoutHoldingAFrame) {
   }
   EXPECT_EQ(f->got, "<GameData/>");
   EXPECT_GE(f->frames_waited, 1);
+}
+
+// An https server on 127.0.0.1 that the game's web service trusts, beside the plain one.
+class SecureRedirectTest : public WebTest {
+ protected:
+  void SetUp() override {
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    cert_ = dir + "/ts_loopback_cert.pem";
+    const std::string key = dir + "/ts_loopback_key.pem";
+    ASSERT_TRUE(WriteLoopbackCertificate(cert_, key));
+    secure_ = std::make_unique<engine::LoopbackServer>(cert_, key);
+    web_->settings().ca_file = cert_;
+    auto& plain = server_.server();
+    plain.Get("/doc.xml", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<GameData>plain</GameData>", "text/xml");
+    });
+    plain.Get("/up", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(secure_->Url("/doc.xml"));
+    });
+    auto& s = secure_->server();
+    s.Get("/doc.xml", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<GameData>secure</GameData>", "text/xml");
+    });
+    s.Get("/down", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(server_.Url("/doc.xml"));
+    });
+    s.Get("/along", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(secure_->Url("/doc.xml"));
+    });
+    ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(secure_->Start());
+  }
+  void TearDown() override { secure_->Stop(); }
+
+  std::string cert_;
+  std::unique_ptr<engine::LoopbackServer> secure_;
+};
+
+TEST_F(SecureRedirectTest, AnHttpsDocumentIsNeverRedirectedToPlainHttp) {
+  const struct {
+    std::string url;
+    const char* text;  // nullptr: refused
+  } cases[] = {
+      {secure_->Url("/doc.xml"), "<GameData>secure</GameData>"},
+      {secure_->Url("/along"), "<GameData>secure</GameData>"},
+      {server_.Url("/up"), "<GameData>secure</GameData>"},
+      {secure_->Url("/down"), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    WebRequestPtr r = Web::GetText(c.url);
+    Finish(r);
+    ASSERT_TRUE(r->isDone());
+    if (c.text) {
+      EXPECT_TRUE(r->ok()) << r->error();
+      EXPECT_EQ(r->text(), c.text);
+    } else {
+      EXPECT_FALSE(r->ok());
+      EXPECT_TRUE(r->text().empty()) << r->text();
+      EXPECT_NE(r->error().find("nsupported protocol"), std::string::npos) << r->error();
+    }
+  }
 }
 
 }  // namespace

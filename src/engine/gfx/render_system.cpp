@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window and context lifetime, the frame hooks, full screen and picture capture.
 #include "engine/gfx/render_system.h"
 
@@ -5,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/gfx/app_icon.h"
 #include "engine/gfx/render_impl.h"
 #include "engine/gfx/shaders.h"
 #include "platform/log.h"
@@ -89,6 +92,22 @@ bool FrameView::Sees(const Vec3& c, double r) const {
 
 }  // namespace gfx
 
+namespace {
+
+// The window's own icon, for task bars and switchers that do not match the window to the
+// installed desktop entry (a game run from its build tree, or one whose entry is missing).
+void SetWindowIcon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  std::vector<std::uint8_t> rgba = DrawAppIcon(kSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
 // The desktop's size for full screen; otherwise `w` x `h` shrunk, keeping its shape, until it
 // fits the screen's usable area (a 1280x720 window on an 800x600 screen becomes 800x450).
 void FitToScreen(int display, bool fullscreen, int& w, int& h) {
@@ -164,6 +183,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
                         SDL_GetError());
     return nullptr;
   }
+  if (impl->on_screen) SetWindowIcon(impl->window);
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     error = fmt::format("no OpenGL 3.3 core context on the '{}' video driver: {}",
@@ -268,10 +288,14 @@ void RenderSystem::SetFullScreen(bool on) {
   // Without a window manager (a bare X server) nobody grows the window to the screen: size it
   // ourselves on the way in, and give the windowed size back on the way out.
   const int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+  SDL_Rect bounds{};
+  const bool have_bounds = SDL_GetDisplayBounds(display, &bounds) == 0;
   if (on && m.on_screen && !fullScreen()) {
     SDL_GetWindowSize(m.window, &m.windowed_w, &m.windowed_h);
     int w = m.windowed_w, h = m.windowed_h;
     FitToScreen(display, true, w, h);
+    // Its top-left corner goes to the screen's: grown in place it would hang off the edges.
+    if (have_bounds) SDL_SetWindowPosition(m.window, bounds.x, bounds.y);
     SDL_SetWindowSize(m.window, w, h);
   }
   if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's main loop: events, the game frame, pacing, and the closing screenshot.
 #include <SDL.h>
 
@@ -10,6 +11,8 @@
 
 #include "engine/gfx/render_system.h"
 #include "platform/log.h"
+#include "platform/playersettings.h"
+#include "platform/render.h"
 
 namespace ts::engine {
 
@@ -41,6 +44,15 @@ double ProcessAgeSeconds() {
   return hz > 0 ? up - static_cast<double>(start_ticks) / static_cast<double>(hz) : -1;
 }
 
+// The key's switch is the player's choice as much as the settings page's, so the next start
+// opens the same way.
+void ToggleAndRemember(RenderSystem& renderer) {
+  renderer.ToggleFullScreen();
+  PlayerSettings::Values v = PlayerSettings::Get();
+  v.fullscreen = Screen::fullScreen();
+  if (!(v == PlayerSettings::Get())) PlayerSettings::Set(v);
+}
+
 }  // namespace
 
 int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& options) {
@@ -56,7 +68,12 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
       if (ev.type == SDL_QUIT) quit = true;
       if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         renderer.RefreshSize();
-      if (IsFullScreenKey(ev)) renderer.ToggleFullScreen();
+      // A chord the window takes is the window's alone: Alt+Enter must not also press the
+      // focused button.
+      if (IsFullScreenKey(ev)) {
+        ToggleAndRemember(renderer);
+        continue;
+      }
       for (auto& s : engine.systems()) s->HandleEvent(ev);
     }
     if (quit) break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/player_settings.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ const std::vector<Field>& Fields() {
          j["steering"] = std::string(kSteering[static_cast<int>(v.steering)]);
        }},
       Switch("autopause", &PlayerSettings::Values::autopause),
+      Switch("touch_buttons", &PlayerSettings::Values::touch_buttons),
   };
   return fields;
 }
@@ -208,9 +210,9 @@ void KeepBindings(InputBindings b) {
 void Apply(const PlayerSettings::Values& v, bool steering) {
   DeviceState& d = Engine::Get().device();
   d.mixer_gain = v.volume;
-  d.group_gain[static_cast<int>(AudioGroup::Effects)] = v.effects;
-  d.group_gain[static_cast<int>(AudioGroup::Music)] = v.music;
-  d.group_gain[static_cast<int>(AudioGroup::Interface)] = v.interface;
+  d.bus_gain[static_cast<int>(AudioBus::Effects)] = v.effects;
+  d.bus_gain[static_cast<int>(AudioBus::Music)] = v.music;
+  d.bus_gain[static_cast<int>(AudioBus::Interface)] = v.interface;
   AudioListener::SetVolume(v.mute ? 0 : 1);
   d.interface_scale = v.interface_scale / 100.0;
   // Automatic is the game's own rule, which its quality object applies at every scene start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real web backend on libcurl's multi interface, and the link opener that spawns xdg-open.
 // Poll moves every transfer on without waiting, so a slow or endless server never holds a frame.
 #include <curl/curl.h>
@@ -58,13 +59,17 @@ class CurlBackend : public WebBackend {
     CURL* e = t->easy = curl_easy_init();
     curl_easy_setopt(e, CURLOPT_URL, f.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A document asked for over https is never handed over in the clear: its redirects stay on
+    // https (a plain http hop fails the request as an unsupported protocol).
+    const bool secure = f.url.size() >= 6 && curl_strnequal(f.url.c_str(), "https:", 6);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s.max_redirects));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connect_timeout * 1000));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.total_timeout * 1000));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.ca_file.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A server that says up front that the body is too large is refused before it sends it.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(f.cap));

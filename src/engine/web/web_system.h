@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web service behind platform/web.h: it checks every link, hands fetches to a backend, polls
 // the backend once per frame (never waiting), reads the bundled documents, decodes pictures and
 // opens links through an opener. The backend is libcurl's multi interface in real runs and a
@@ -28,6 +29,8 @@ struct WebSettings {
   std::size_t text_cap = 256 * 1024;   // bytes of a document; more aborts the request
   std::size_t picture_cap = 2u << 20;  // bytes of a picture; more aborts the request
   int max_picture_side = 2048;         // pixels; a larger picture header fails the picture
+  // A PEM file of the certificates https servers are checked against; empty: the system's.
+  std::string ca_file;
   // Pictures decode on a worker thread (a window run: a large one takes more than a frame).
   // Off, they decode in the frame their body arrives, so a headless run repeats exactly.
   bool background_decode = true;
