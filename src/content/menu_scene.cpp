@@ -3,6 +3,8 @@
 // loading screen and the menu music; the garage is built by menu_garage.cpp.
 #include "content/menu_scene.h"
 
+#include <tuple>
+
 #include <fmt/format.h>
 
 #include "content/build_util.h"
@@ -285,6 +287,15 @@ void SettingsPage(Transform* canvas) {
   // Under the choice it explains, in the gap before the next row.
   Label("Qualitynote", t, {cx, -80}, {300, 22}, "graphics change at the next screen", 15,
         UI::kCenter, kLabel);
+  // Vsync and the frame cap side by side: two halves of one question, how frames are paced.
+  row(-280, "FRAMES");
+  for (const auto& [x, op, text] :
+       {std::tuple{cx - 64, "Vsyncclicked", &Settingspage::Vsynctext},
+        std::tuple{cx + 64, "Framecapclicked", &Settingspage::Framecaptext}}) {
+    Button* b = Click(op, t, {x, -280.0}, {122, 56}, "", kButton, UI::kCenter,
+                      [p, op = op] { p->CallOperation(op); });
+    p->*text = Label("Value", &b->transform(), {0, 0}, {118, 50}, "", 17, UI::kCenter);
+  }
 
   Label("Bindings", t, {370, 225}, {500, 40}, "KEYS AND GAMEPAD", 26, UI::kCenter, kGold);
   const std::vector<std::string>& actions = PlayerSettings::Actions();

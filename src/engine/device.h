@@ -11,6 +11,8 @@ struct DeviceState {
   bool window_mode_chosen = false;
   bool quit_requested = false;
   double mixer_gain = 1;  // the player's volume, under the master volume
+  bool vsync = true;      // the player's choice; the window applies a change
+  int frame_cap = 144;    // frames a second at most; 0: none
 };
 
 }  // namespace ts::engine

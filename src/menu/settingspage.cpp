@@ -28,6 +28,8 @@ Settingspage::Settingspage() {
   Bind("Qualityclicked", &Settingspage::Qualityclicked);
   Bind("Steeringclicked", &Settingspage::Steeringclicked);
   Bind("Touchbuttonsclicked", &Settingspage::Touchbuttonsclicked);
+  Bind("Vsyncclicked", &Settingspage::Vsyncclicked);
+  Bind("Framecapclicked", &Settingspage::Framecapclicked);
 }
 
 void Settingspage::Awake() {
@@ -83,7 +85,11 @@ void Settingspage::Refreshsettings() {
   if (Text* t = Qualitytext.Get())
     t->text = v.quality < 0 ? std::string("AUTOMATIC") : "LEVEL " + std::to_string(v.quality);
   if (Text* t = Steeringtext.Get()) t->text = std::string(PlayerSettings::SteeringName(v.steering));
-  if (Text* t = Touchbuttonstext.Get()) t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
+  if (Text* t = Touchbuttonstext.Get())
+    t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
+  if (Text* t = Vsynctext.Get()) t->text = v.vsync ? "VSYNC ON" : "VSYNC OFF";
+  if (Text* t = Framecaptext.Get())
+    t->text = v.frame_cap > 0 ? "CAP " + std::to_string(v.frame_cap) : std::string("NO CAP");
   for (std::size_t i = 0; i < Bindingrows.size(); ++i) {
     const Bindingrow& r = Bindingrows[i];
     if (Text* t = r.Keytext.Get())
@@ -134,6 +140,22 @@ void Settingspage::Steeringclicked() {
 void Settingspage::Touchbuttonsclicked() {
   PlayerSettings::Values v = PlayerSettings::Get();
   v.touch_buttons = !v.touch_buttons;
+  PlayerSettings::Set(v);
+  Refreshsettings();
+}
+
+void Settingspage::Vsyncclicked() {
+  PlayerSettings::Values v = PlayerSettings::Get();
+  v.vsync = !v.vsync;
+  PlayerSettings::Set(v);
+  Refreshsettings();
+}
+
+void Settingspage::Framecapclicked() {
+  PlayerSettings::Values v = PlayerSettings::Get();
+  const std::vector<int>& caps = PlayerSettings::FrameCaps();
+  const auto at = std::find(caps.begin(), caps.end(), v.frame_cap);
+  v.frame_cap = at == caps.end() || at + 1 == caps.end() ? caps.front() : *(at + 1);
   PlayerSettings::Set(v);
   Refreshsettings();
 }

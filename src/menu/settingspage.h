@@ -29,6 +29,7 @@ class Settingspage : public Menupanel {
   Handle<GameObject> Soundon, Soundoff;
   Handle<ScrollBar> Volumebar;
   Handle<Text> Volumetext, Windowtext, Qualitytext, Steeringtext, Touchbuttonstext, Warningtext;
+  Handle<Text> Vsynctext, Framecaptext;
   std::vector<Bindingrow> Bindingrows;
 
   Settingspage();
@@ -50,6 +51,9 @@ class Settingspage : public Menupanel {
   void Qualityclicked();   // automatic, then levels 0, 1, 2
   void Steeringclicked();  // keys, stick, mouse
   void Touchbuttonsclicked();  // the race's driving buttons: while touching, or always
+  void Vsyncclicked();
+  // 30, 60, 120, 144 frames a second, then no cap.
+  void Framecapclicked();
   // Waits for the next key pressed, for row `row` (Escape gives up).
   void Remapkey(int row);
   // Steps row `row` to the next gamepad button.

@@ -215,5 +215,39 @@ TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
   EXPECT_EQ(saved, PlayerSettings::Get());
 }
 
+TEST_F(SettingsPointer, VsyncAndTheFrameCapAreClickedThroughSavedAndHandedToTheWindow) {
+  Use();
+  Load();
+  Seconds(0.5);
+  Click("ShowSettingsnow");
+  Seconds(1.5);
+  ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
+  EXPECT_TRUE(ctx_.engine().device().vsync);
+  EXPECT_EQ(ctx_.engine().device().frame_cap, 144);
+  Click("Vsyncclicked");
+  EXPECT_FALSE(PlayerSettings::Get().vsync);
+  EXPECT_FALSE(ctx_.engine().device().vsync);
+  EXPECT_EQ(Settingspage::Obj->Vsynctext->text, "VSYNC OFF");
+  // 144, then none, then round again from 30.
+  const std::pair<int, const char*> steps[] = {{0, "NO CAP"}, {30, "CAP 30"}, {60, "CAP 60"}};
+  for (const auto& [cap, shown] : steps) {
+    Click("Framecapclicked");
+    EXPECT_EQ(PlayerSettings::Get().frame_cap, cap);
+    EXPECT_EQ(ctx_.engine().device().frame_cap, cap);
+    EXPECT_EQ(Settingspage::Obj->Framecaptext->text, shown);
+  }
+  PlayerSettings::Values saved;
+  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), saved));
+  EXPECT_EQ(saved, PlayerSettings::Get());
+  // "none" is how the file says no cap; a cap the page does not offer is a damaged file.
+  saved.frame_cap = 0;
+  EXPECT_NE(engine::SettingsToJson(saved).find("\"frame_cap\": \"none\""), std::string::npos);
+  std::ofstream(settings_) << "{\"frame_cap\": 75}";
+  engine::LogCapture capture;
+  Use();
+  EXPECT_EQ(PlayerSettings::Get(), PlayerSettings::Values{});
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "frame_cap"));
+}
+
 }  // namespace
 }  // namespace ts::testing

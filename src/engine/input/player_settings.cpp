@@ -26,6 +26,11 @@ SettingsService& Held() {
 
 constexpr std::string_view kSteering[] = {"keys", "stick", "mouse"};
 
+bool IsFrameCap(int cap) {
+  const std::vector<int>& caps = PlayerSettings::FrameCaps();
+  return std::find(caps.begin(), caps.end(), cap) != caps.end();
+}
+
 bool ParseSettings(const std::string& text, PlayerSettings::Values& out, std::string& why) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
@@ -46,6 +51,13 @@ bool ParseSettings(const std::string& text, PlayerSettings::Values& out, std::st
       v.quality = value.get<int>();
     } else if (key == "touch_buttons" && value.is_boolean()) {
       v.touch_buttons = value.get<bool>();
+    } else if (key == "vsync" && value.is_boolean()) {
+      v.vsync = value.get<bool>();
+    } else if (key == "frame_cap" && value.is_string() && value.get<std::string>() == "none") {
+      v.frame_cap = 0;
+    } else if (key == "frame_cap" && value.is_number_integer() && value.get<int>() > 0 &&
+               IsFrameCap(value.get<int>())) {
+      v.frame_cap = value.get<int>();
     } else if (key == "steering" && value.is_string() &&
                std::find(std::begin(kSteering), std::end(kSteering), value.get<std::string>()) !=
                    std::end(kSteering)) {
@@ -114,6 +126,8 @@ void KeepBindings(InputBindings b) {
 
 void Apply(const PlayerSettings::Values& v, bool steering) {
   Engine::Get().device().mixer_gain = v.volume;
+  Engine::Get().device().vsync = v.vsync;
+  Engine::Get().device().frame_cap = v.frame_cap;
   if (Device::fullScreen() != v.fullscreen) Device::SetFullScreen(v.fullscreen);
   // The window follows at the end of the frame (a headless run only remembers it).
   Screen::SetFullScreen(v.fullscreen);
@@ -219,6 +233,11 @@ std::string SettingsToJson(const PlayerSettings::Values& v) {
     j["quality"] = v.quality;
   j["steering"] = std::string(kSteering[static_cast<int>(v.steering)]);
   j["touch_buttons"] = v.touch_buttons;
+  j["vsync"] = v.vsync;
+  if (v.frame_cap == 0)
+    j["frame_cap"] = "none";
+  else
+    j["frame_cap"] = v.frame_cap;
   return j.dump(2) + "\n";
 }
 
@@ -246,9 +265,15 @@ void Set(const Values& v) {
   Values kept = v;
   kept.volume = std::clamp(std::isfinite(v.volume) ? v.volume : 1.0, 0.0, 1.0);
   kept.quality = std::clamp(v.quality, -1, 5);
+  if (!engine::IsFrameCap(kept.frame_cap)) kept.frame_cap = Values{}.frame_cap;
   s.values = kept;
   engine::Apply(kept, steering);
   if (!s.settings_path.empty()) engine::WriteWhole(s.settings_path, engine::SettingsToJson(kept));
+}
+
+const std::vector<int>& FrameCaps() {
+  static const std::vector<int> caps = {30, 60, 120, 144, 0};
+  return caps;
 }
 
 std::string_view SteeringName(Steering s) {
