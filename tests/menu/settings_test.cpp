@@ -195,15 +195,19 @@ class SettingsPointer : public Settings {
     in.pointer_up = true;
     Step();
   }
+  // The menu, then the settings page by a click on its button.
+  void OpenSettings() {
+    Use();
+    Load();
+    Seconds(0.5);
+    Click("ShowSettingsnow");
+    Seconds(1.5);
+  }
   engine::ui::UiSystem* ui_ = nullptr;
 };
 
 TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
-  Use();
-  Load();
-  Seconds(0.5);
-  Click("ShowSettingsnow");
-  Seconds(1.5);
+  OpenSettings();
   ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
   const PlayerSettings::Values before = PlayerSettings::Get();
   Click("Windowmodeclicked");
@@ -216,11 +220,7 @@ TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
 }
 
 TEST_F(SettingsPointer, VsyncAndTheFrameCapAreClickedThroughSavedAndHandedToTheWindow) {
-  Use();
-  Load();
-  Seconds(0.5);
-  Click("ShowSettingsnow");
-  Seconds(1.5);
+  OpenSettings();
   ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
   EXPECT_TRUE(ctx_.engine().device().vsync);
   EXPECT_EQ(ctx_.engine().device().frame_cap, 144);
