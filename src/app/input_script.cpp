@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/input_script.h"
 
 #include <algorithm>
@@ -262,6 +263,9 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
     } else if (what == "back") {
       ev.kind = ScriptEvent::Kind::Back;
       if (tok.size() != 2) return fail("'back' takes no argument");
+    } else if (what == "finger") {
+      ev.kind = ScriptEvent::Kind::Finger;
+      if (tok.size() != 2) return fail("'finger' takes no argument");
     } else if (what == "notification") {
       ev.kind = ScriptEvent::Kind::Notification;
       long long n = 0;

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The sim input script: one event per line, "<run time in seconds> <event> [arguments]".
 // Events: a race-interface button handler by name, "tilt X" (the sideways acceleration, held
 // until the next tilt), "key NAME" (pressed for one frame), "key NAME down|up" (held between
 // the two), "button PATH press|release|click" (an on-screen button, as a pointer would),
-// "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "frame DT" (frames
+// "jump down|up" (the Jump button, a gamepad's A), "back" (the back button), "finger" (a finger touched
+// the screen: the race shows its on-screen driving buttons), "frame DT" (frames
 // from here on last DT seconds) and "end" (the run stops here). Menu page operations are handlers
 // too, some with a number ("Challengeclicked 3"), and so are the publisher popups' (claimBtnClick,
 // "StarClick N", RateClick, ThankYouClick, ShareClick, WatchVideoClick, MenuAdClick, Close on the
@@ -39,6 +41,7 @@ struct ScriptEvent {
     Button,
     Jump,
     Back,
+    Finger,
     Notification,
     Frame,
     End,

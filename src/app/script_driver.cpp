@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/script_driver.h"
 
 #include <algorithm>
@@ -141,6 +142,9 @@ void ScriptDriver::Apply(const ScriptEvent& ev) {
     case ScriptEvent::Kind::Back:
       input.back = true;
       return;
+    case ScriptEvent::Kind::Finger:
+      input.finger_down = true;
+      return;
     case ScriptEvent::Kind::Notification:
       if (!PushService::OpenFromTray(static_cast<std::size_t>(*ev.number - 1)))
         Log::Warning("{}: the tray holds no notification {} to open (line {})", command_,
@@ -276,6 +280,7 @@ void ScriptRecorder::BeginFrame() {
     Line(t, jump_ ? "jump down" : "jump up");
   }
   if (input.back && !input.down[static_cast<std::size_t>(Key::Escape)]) Line(t, "back");
+  if (input.finger_down) Line(t, "finger");
   for (const std::string& p : pending_) Line(t, p);
   pending_.clear();
   if (out_) std::fflush(out_);

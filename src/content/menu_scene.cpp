@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader and the menu scene: a background, the five pages of the menu, the fade overlay, the
 // loading screen and the menu music; the garage is built by menu_garage.cpp.
 #include "content/menu_scene.h"
@@ -273,6 +274,7 @@ void SettingsPage(Transform* canvas) {
       {40, "WINDOW", "Windowmodeclicked", &Settingspage::Windowtext},
       {-40, "GRAPHICS", "Qualityclicked", &Settingspage::Qualitytext},
       {-120, "STEERING", "Steeringclicked", &Settingspage::Steeringtext},
+      {-200, "TOUCH", "Touchbuttonsclicked", &Settingspage::Touchbuttonstext},
   };
   for (const Choice& c : choices) {
     row(c.y, c.caption);
@@ -280,7 +282,8 @@ void SettingsPage(Transform* canvas) {
                       [p, op = c.op] { p->CallOperation(op); });
     p->*c.text = Label("Value", &b->transform(), {0, 0}, {240, 50}, "", 22, UI::kCenter);
   }
-  Label("Qualitynote", t, {cx, -165}, {420, 30}, "graphics change at the next screen", 16,
+  // Under the choice it explains, in the gap before the next row.
+  Label("Qualitynote", t, {cx, -80}, {300, 22}, "graphics change at the next screen", 15,
         UI::kCenter, kLabel);
 
   Label("Bindings", t, {370, 225}, {500, 40}, "KEYS AND GAMEPAD", 26, UI::kCenter, kGold);
@@ -376,6 +379,7 @@ void BuildMenuScene() {
   GameObject* music = CreateObject("AudiosourceMenu");
   auto* src = music->AddComponent<AudioSource>();
   src->SetClip(AudioClips::Get("music_results"));
+  src->SetBus(AudioBus::Music);
   src->SetLoop(true);
   src->SetVolume(0.5);
   menu->AudiosourceMenu = src;

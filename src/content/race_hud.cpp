@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/race_hud.h"
 
 #include <functional>
@@ -72,46 +73,71 @@ Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, const char
   return UI::CreateText(name, parent, pos, size, text, font, align, c, anchor);
 }
 
-// The in-race readouts: distance, coins, speed and the booster gauge.
+// The readouts a keyboard or pad player rides by, in one compact block in the top-left corner
+// clear of the road: distance, coins and speed, the booster and health gauges, the gun.
 void Readouts(UIcontrol& ui, Transform* root) {
-  Image* top = UI::CreateImage("Topbar", root, {16, -14}, {330, 84},
+  constexpr double kWidth = 380;
+  Image* top = UI::CreateImage("Topbar", root, {16, -14}, {kWidth, 84},
                                Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
   Transform* t = &top->transform();
-  Label("DistanceLabel", t, {14, -8}, {150, 22}, "DISTANCE", 16, UI::kTopLeft, kLabel,
+  Label("DistanceLabel", t, {14, -8}, {120, 22}, "DISTANCE", 16, UI::kTopLeft, kLabel,
         TextAnchor::MiddleLeft);
-  ui.Ingamedistancetravelled = Label("Distance", t, {14, -30}, {150, 44}, "0", 36, UI::kTopLeft,
+  ui.Ingamedistancetravelled = Label("Distance", t, {14, -30}, {120, 44}, "0", 36, UI::kTopLeft,
                                      Color::White(), TextAnchor::MiddleLeft);
-  UI::CreateImage("CoinIcon", t, {180, -34}, {34, 34}, Sprite::Shape(SpriteShape::Circle), kGold,
+  UI::CreateImage("CoinIcon", t, {136, -35}, {30, 30}, Sprite::Shape(SpriteShape::Circle), kGold,
                   UI::kTopLeft);
-  Label("CoinsLabel", t, {180, -8}, {130, 22}, "COINS", 16, UI::kTopLeft, kLabel,
+  Label("CoinsLabel", t, {136, -8}, {110, 22}, "COINS", 16, UI::kTopLeft, kLabel,
         TextAnchor::MiddleLeft);
-  ui.Ingamecollectedcoins = Label("Coins", t, {222, -30}, {100, 44}, "0", 36, UI::kTopLeft, kGold,
+  ui.Ingamecollectedcoins = Label("Coins", t, {170, -30}, {96, 44}, "0", 36, UI::kTopLeft, kGold,
                                   TextAnchor::MiddleLeft);
+  Label("SpeedLabel", t, {-14, -8}, {90, 22}, "SPEED", 16, UI::kTopRight, kLabel,
+        TextAnchor::MiddleRight);
+  ui.Bikespeedtext = Label("Speed", t, {-14, -30}, {90, 44}, "0", 36, UI::kTopRight,
+                           Color::White(), TextAnchor::MiddleRight);
 
-  Image* speedo =
-      UI::CreateImage("Speedpanel", root, {-16, 120}, {200, 90},
-                      Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kBottomRight);
-  ui.Bikespeedtext = Label("Speed", &speedo->transform(), {0, -4}, {200, 58}, "0", 48, UI::kTop);
-  Label("Unit", &speedo->transform(), {0, 6}, {200, 24}, "SPEED", 16, UI::kBottom, kLabel);
+  // Booster and health side by side; each gauge fills from the left.
+  Image* gauges = UI::CreateImage("Boosterpanel", root, {16, -104}, {kWidth, 36},
+                                  Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
+  Transform* g = &gauges->transform();
+  auto gauge = [&](const char* name, double x, Sprite icon, Color c, double turn = 0) {
+    Image* i = UI::CreateImage("Icon", g, {x + 13, 0}, {26, 26}, icon, c, UI::kLeft);
+    Widget* w = i->gameObject().GetComponent<Widget>();
+    w->pivot = UI::kCenter;  // turned about its middle
+    w->SetAnchoredPosition({x + 13, 0});
+    i->transform().SetLocalEulerAngles({0, 0, turn});
+    UI::CreateImage("Gaugetrack", g, {x + 32, 0}, {130, 16},
+                    Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kLeft);
+    Image* fill = UI::CreateImage(name, g, {x + 32, 0}, {130, 16}, {}, c, UI::kLeft);
+    fill->fillMethod = ImageFill::Horizontal;
+    return fill;
+  };
+  ui.Boosterfillimg = gauge("Boosterfill", 8, Sprite::Shape(SpriteShape::Bolt), kBoost);
+  ui.Boosterfillimg->fillAmount = 0;
+  // A cross turned an eighth is the first-aid plus.
+  ui.Healthfillimg = gauge("Healthfill", 186, Sprite::Shape(SpriteShape::Cross), kGreen, 45);
+  ui.Healthfillimg->fillAmount = 1;
 
-  Image* gauge = UI::CreateImage("Boosterpanel", root, {16, -108}, {330, 40},
-                                 Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
-  UI::CreateImage("Bolt", &gauge->transform(), {8, 0}, {30, 30}, Sprite::Shape(SpriteShape::Bolt),
-                  kBoost, UI::kLeft);
-  UI::CreateImage("Gaugetrack", &gauge->transform(), {46, 0}, {270, 18},
-                  Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kLeft);
-  Image* fill = UI::CreateImage("Boosterfill", &gauge->transform(), {46, 0}, {270, 18}, {}, kBoost,
-                                UI::kLeft);
-  fill->fillMethod = ImageFill::Horizontal;
-  fill->fillAmount = 0;
-  ui.Boosterfillimg = fill;
+  // The gun: the arrow keys change it, and its name lights up when they do.
+  Image* gun = UI::CreateImage("Weaponpanel", root, {16, -146}, {kWidth, 36},
+                               Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
+  UI::CreateImage("Icon", &gun->transform(), {8, 0}, {26, 26},
+                  Sprite::Shape(SpriteShape::Crosshair), kRed, UI::kLeft);
+  Text* weapon = Label("Weaponname", &gun->transform(), {42, 0}, {330, 32}, "", 20, UI::kLeft,
+                       Color::White(), TextAnchor::MiddleLeft);
+  weapon->bold = true;
+  ui.Weaponnametext = weapon;
 }
 
 // Both control sets, the switches between them, the fire buttons, pause and camera.
 void Controls(UIcontrol& ui, Transform* root) {
   GameObject* controls = Page("Ingamecontrols", root);
   ui.Ingamecontrols = controls;
-  Transform* c = &controls->transform();
+  // The buttons that drive the bike show only for touch (or when the settings pin them): on a
+  // PC they would sit over the outer lanes and the bike.
+  GameObject* touch = Page("Touchcontrols", &controls->transform());
+  touch->SetActive(false);
+  ui.Touchcontrols = touch;
+  Transform* c = &touch->transform();
 
   GameObject* tilt = Page("Tiltcontrols", c);
   Hold(ui, "Brake", &tilt->transform(), {30, 30}, {170, 110}, "BRAKE", kGrey, UI::kBottomLeft,
@@ -152,6 +178,8 @@ void Controls(UIcontrol& ui, Transform* root) {
   ui.Tiltcontrolbutton->gameObject().SetActive(false);
   ui.Arrowcontrolbutton->gameObject().SetActive(false);
 
+  // Pause and the views stay for the mouse, in the sky above the road.
+  c = &controls->transform();
   Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kGrey, UI::kTopRight, &UIcontrol::Showpauseset);
   Button* cam =
       UI::CreateButton("Camera", c, {-286, -16}, {150, 56}, "CAMERA", kGrey, UI::kTopRight);
@@ -163,7 +191,8 @@ void Controls(UIcontrol& ui, Transform* root) {
   rider->onClick.AddListener([] {
     if (Camfollow* f = Camfollow::Obj.Get()) f->Camview3();
   });
-  Image* hint = UI::CreateImage("Camerahelp", c, {-286, -80}, {260, 44},
+  // Under the pause button, right of the head-to-head bar and the mission row.
+  Image* hint = UI::CreateImage("Camerahelp", c, {-16, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
   Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, "Try another view (C)", 18, UI::kCenter,
         Color::Black());
@@ -181,10 +210,6 @@ void Popups(UIcontrol& ui, Transform* root) {
     t->gameObject().SetActive(false);
     ui.Scoretexts.emplace_back(t);
   }
-  Text* weapon = Label("Weaponname", root, {0, 235}, {500, 40}, "", 30, UI::kCenter, kGold);
-  weapon->bold = true;
-  weapon->gameObject().SetActive(false);
-  ui.Weaponnametext = weapon;
   GameObject* expert = CreateObject("Experttextobj", root);
   expert->AddComponent<Widget>()->sizeDelta = {600, 80};
   expert->transform().SetLocalPosition({0, 100, 0});
@@ -284,15 +309,30 @@ void Pages(UIcontrol& ui, Transform* root) {
       ->bold = true;
   lost->SetActive(false);
   ui.YouLossObj = lost;
-  const char* rows[] = {"COINS", "DISTANCE", "ENEMIES DESTROYED", "TOTAL COINS"};
-  Handle<Text>* fields[] = {&ui.Collectedcoins, &ui.Travelleddistance, &ui.Overtakecounttext,
-                            &ui.Totalcoins};
-  for (int i = 0; i < 4; ++i) {
-    const double y = -130 - i * 62.0;
-    Label("Row", res, {60, y}, {330, 50}, rows[i], 26, UI::kTopLeft, kLabel,
+  // One row for each addition to the balance, then the race's figures; the page stacks the rows
+  // that apply to this race.
+  struct Row {
+    const char* name;
+    const char* caption;
+    Handle<Text>* value;
+    Color c;
+  };
+  Handle<Text> distance_value, kills_value;
+  const Row rows[] = {
+      {"Coinsrow", "COINS RIDDEN", &ui.Collectedcoins, kGold},
+      {"Missionrewardrow", "MISSION REWARD", &ui.Missionrewardtext, kGold},
+      {"Multiplayerrewardrow", "HEAD-TO-HEAD REWARD", &ui.Multiplayerrewardtext, kGold},
+      {"Distancerow", "DISTANCE", &ui.Travelleddistance, Color::White()},
+      {"Killsrow", "ENEMIES DESTROYED", &ui.Overtakecounttext, Color::White()},
+      {"Totalrow", "TOTAL COINS", &ui.Totalcoins, kGold},
+  };
+  for (const Row& row : rows) {
+    GameObject* o = &UI::CreateWidget(row.name, res, {0, -130}, {560, 50}, UI::kTop)->gameObject();
+    Label("Row", &o->transform(), {0, 0}, {360, 50}, row.caption, 26, UI::kLeft, kLabel,
           TextAnchor::MiddleLeft);
-    *fields[i] = Label("Value", res, {-60, y}, {200, 50}, "0", 34, UI::kTopRight,
-                       i == 3 || i == 0 ? kGold : Color::White(), TextAnchor::MiddleRight);
+    *row.value = Label("Value", &o->transform(), {0, 0}, {190, 50}, "0", 34, UI::kRight, row.c,
+                       TextAnchor::MiddleRight);
+    ui.Resultrows.emplace_back(o);
   }
   // Wide enough for "NEXT CHALLENGE" on one line.
   Button* next = Click(ui, "Next", res, {-157, 30}, {296, 72}, "TRY AGAIN", kGreen, UI::kBottom,
@@ -359,17 +399,22 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   ui.TargetMainCars.push_back(Target(TargetPicture::Helicopter));
   ui.Allmissions = Allmissions();
 
-  // The head-to-head bar: 400 units of travel between its ends, in the counters' row.
-  Image* bar = UI::CreateImage("Multiplayerset", root, {0, kRow - 18}, {424, 18},
+  // The head-to-head bar: 400 units of travel between its ends, above the banner, the player's
+  // marker labelled above it and the rival's below, so the two labels never meet.
+  Image* bar = UI::CreateImage("Multiplayerset", root, {0, kRow + 16}, {424, 18},
                                Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kTop);
   UI::CreateImage("Finish", &bar->transform(), {12, 0}, {24, 34}, Sprite::Shape(SpriteShape::Rect),
                   Color::White(), UI::kRight);
-  ui.Playericon = &UI::CreateImage("Playericon", &bar->transform(), {0, 0}, {24, 24},
-                                   Sprite::Shape(SpriteShape::Circle), kGreen, UI::kLeft)
-                       ->gameObject();
-  ui.AIplayericon = &UI::CreateImage("AIplayericon", &bar->transform(), {0, 0}, {24, 24},
-                                     Sprite::Shape(SpriteShape::Circle), kRed, UI::kLeft)
-                         ->gameObject();
+  auto marker = [&](const char* name, Color c, const char* tag, bool above) {
+    Image* icon = UI::CreateImage(name, &bar->transform(), {0, 0}, {24, 24},
+                                  Sprite::Shape(SpriteShape::Circle), c, UI::kLeft);
+    Text* t = Label("Tag", &icon->transform(), {0, above ? 22.0 : -22.0}, {90, 20}, tag, 15,
+                    above ? UI::kTop : UI::kBottom, c);
+    t->bold = true;
+    return &icon->gameObject();
+  };
+  ui.Playericon = marker("Playericon", kGreen, "YOU", true);
+  ui.AIplayericon = marker("AIplayericon", kRed, "RIVAL", false);
   bar->gameObject().SetActive(false);
   ui.Multiplayerset = &bar->gameObject();
 }
@@ -384,6 +429,7 @@ void BuildRaceHud(UIcontrol& ui) {
   MissionWidgets(ui, root);
   Pages(ui, root);
   auto* music = ui.gameObject().AddComponent<AudioSource>();
+  music->SetBus(AudioBus::Music);  // goes on, quieter, through a pause
   ui.Playbgaudiosource = music;
   ui.Allclips = {AudioClips::Get("music_race"), AudioClips::Get("music_results")};
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/race_statics.h"
 
 #include "content/scenes.h"
@@ -34,6 +35,8 @@ const RaceStatic kStatics[] = {
     {"UIcontrol", "Missionnumber", &UIcontrol::Missionnumber, 0, kProcess, true, true},
     {"UIcontrol", "IsTilt", &UIcontrol::IsTilt, 1, kProcess, true, true},
     {"UIcontrol", "Nooftimesintogame", &UIcontrol::Nooftimesintogame, 0, kProcess, false, true},
+    // How the player drives carries to the next race; it only shows or hides buttons.
+    {"UIcontrol", "Touchdriving", &UIcontrol::Touchdriving, 0, kProcess, false, false},
     {"Menupage", "Isstarted", &Menupage::Isstarted, 0, kProcess, true, true},
     {"Menupage", "Missionmode", &Menupage::Missionmode, 0, kProcess, true, true},
     {"Menupage", "Nightmode", &Menupage::Nightmode, 0, kProcess, true, true},

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+
 #include "engine/input_state.h"
 
 #include <cstring>
@@ -69,6 +72,7 @@ void InputState::EndFrame() {
   jump_down = false;
   pointer_down = false;
   pointer_up = false;
+  finger_down = false;
   back = false;
 }
 
@@ -112,6 +116,13 @@ bool GetPointerUp() {
 }
 bool BackPressed() {
   return In().back;
+}
+bool TouchBegan() {
+  return In().finger_down;
+}
+bool KeyOrPadPressed() {
+  const engine::InputState& in = In();
+  return in.jump_down || in.back || std::find(in.down.begin(), in.down.end(), true) != in.down.end();
 }
 }  // namespace Input
 }  // namespace ts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input the game reads this frame. Backends (window events, the sim script) write it
 // between frames; the engine clears the one-frame edges after each frame.
 #pragma once
@@ -21,6 +22,7 @@ struct InputState {
   bool pointer_held = false;
   bool pointer_down = false;  // went down this frame
   bool pointer_up = false;    // went up this frame
+  bool finger_down = false;   // a finger (never the mouse) touched the screen this frame
   // The drawable size the pointer coordinates refer to (0 in a headless run).
   int window_width = 0, window_height = 0;
   bool back = false;

@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: MIT
 // The race interface: set-up, countdown, help card, control sets and buttons, score pop-ups,
 // pause, the resume offer and the night look. The race end is in uicontrol_results.cpp.
 #include "hud/uicontrol.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
+#include "core/gamemanager.h"
 #include "enemies/aicontrol.h"
 #include "menu/menupage.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/playersettings.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/state_hash.h"
@@ -17,12 +22,14 @@
 #include "publisher/admanager.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
+#include "weapons/firecontroller.h"
 #include "weapons/turrets.h"
 
 namespace ts {
 
 int UIcontrol::Missionnumber = 0;
 bool UIcontrol::IsTilt = true;
+bool UIcontrol::Touchdriving = false;
 int UIcontrol::Nooftimesintogame = 0;
 Handle<UIcontrol> UIcontrol::Obj;
 
@@ -103,6 +110,7 @@ void UIcontrol::Start() {
     Show(Arrowkeycontrols, true);
     if (Button* b = Tiltcontrolbutton.Get()) b->gameObject().SetActive(true);
   }
+  ShowTouchcontrols();
   ++Nooftimesintogame;
   if (Menupage::IsMultiplayer) StartMultiplayer();
   Show(Multiplayertextobj, false);
@@ -193,17 +201,22 @@ void UIcontrol::FireUp() {
     if (PlayerTurretController* t = gc->PlayerTurretControllerRef.Get()) t->FireUp();
 }
 
+namespace {
+constexpr Color kWeaponLit{1.0f, 0.82f, 0.2f, 1};
+}  // namespace
+
 void UIcontrol::ShowWeaponName(const std::string& name) {
   Text* t = Weaponnametext.Get();
   if (!t) return;
   t->text = name;
-  t->gameObject().SetActive(true);
+  t->color = kWeaponLit;
   CancelInvoke("Hideweaponname");
   Invoke("Hideweaponname", 1.5);
 }
 
+// The name stays in the readouts; only its light goes out.
 void UIcontrol::Hideweaponname() {
-  if (Text* t = Weaponnametext.Get()) t->gameObject().SetActive(false);
+  if (Text* t = Weaponnametext.Get()) t->color = Color::White();
 }
 
 void UIcontrol::Showarrowcontrol() {
@@ -328,6 +341,7 @@ void UIcontrol::Resumegamenow() {
 }
 
 void UIcontrol::LateUpdate() {
+  ShowGauges();
   if (!Menupage::IsMultiplayer || Multiplayertargetdistance <= 0) return;
   auto place = [this](const Handle<GameObject>& icon, float distance) {
     if (GameObject* o = icon.Get()) {
@@ -337,12 +351,56 @@ void UIcontrol::LateUpdate() {
     }
   };
   place(Playericon, Gamecontrol::Travelleddistance);
-  place(AIplayericon, AIcontrol::Travelleddistance);
+  place(AIplayericon, Rivaldistance());
+}
+
+// How far the rider nearest the checkpoint has come, in the player's distance units: the race
+// is won by whoever reaches the gate first, and each rider counts its own distance from where
+// it joined, so the gate is the one mark they share.
+float UIcontrol::Rivaldistance() const {
+  const GameObject* gate = Checkpointobj.Get();
+  const GameManager* registry = GameManager::Instance.Get();
+  if (!gate || !registry) return AIcontrol::Travelleddistance;
+  bool any = false;
+  double nearest = 0;
+  for (const Handle<GameObject>& h : registry->AIList) {
+    const GameObject* o = h.Get();
+    const AIcontrol* rider = o ? o->GetComponent<AIcontrol>() : nullptr;
+    if (!rider || rider->IsCrashed) continue;
+    const double z = o->transform().position().z;
+    if (!any || z > nearest) nearest = z;
+    any = true;
+  }
+  if (!any) return last_rival_;
+  const double left = (gate->transform().position().z - nearest) * 0.25;
+  last_rival_ = static_cast<float>(std::clamp(Multiplayertargetdistance - left, 0.0,
+                                              static_cast<double>(Multiplayertargetdistance)));
+  return last_rival_;
+}
+
+// The health gauge and the gun's name beside the booster gauge.
+void UIcontrol::ShowGauges() {
+  if (Image* bar = Healthfillimg.Get())
+    if (const Gamecontrol* gc = Gamecontrol::Obj.Get())
+      bar->fillAmount = std::clamp(gc->PlayerHealth / 100.0, 0.0, 1.0);
+  if (Text* t = Weaponnametext.Get(); t && t->text.empty())
+    if (const PlayerFireController* f = PlayerFireController::instance.Get())
+      t->text = f->fxTypeName[static_cast<std::size_t>(f->DefaultFXType)];
 }
 
 // Desktop keys drive the same handlers as the on-screen buttons.
 void UIcontrol::Update() {
+  if (Input::TouchBegan())
+    Touchdriving = true;
+  else if (Input::KeyOrPadPressed())
+    Touchdriving = false;
+  ShowTouchcontrols();
   ReadDesktopKeys();
+}
+
+void UIcontrol::ShowTouchcontrols() {
+  const bool on = Touchdriving || PlayerSettings::Get().touch_buttons;
+  if (GameObject* o = Touchcontrols.Get(); o && o->activeSelf() != on) o->SetActive(on);
 }
 
 void UIcontrol::ReadDesktopKeys() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race interface: countdown, help card, the two steering control sets and the buttons that
 // drive the bike, score pop-ups, pause, the resume offer after a crash, the night look, the
 // music, the mission objectives with their timer and the head-to-head race to the checkpoint,
@@ -38,13 +39,17 @@ class UIcontrol : public Component {
   static int Missionnumber;      // index from 0 in the mission list
   static bool IsTilt;            // tilt steering (true) or arrow buttons (false)
   static int Nooftimesintogame;  // races started in this process
+  // The player drives by touch: from a touch until the next key or gamepad press. The race's
+  // on-screen driving buttons show only then (or when the settings pin them).
+  static bool Touchdriving;
   static Handle<UIcontrol> Obj;
 
   // Scene widgets and values, in the order the interface declares them --------------------
   Handle<Image> Boosterfillimg;
+  Handle<Image> Healthfillimg;  // the bike's health; fill = health / 100
   std::vector<Handle<Text>> Scoretexts;
   Handle<Text> Introtext;
-  Handle<Text> Weaponnametext;  // the selected weapon kind, shown briefly after cycling
+  Handle<Text> Weaponnametext;  // the selected weapon kind, lit up for a moment after cycling
   Handle<Text> Travelleddistance;
   Handle<Text> Bikespeedtext;
   Handle<Text> Collectedcoins;
@@ -58,6 +63,7 @@ class UIcontrol : public Component {
   Handle<GameObject> Levelcompleteset;
   Handle<GameObject> Loadingset;
   Handle<GameObject> Ingamecontrols;
+  Handle<GameObject> Touchcontrols;  // under Ingamecontrols: the buttons that drive the bike
   Handle<GameObject> Missionobj;
   Handle<GameObject> Checkpointobj;
   Handle<Image> Glasseffectimage;
@@ -118,6 +124,11 @@ class UIcontrol : public Component {
   Vec3 playerpos, AIplayerpos;
   int Multiplayertargetdistance = 0;
   float resettimervalue = 5;
+  // The results page's rows, top to bottom: coins ridden, mission reward, head-to-head reward,
+  // distance, enemies destroyed, total; a reward row shows only when the race paid it.
+  std::vector<Handle<GameObject>> Resultrows;
+  Handle<Text> Missionrewardtext;
+  Handle<Text> Multiplayerrewardtext;
 
   // Lifecycle -----------------------------------------------------------------------------
   void Awake() override;
@@ -137,7 +148,7 @@ class UIcontrol : public Component {
   void Disablebooster();
   void FireDown();
   void FireUp();
-  // A short line naming the kind the arrow keys just selected.
+  // Names the kind the arrow keys just selected, lit up for a moment.
   void ShowWeaponName(const std::string& name);
   void Hideweaponname();
   void Showarrowcontrol();
@@ -177,18 +188,23 @@ class UIcontrol : public Component {
   bool mission_completed = false;  // ShowmissionFinished ran
   int mission_reward = 0;        // the mission reward added to the race's coins (first completion)
   bool versus_finished = false;  // ShowmultiplayerLevelfinished ran
+  int versus_reward = 0;         // the head-to-head reward added to the race's coins (a win)
   Raceoutcome outcome() const { return outcome_; }
 
  private:
   void Show(const Handle<GameObject>& o, bool on);
   void StartPlayer();
   void EndStartAndResume();
+  void ListResults();
+  float Rivaldistance() const;
   // Decides the race's outcome, and with it Challengefailed, unless an earlier end did: then
   // it logs the later one and returns false, and the caller leaves the race as it ended.
   bool Settle(Raceoutcome o, const char* what);
   // The resume offer, open or still to come, has nothing left to resume once the race is won.
   void CloseResumeOffer();
   void ReadDesktopKeys();
+  void ShowTouchcontrols();
+  void ShowGauges();
   // The head-to-head race's set-up at the start step: distance, reward, checkpoint, banner.
   void StartMultiplayer();
 
@@ -198,6 +214,7 @@ class UIcontrol : public Component {
   Raceoutcome outcome_ = Raceoutcome::Open;
   bool fire_held_ = false;  // the fire key as last seen
   RoutineId countdown_;     // the countdown running, if any
+  mutable float last_rival_ = 0;  // the rival marker's distance while no rider is on the road
 };
 
 }  // namespace ts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a race: the results page, its pay-out, the home button and leaving the race.
 #include <cmath>
 #include <string>
@@ -18,6 +19,10 @@ namespace ts {
 namespace {
 // Leaving the race opens the menu, which reopens the page the race was chosen on.
 constexpr const char* kLeaveScene = "Menu";
+
+void SetText(const Handle<Text>& t, std::string s) {
+  if (Text* x = t.Get()) x->text = std::move(s);
+}
 
 std::string Whole(double v) {
   return std::to_string(static_cast<long long>(std::ceil(v)));
@@ -46,7 +51,7 @@ void UIcontrol::Showresultspage() {
     t->text = mission && !Challengefailed ? "NEXT CHALLENGE" : "TRY AGAIN";
   Show(Ingamecontrols, false);
   Show(Levelcompleteset, true);
-  if (Text* t = Collectedcoins.Get()) t->text = std::to_string(Gamecontrol::Collectedcoins);
+  ListResults();
   if (Text* t = Travelleddistance.Get()) t->text = Whole(Gamecontrol::Travelleddistance);
   if (Text* t = Overtakecounttext.Get())
     t->text = std::to_string(TotalBasicEnemiesKilled + TotalMainEnemiesKilled);
@@ -63,12 +68,35 @@ void UIcontrol::Showresultspage() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
   if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
+  // Nothing of the race goes on under the results: enemy engines and sirens (the spawner
+  // still sends riders in), a beam's hum still held, the last shots and crashes. The results
+  // music is on its own bus.
+  AudioSource::EndForScene(AudioBus::Effects);
   // One promoted game beside the results, the next one each time; the coordinator hears of
   // each race's result once (a later call returned above).
   if (AdManager* ads = AdManager::instance.Get()) {
     ads->ShowLCMoreGames();
     ads->RunActions(PageType::LC, Nooftimesintogame,
                     static_cast<int>(std::ceil(Gamecontrol::Travelleddistance)));
+  }
+}
+
+// Each addition to the balance on its own row: the coins picked up on the road, then the
+// rewards this race paid, which went into the race's coins when they were won.
+void UIcontrol::ListResults() {
+  const int ridden = Gamecontrol::Collectedcoins - mission_reward - versus_reward;
+  SetText(Collectedcoins, std::to_string(ridden));
+  SetText(Missionrewardtext, std::to_string(mission_reward));
+  SetText(Multiplayerrewardtext, std::to_string(versus_reward));
+  double y = -130;
+  for (std::size_t i = 0; i < Resultrows.size(); ++i) {
+    GameObject* row = Resultrows[i].Get();
+    if (!row) continue;
+    const bool shown = (i != 1 || mission_reward != 0) && (i != 2 || versus_reward != 0);
+    row->SetActive(shown);
+    if (!shown) continue;
+    row->transform().SetLocalPosition({0, y, 0});
+    y -= 58;
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/settingspage.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ Settingspage::Settingspage() {
   Bind("Windowmodeclicked", &Settingspage::Windowmodeclicked);
   Bind("Qualityclicked", &Settingspage::Qualityclicked);
   Bind("Steeringclicked", &Settingspage::Steeringclicked);
+  Bind("Touchbuttonsclicked", &Settingspage::Touchbuttonsclicked);
 }
 
 void Settingspage::Awake() {
@@ -81,6 +83,7 @@ void Settingspage::Refreshsettings() {
   if (Text* t = Qualitytext.Get())
     t->text = v.quality < 0 ? std::string("AUTOMATIC") : "LEVEL " + std::to_string(v.quality);
   if (Text* t = Steeringtext.Get()) t->text = std::string(PlayerSettings::SteeringName(v.steering));
+  if (Text* t = Touchbuttonstext.Get()) t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
   for (std::size_t i = 0; i < Bindingrows.size(); ++i) {
     const Bindingrow& r = Bindingrows[i];
     if (Text* t = r.Keytext.Get())
@@ -124,6 +127,13 @@ void Settingspage::Qualityclicked() {
 void Settingspage::Steeringclicked() {
   PlayerSettings::Values v = PlayerSettings::Get();
   v.steering = static_cast<PlayerSettings::Steering>((static_cast<int>(v.steering) + 1) % 3);
+  PlayerSettings::Set(v);
+  Refreshsettings();
+}
+
+void Settingspage::Touchbuttonsclicked() {
+  PlayerSettings::Values v = PlayerSettings::Get();
+  v.touch_buttons = !v.touch_buttons;
   PlayerSettings::Set(v);
   Refreshsettings();
 }

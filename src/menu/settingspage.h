@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings page: the sound switch (a process-wide mute, not stored), and the settings kept
 // in the player's settings file (volume, window mode, graphics quality, steering source) with
 // the key and gamepad bindings.
@@ -27,7 +28,7 @@ class Settingspage : public Menupanel {
   // Scene settings, set by the builder.
   Handle<GameObject> Soundon, Soundoff;
   Handle<ScrollBar> Volumebar;
-  Handle<Text> Volumetext, Windowtext, Qualitytext, Steeringtext, Warningtext;
+  Handle<Text> Volumetext, Windowtext, Qualitytext, Steeringtext, Touchbuttonstext, Warningtext;
   std::vector<Bindingrow> Bindingrows;
 
   Settingspage();
@@ -48,6 +49,7 @@ class Settingspage : public Menupanel {
   void Windowmodeclicked();
   void Qualityclicked();   // automatic, then levels 0, 1, 2
   void Steeringclicked();  // keys, stick, mouse
+  void Touchbuttonsclicked();  // the race's driving buttons: while touching, or always
   // Waits for the next key pressed, for row `row` (Escape gives up).
   void Remapkey(int row);
   // Steps row `row` to the next gamepad button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player input as the game reads it: keys, named axes and buttons, the tilt sensor, the
 // primary pointer and the platform back key. A window feeds it from SDL; a headless run feeds
 // it from the sim input script.
@@ -42,6 +43,11 @@ Vec3 acceleration();
 bool GetPointerUp();
 // The platform back key (Escape, a gamepad's back button) went down this frame.
 bool BackPressed();
+// A finger touched the screen this frame (a mouse button never counts).
+bool TouchBegan();
+// A key, or a gamepad button that reaches the game (bound to a key, Jump or back), went down
+// this frame.
+bool KeyOrPadPressed();
 
 }  // namespace Input
 }  // namespace ts

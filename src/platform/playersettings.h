@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's own settings, kept beside the input bindings in
 // $XDG_CONFIG_HOME/throttlestorm/settings.json and never in the game's store: the sound volume,
 // the window mode, the graphics quality and where the desktop's tilt comes from; and the key and
@@ -19,6 +20,9 @@ struct Values {
   bool fullscreen = false;  // the window fills the screen
   int quality = -1;         // -1: automatic, by the device's memory; 0..5: that level
   Steering steering = Steering::Keys;  // the tilt's stand-in: held keys, the left stick, the mouse
+  // The race's on-screen driving buttons stay on screen; otherwise they show only while the
+  // player drives by touch (from a touch until the next key or gamepad press).
+  bool touch_buttons = false;
   bool operator==(const Values&) const = default;
 };
 

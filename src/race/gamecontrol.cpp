@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Riding: set-up, steering, speed, brake, booster, magnet, voice lines and the in-race texts.
 #include "race/gamecontrol.h"
 
@@ -216,6 +217,7 @@ void Gamecontrol::FixedUpdate() {
 }
 
 void Gamecontrol::LateUpdate() {
+  ShowSpeed();
   if (IsCrashed) return;
   if (Input::GetKeyDown(Key::LeftControl)) {
     Boostercount = 100;
@@ -232,15 +234,22 @@ void Gamecontrol::LateUpdate() {
   if (UIcontrol* ui = _UIcontrolobj.Get()) {
     if (Text* t = ui->Ingamedistancetravelled.Get())
       t->text = fmt::format("{}", static_cast<long long>(std::ceil(Travelleddistance)));
-    if (Text* t = ui->Bikespeedtext.Get()) {
-      const double v = _Bikerigidbody ? _Bikerigidbody->velocity().Length() : 0;
-      // A hair below a whole number is that number: the ride speed is set, not measured.
-      t->text = fmt::format("{}", static_cast<long long>(std::ceil(v - 1e-6)));
-    }
   }
   if (!IsInAir)
     for (auto& w : Allwheels)
       if (GameObject* o = w.Get()) o->transform().Rotate({45, 0, 0});
+}
+
+// The speed the bike rides at, every frame: a thrown bike and a stopped race ride at nothing,
+// whatever their bodies still tumble at.
+void Gamecontrol::ShowSpeed() {
+  UIcontrol* ui = _UIcontrolobj.Get();
+  Text* t = ui ? ui->Bikespeedtext.Get() : nullptr;
+  if (!t) return;
+  const bool riding = !IsCrashed && !Gamestopnow;
+  const double v = riding && _Bikerigidbody ? _Bikerigidbody->velocity().Length() : 0;
+  // A hair below a whole number is that number: the ride speed is set, not measured.
+  t->text = fmt::format("{}", static_cast<long long>(std::ceil(v - 1e-6)));
 }
 
 void Gamecontrol::AddBooster(float amount) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's bike controller: rides the bike on rails along +z, steers it sideways inside the
 // road band, runs the booster meter, the coin magnet and the rider's voice lines, and handles
 // the bike's contacts, health, crash, stop and resume. Its class-level values are the live race
@@ -105,6 +106,7 @@ class Gamecontrol : public Component {
   void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;
+  void ShowSpeed();
   void OnCollisionEnter(const Collision& c) override;
   void OnTriggerEnter(Collider& other) override;
   void HashState(StateHasher& h) const override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The head-to-head race: its draws, the checkpoint gate the drawn distance ahead, and the end by
 // arrival order, won or lost, announced and paid once.
 #include <set>
@@ -77,7 +78,11 @@ TEST_F(Versus, ThePlayerArrivingFirstWinsTheRewardWithTheRacesCoins) {
   Seconds(0.6);
   EXPECT_TRUE(Gamecontrol::Gamestopnow);
   EXPECT_TRUE(Shown(ui().Levelcompleteset));
-  EXPECT_EQ(ui().Collectedcoins->text, "337");
+  // Each addition on its own row: the coins ridden and the reward.
+  EXPECT_EQ(ui().Collectedcoins->text, "37");
+  EXPECT_EQ(ui().Multiplayerrewardtext->text, "300");
+  EXPECT_TRUE(ui().Multiplayerrewardtext->gameObject().activeInHierarchy());
+  EXPECT_FALSE(ui().Missionrewardtext->gameObject().activeInHierarchy());
   EXPECT_EQ(Upgradepage::CheckCash(), 437);
   EXPECT_EQ(ui().Totalcoins->text, "437");
   EXPECT_EQ(ui().RetryRNextBtn->text, "TRY AGAIN");
@@ -105,11 +110,35 @@ TEST_F(Versus, ARiderArrivingFirstLosesItAndThePlayersLaterArrivalEndsNothingMor
   Seconds(4);
   EXPECT_EQ(ui().Multiplayertext->text, "YOU LOSE!");
   EXPECT_EQ(ui().Collectedcoins->text, "37");
+  EXPECT_FALSE(ui().Multiplayerrewardtext->gameObject().activeInHierarchy());
   EXPECT_EQ(Upgradepage::CheckCash(), 37);
   EXPECT_EQ(ui().results_pay_outs, 1);
   EXPECT_TRUE(ui().versus_finished);
 }
 
+// Each rider counts its distance from where it joined the race; the marker follows whichever
+// rider is nearest the gate, however late it joined.
+TEST_F(Versus, TheRivalMarkerFollowsTheRiderNearestTheCheckpoint) {
+  LoadVersus();
+  Seconds(5.1);
+  const double gate_z = Gate().transform().position().z;
+  AIcontrol& behind = Rider(false, -30, -3);
+  AIcontrol& ahead = Rider(false, 600, 3);
+  Step(2);
+  ahead.speed = behind.speed = 40;
+  // The rider that moved last is not the one nearest the gate.
+  const double x = ui().AIplayericon->transform().localPosition().x;
+  const double left = (gate_z - ahead.transform().position().z) / 4;
+  EXPECT_NEAR(x, (ui().Multiplayertargetdistance - left) * 400 / ui().Multiplayertargetdistance,
+              2);
+  EXPECT_GT(x, ui().Playericon->transform().localPosition().x + 10);
+  // Shot down, the leader leaves the race: the marker goes back to the rider still riding.
+  ahead.DecreasePlayerHealth(100.0f, true);
+  Step(2);
+  const double left2 = (gate_z - behind.transform().position().z) / 4;
+  EXPECT_NEAR(ui().AIplayericon->transform().localPosition().x,
+              (ui().Multiplayertargetdistance - left2) * 400 / ui().Multiplayertargetdistance, 2);
+}
 
 // The player crashed out: the stopped race holds the riders where they are (a body left with its
 // last velocity would glide on and cross the line minutes later), and the results page that

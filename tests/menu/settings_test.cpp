@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: their file beside the input bindings, a damaged one, the volume under
 // the sound switch, the graphics quality by device memory, and key bindings with conflicts.
 #include <filesystem>
@@ -65,6 +66,7 @@ TEST_F(Settings, ChoicesAreSavedBesideTheBindingsAndNeverInTheStore) {
   v.fullscreen = true;
   v.quality = 1;
   v.steering = PlayerSettings::Steering::Mouse;
+  v.touch_buttons = true;
   PlayerSettings::Set(v);
   PlayerSettings::Values read;
   ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), read));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Contacts, triggers, health, the crash timeline with its guards, and the resume with its shield.
 #include "race_fixture.h"
 
@@ -151,6 +152,8 @@ TEST_F(Crash, TheCrashTimeline) {
   EXPECT_TRUE(Shown(registry().Blasteffect));
   Seconds(0.2);  // thrown at 0.4 s
   EXPECT_GT(body().velocity().y, 1);
+  // A thrown bike rides at nothing, whatever its body tumbles at.
+  EXPECT_EQ(ui().Bikespeedtext->text, "0");
   EXPECT_FALSE(Gamecontrol::Gamestopnow);
   Seconds(1.5);  // 2 s: stopped, crash screen
   EXPECT_TRUE(Gamecontrol::Gamestopnow);
@@ -168,6 +171,7 @@ TEST_F(Crash, TheCrashTimeline) {
   EXPECT_FALSE(ui().Glasseffectimage->gameObject().activeSelf());
   EXPECT_TRUE(Shown(ui().Ingamecontrols));
   EXPECT_EQ(bike().PlayerFinalPos, at);
+  EXPECT_EQ(ui().Bikespeedtext->text, "0");
 }
 
 TEST_F(Crash, ASecondHitDuringTheCrashDoesNotCrashAgain) {

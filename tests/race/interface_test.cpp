@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race interface: countdown and help card, control sets, score pop-ups, pause, the resume
 // offer running out, the night look and the desktop keys.
 #include "race_fixture.h"
@@ -5,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/layout.h"
+#include "platform/playersettings.h"
 #include "platform/render.h"
 
 namespace ts::testing {
@@ -63,6 +65,9 @@ TEST_F(Interface, TheFirstRaceWaitsOnTheHelpCard) {
 TEST_F(Interface, TheHelpCardLeavesTheControlsGaugeAndHintInSight) {
   Load(/*help_seen=*/false);
   Seconds(5.8);
+  // A touch player: the driving buttons show too.
+  ctx_.engine().input().finger_down = true;
+  Step(1);
   ASSERT_TRUE(Shown(ui().HelpObj));
   ASSERT_TRUE(Shown(ui().Camerahelpobj));
   Canvas* canvas = ui().HelpObj->GetComponentInParent<Canvas>();
@@ -142,6 +147,48 @@ TEST_F(Interface, SteeringStartsInTiltAndTheSwitchesSwapTheSets) {
   EXPECT_TRUE(UIcontrol::IsTilt);
   EXPECT_TRUE(Shown(ui().Tiltcontrols));
   EXPECT_TRUE(Shown(ui().ShootBtnTilt));
+}
+
+// A PC player rides by keys or pad with nothing over the road; the first touch brings the
+// driving buttons, a key or pad press takes them away again, and the settings can pin them.
+TEST_F(Interface, TheDrivingButtonsShowOnlyWhileThePlayerDrivesByTouch) {
+  Ride();
+  GameObject* pause = &ui().Ingamecontrols->transform().Find("Pause")->gameObject();
+  auto touch = [&] { return ui().Touchcontrols->activeInHierarchy(); };
+  EXPECT_FALSE(touch());
+  EXPECT_FALSE(ui().ShootBtnTilt->gameObject().activeInHierarchy());
+  EXPECT_TRUE(pause->activeInHierarchy()) << "pause and the views stay for the mouse";
+  engine::InputState& in = ctx_.engine().input();
+  in.finger_down = true;
+  Step(1);
+  EXPECT_TRUE(touch());
+  EXPECT_TRUE(ui().ShootBtnTilt->gameObject().activeInHierarchy());
+  Key(ts::Key::W);
+  EXPECT_FALSE(touch());
+  in.finger_down = true;
+  Step(1);
+  ASSERT_TRUE(touch());
+  in.jump = in.jump_down = true;  // a pad's A
+  Step(1);
+  in.jump = false;
+  EXPECT_FALSE(touch());
+  // Pinned by the settings, they stay whatever is pressed.
+  PlayerSettings::Values v = PlayerSettings::Get();
+  v.touch_buttons = true;
+  PlayerSettings::Set(v);
+  Key(ts::Key::S);
+  EXPECT_TRUE(touch());
+}
+
+// The readouts a keyboard player rides by: the real health and the gun by name.
+TEST_F(Interface, TheReadoutsShowHealthAndTheGun) {
+  Ride();
+  EXPECT_DOUBLE_EQ(ui().Healthfillimg->fillAmount, 1);
+  bike().DecreasePlayerHealth(30);
+  Step(1);
+  EXPECT_NEAR(ui().Healthfillimg->fillAmount, 0.7, 1e-6);
+  EXPECT_EQ(ui().Weaponnametext->text, "Vulcan");
+  EXPECT_TRUE(ui().Weaponnametext->gameObject().activeInHierarchy());
 }
 
 TEST_F(Interface, TheArrowChoiceCarriesIntoTheNextRace) {

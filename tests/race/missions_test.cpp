@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Missions: the set-up's texts, counters and pictures, the timer's ticks and format, how each
 // kind ends, the mended resume tick, the reward rule, and the results page shown once.
 #include "enemies/createaiplayer.h"
@@ -320,7 +321,12 @@ TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
     EXPECT_EQ(Upgradepage::CheckCash(), 0);
     Seconds(4.1);
     EXPECT_EQ(Upgradepage::CheckCash(), 37 + (c.paid ? 300 : 0));
-    EXPECT_EQ(ui().Collectedcoins->text, std::to_string(37 + (c.paid ? 300 : 0)));
+    // The page names each addition: the coins ridden and, when paid, the reward.
+    EXPECT_EQ(ui().Collectedcoins->text, "37");
+    EXPECT_EQ(ui().Missionrewardtext->gameObject().activeInHierarchy(), c.paid);
+    if (c.paid) {
+      EXPECT_EQ(ui().Missionrewardtext->text, "300");
+    }
   }
 }
 

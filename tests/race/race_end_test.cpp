@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending a race and starting the next, driven as a player does: pointer presses and releases
 // reach the buttons through the interface system at the start of a frame, and that frame's
 // physics steps and the scene change at its end follow as they do in a window.
@@ -156,7 +157,9 @@ TEST_F(RaceEnd, AnOfferStillToComeWhenTheResultsShowIsNotMade) {
 // race with no input rides straight down the middle.
 TEST_F(RaceEnd, ArrowSteeringLeavesNoSteerForTheNextRace) {
   Ride();
-  Tap(Part(ui().Ingamecontrols, "Usearrows"));
+  in().finger_down = true;  // the first touch shows the driving buttons
+  Step();
+  Tap(Part(ui().Ingamecontrols, "Touchcontrols/Usearrows"));
   ASSERT_FALSE(UIcontrol::IsTilt);
   PointerDown(Part(ui().Arrowkeycontrols, "Left"));  // held
   Step(200);

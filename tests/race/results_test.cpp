@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a race: results page, pay-out, the home button and leaving the race.
 #include "race_fixture.h"
 
@@ -32,6 +33,9 @@ TEST_F(Results, HomePaysTheCoinsSoFarAndOffersATryAgain) {
   EXPECT_EQ(ui().Overtakecounttext->text, "3");    // traffic kills do not count
   EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalcash"), 537);
   EXPECT_EQ(ui().Totalcoins->text, "537");
+  // The speed box says what the stopped bike rides at, not what it rode at.
+  Step(1);
+  EXPECT_EQ(ui().Bikespeedtext->text, "0");
   AudioSource* music = ui().Playbgaudiosource.Get();
   EXPECT_EQ(music->clip()->name(), "music_results");
   EXPECT_FALSE(music->loop());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weapons in the race: the bike creator's links, every bike's turret and own gun, the fire
 // button driving the gun, the arrow keys' name line, and a shot that still hurts a bike whose
 // mission is complete.
@@ -67,10 +68,12 @@ TEST_F(WeaponsRaceTest, TheFireButtonShootsAndTheArrowKeysNameTheNewKind) {
   EXPECT_EQ(PlayerFireController::instance->DefaultFXType, WeaponKind::SoloGun);
   Text* line = ui().Weaponnametext.Get();
   ASSERT_TRUE(line);
-  EXPECT_TRUE(line->gameObject().activeSelf());
+  EXPECT_TRUE(line->gameObject().activeInHierarchy());
   EXPECT_EQ(line->text, "Sologun");
+  EXPECT_NE(line->color, Color::White()) << "lit up when it changes";
   Seconds(2);
-  EXPECT_FALSE(line->gameObject().activeSelf()) << "the line is short-lived";
+  EXPECT_TRUE(line->gameObject().activeInHierarchy()) << "the gun stays named in the readouts";
+  EXPECT_EQ(line->color, Color::White());
 }
 
 TEST_F(WeaponsRaceTest, AShotStillHurtsTheBikeOnceItsMissionIsComplete) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/input_system.h"
 
 #include <SDL.h>
@@ -348,6 +349,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       SetPointerFromWindow(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true);
       state_.pointer_down = true;
       state_.pointer_held = true;
+      state_.finger_down = true;
       return;
     case SDL_FINGERMOTION:
       if (primary_finger_ == e.tfinger.fingerId)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/player_settings.h"
 
 #include <algorithm>
@@ -43,6 +44,8 @@ bool ParseSettings(const std::string& text, PlayerSettings::Values& out, std::st
     } else if (key == "quality" && value.is_number_integer() && value.get<int>() >= 0 &&
                value.get<int>() <= 5) {
       v.quality = value.get<int>();
+    } else if (key == "touch_buttons" && value.is_boolean()) {
+      v.touch_buttons = value.get<bool>();
     } else if (key == "steering" && value.is_string() &&
                std::find(std::begin(kSteering), std::end(kSteering), value.get<std::string>()) !=
                    std::end(kSteering)) {
@@ -215,6 +218,7 @@ std::string SettingsToJson(const PlayerSettings::Values& v) {
   else
     j["quality"] = v.quality;
   j["steering"] = std::string(kSteering[static_cast<int>(v.steering)]);
+  j["touch_buttons"] = v.touch_buttons;
   return j.dump(2) + "\n";
 }
 
