@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every bike's own gun can finish a kill mission: the first mission (destroy 3 basic riders),
 // ridden unhurt by the autopilot firing the bike's own gun, is completed within five minutes.
 // A gun too weak for it (the one-shot beams cost a basic rider 0.3 a hit, the slow seeker falls
