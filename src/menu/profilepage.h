@@ -3,6 +3,8 @@
 // hidden, with its validation message hidden.
 #pragma once
 
+#include <vector>
+
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -15,6 +17,7 @@ class Profilepage : public Component {
   // Scene settings, set by the builder.
   Handle<InputField> _Inputfieldref;
   Handle<GameObject> Validationtext;
+  std::vector<Handle<GameObject>> Userpicframes;  // by picture: shown around the chosen one
 
   Profilepage();
   void Awake() override;
@@ -22,6 +25,9 @@ class Profilepage : public Component {
 
   void Selecteduserpic(int indexvalue);
   void Continuebuttonclicked();
+
+ private:
+  void Showchosen(int indexvalue);
 };
 
 }  // namespace ts
