@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named performance scenarios for 'throttlestorm bench'. A scenario returns its samples in
 // its unit; the front end reports median, p90 and max.
 #pragma once

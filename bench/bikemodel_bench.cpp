@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-alone bike model: fifty model bikes riding its test track under the keys
 // (throttle, weaving, a hand brake now and then), one physics step per frame.
 #include <chrono>

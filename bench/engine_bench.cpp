@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine scenarios: a frame of many objects, and timers with many calls pending.
 #include <chrono>
 

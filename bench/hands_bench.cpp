@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rider's hands in the first-person view: the frame pass of `hands` (bar and grips) and the
 // animator's IK pass solving both arms, on the race's own bike.
 #include <chrono>

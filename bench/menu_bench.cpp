@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu scenarios: the time from spawning the game to the menu's first frame, the menu drawing
 // while the race loads behind it, and a garage frame drawn offscreen.
 #include <fcntl.h>

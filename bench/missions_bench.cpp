@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fifteen missions one after another in one process, headless, the autopilot riding and
 // firing: how fast they simulate, and each one's outcome and time, for balancing. Every
 // mission is ridden twice: as the autopilot rides (a crash with no video to watch loses it),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics scenarios: a road full of traffic driven every step, with the rays the game casts
 // and the contacts it dispatches, at the origin and a million units down the road.
 #include <algorithm>

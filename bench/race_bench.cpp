@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Race scenarios: the race scene headless with the bike riding and no traffic, and the whole
 // race with traffic drawn offscreen as a window shows it.
 #include <sys/resource.h>

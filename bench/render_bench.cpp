@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Render scenario: a frame of the road scene drawn offscreen at 1280x720 on whatever GL the
 // machine has (the software renderer on CI): 600 mesh renderers, 20 emissive lamps, two
 // particle emitters, the headlights and brake lights of the player's vehicle, sky and fog.

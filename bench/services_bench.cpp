@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher services at a start: the stand-ins' file opened, 100 notifications that fell due
 // while the game was closed delivered into the tray, and the next one scheduled.
 #include <chrono>

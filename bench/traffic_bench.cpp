@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Endless races with traffic: the frame cost in the sixtieth minute against the second, and
 // how fast a race simulates headless. Both ride the race scene with the autopilot.
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface scenarios: a frame of 60 widgets drawn offscreen, and their layout and events alone.
 #include <chrono>
 

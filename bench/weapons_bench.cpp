@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weapon scenarios: ten player guns holding the Vulcan's fire at boxes on the vehicles' layer
 // (shots, hits, flashes, casings, sounds), and twenty held beams and lightning bolts tracing
 // every frame. Headless, 60 frames per second.

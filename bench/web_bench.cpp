@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Web scenario: a loopback server holds one request for 10 s, streams 50 MiB on another and
 // serves the largest picture the caps allow on a third, while the game runs 60 frames a second;
 // no frame may wait for the network or a decoder, and what the requests hold stays within the

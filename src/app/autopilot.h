@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rides the bike for long headless runs, benchmarks and bug reports: it looks ahead the way a
 // rider would (rays along the lanes) and steers only through the tilt reading a player gives.
 // It never touches game state.

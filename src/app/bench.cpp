@@ -1,4 +1,5 @@
-// throttlestorm bench [--json] [NAME...]: named performance scenarios.
+// SPDX-License-Identifier: MIT
+// throttlestorm bench [--json] [NAME...]: named performance scenarios (throttlestorm-bench).
 #include <sched.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli.h"
+#include "app/version.h"
 #include "bench/bench.h"
 #include "engine/log_capture.h"
 
@@ -67,7 +69,8 @@ std::string PinToCores(int n) {
   for (int c = 0; c < CPU_SETSIZE && taken < n; ++c)
     if (CPU_ISSET(c, &allowed)) {
       CPU_SET(c, &pinned);
-      cores += (taken++ ? "," : "") + std::to_string(c);
+      if (taken++) cores += ',';
+      cores += std::to_string(c);
     }
   if (taken < n || sched_setaffinity(0, sizeof(pinned), &pinned) != 0) return {};
   setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 1);
@@ -156,6 +159,9 @@ int RunBench(const std::vector<std::string>& args) {
     row["runs"] = r.samples.size();
     for (auto& [k, v] : r.extra.items()) row[k] = v;
     if (json) {
+      // Which build measured it, so rows from different builds are not compared unknowingly.
+      row["version"] = app::Version();
+      if (*app::GitCommit()) row["commit"] = app::GitCommit();
       rows.push_back(row);
     } else {
       fmt::print("{:<22} median {:>10.3f} {}  p90 {:>10.3f}  max {:>10.3f}  runs {}", s.name, med,

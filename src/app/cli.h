@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for the command-line front ends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sim input script: one event per line, "<run time in seconds> <event> [arguments]".
 // Events: a race-interface button handler by name, "tilt X" (the sideways acceleration, held
 // until the next tilt), "key NAME" (pressed for one frame), "key NAME down|up" (held between

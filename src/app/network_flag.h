@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web service `play` and `sim` plug in, as `--network on|off` asks, and where the remote
 // configuration is read from (`--publisher-base URL`).
 #pragma once

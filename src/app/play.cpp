@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm play: the game in a window.
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/input_script.h"
+#include "app/log_file.h"
 #include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
@@ -58,10 +60,13 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
                       settings page's choice (2 and above: the full picture), not saved by itself
   --dev-page ads      the ad adapter's developer page (one button per operation; back opens
                       the menu)
-  --data DIR          the designer tables (default: the source tree's data/, else the
-                      installed copy)
+  --data DIR          the designer tables (default: the installed copy beside the
+                      binary; a developer build falls back on the source tree's data/)
   --input FILE        plays a sim input script into the window on the window's clock (with
                       --screenshot: frames x 1/60 s); a recording's header fills in flags
+  --log FILE|-        where the log goes besides standard error (default:
+                      $XDG_STATE_HOME/throttlestorm/throttlestorm.log, the two runs before
+                      kept as .1 and .2; '-': standard error alone)
   --record FILE       (opens the race unless --scene says otherwise)
                       writes what is played as a sim input script: the flags and stored
                       values in its header, then each frame's time, tilt, key, button and
@@ -116,7 +121,7 @@ class LazyStore : public engine::Store {
 int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
-  std::optional<std::string> store_path, input_path, record_path;
+  std::optional<std::string> store_path, input_path, record_path, log_flag;
   std::string scene = content::kLoaderSceneName;
   bool far_view = false, scene_given = false, window_given = false;
   std::optional<int> quality;
@@ -187,6 +192,9 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return UsageError("play", "--record needs a file");
       if (std::string e; !CheckWritableFile(v, e)) return InputError("play", "--record: " + e);
       record_path = v;
+    } else if (a == "--log") {
+      if (!value(v) || !CheckLogFlag("play", v)) return kUsageError;
+      log_flag = v;
     } else if (a == "--data") {
       if (!value(v)) return UsageError("play", "--data needs a directory");
       if (!UseDataFlag("play", v)) return kUsageError;
@@ -211,6 +219,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (record_path && scene != content::kRaceSceneName)
     return UsageError("play", "--record records races only (the Ingame scene)");
 
+  StartRunLog("play", log_flag, /*use_default=*/true);
   InputScript script;
   if (input_path) {
     if (std::string error; !LoadInputScript(*input_path, script, flags, error))

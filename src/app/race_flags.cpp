@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/race_flags.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race flags `play` and `sim` share, parsed by one set of rules, and the way a recorded
 // script carries them in its header.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays an input script into a running game, and records what a player does as one, so a
 // window run replays headless to the same state. Both act at the start of a frame, after input
 // polling and the interface, on the script's run time.

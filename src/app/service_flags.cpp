@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/service_flags.h"
 
 #include <fmt/format.h>

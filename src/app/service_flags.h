@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher services' stand-ins as `play` and `sim` plug them in: the calendar
 // (`--now TIME`), the services file beside the progress file, how the device is registered with
 // the push service (`--push`) and how the player answers the sign-in dialog (`--signin`).

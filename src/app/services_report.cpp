@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/services_report.h"
 
 #include "engine/services/playgames_standin.h"

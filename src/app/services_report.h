@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's view of the publisher services: what was posted to the push service and what
 // its tray holds and was opened, the play-games account, and what the panels show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throttlestorm sim: a headless race driven by an input script, ending with a JSON report.
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/input_script.h"
+#include "app/log_file.h"
 #include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
@@ -54,10 +56,13 @@ constexpr const char* kSimOwnUsage =
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
                                   holding the script's 'store' values)
-  --data DIR                      the designer tables (default: the source tree's data/,
-                                  else the installed copy)
+  --data DIR                      the designer tables (default: the installed copy beside
+                                  the binary; a developer build falls back on the
+                                  source tree's data/)
   --frame-dt DT                   frame time in seconds, 0.0001 to 1 (default 1/60)
   --report FILE                   where the JSON report goes; '-' is standard output (default)
+  --log FILE|-                    also writes the log to FILE ('-', the default: standard
+                                  error alone)
   --quiet                         print warnings and errors only
   --from loader|menu|ingame       where the run starts: the loader (scene 0, the whole app),
                                   the menu scene, or a race set up by the flags above
@@ -78,7 +83,7 @@ int RunSim(const std::vector<std::string>& args) {
   SimOptions opt;
   RaceFlags flags;
   ServiceFlags services;
-  std::optional<std::string> input_path, store_path;
+  std::optional<std::string> input_path, store_path, log_flag;
   std::string report_path = "-";
   bool quiet = false, seconds_given = false;
   std::string from = "ingame";
@@ -134,6 +139,9 @@ int RunSim(const std::vector<std::string>& args) {
       if (!value(v) || (v != "loader" && v != "menu" && v != "ingame"))
         return UsageError("sim", "--from needs loader, menu or ingame");
       from = v;
+    } else if (a == "--log") {
+      if (!value(v) || !CheckLogFlag("sim", v)) return kUsageError;
+      log_flag = v;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return UsageError("sim", "--report needs a file or '-'");
       report_path = v;
@@ -164,6 +172,7 @@ int RunSim(const std::vector<std::string>& args) {
                                          "--seconds or a longer --frame-dt",
                                          kMaxFrames));
   if (quiet) engine::SetMinimumLogLevel(LogLevel::Warning);
+  StartRunLog("sim", log_flag, /*use_default=*/false);
   if (!UsePublisherBaseFlag("sim", flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("sim")) return kDataError;
   if (!CheckMissionNumber("sim", flags.mode, flags.mission)) return kUsageError;

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "app/sim_report.h"
+
+#include "app/version.h"
 
 #include "app/services_report.h"
 
@@ -370,6 +373,9 @@ nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, 
   // Beside the stored keys (none of which has this name): writes the store could not keep.
   store["failed_writes"] = game.store().failedWrites();
   r["store"] = store;
+  // Which build ran the race, for a report attached to a bug.
+  r["version"] = Version();
+  r["commit"] = *GitCommit() ? json(GitCommit()) : json(nullptr);
   return r;
 }
 

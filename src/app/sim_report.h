@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a sim run is asked to do, how the race is set up from it, and the JSON report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bikemodel/bikemodel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-alone wheel-and-gear motorbike model: two physics wheels under one body, an engine
 // speed, a six-ratio gearbox (automatic or manual), a torque-efficiency curve, a boost reserve
 // and a wheelie, with brake lights, engine and gear sounds and skid smoke by ground. No game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike model's physics step: inputs, gearbox, wheels (brakes, grip, boost, skid smoke and
 // sound, suspension), engine speed, motor torque, steering and engine sound.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tuning and the scene references of the stand-alone bike model, as plain records. The
 // defaults are the model's own; every number carries its unit.
 #pragma once

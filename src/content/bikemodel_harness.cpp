@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/bikemodel_harness.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo harness around the test track's bike model: a chase camera, an on-screen pad for
 // the model's touch mode (it writes the model's touch inputs, as no game code does), a switch
 // between the simple and touch modes, a crash switch and a readout of gear and revs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/bikemodel_scene.h"
 
 #include "bikemodel/bikemodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-alone bike model's test track: "Bikemodel/Testbike" (the model on a small bike),
 // "Bikemodel/Skidsmoke" (its smoke template) and the scene "Bikemodel" (asphalt, grass and dirt
 // patches, a ramp and cones), with the demo harness that drives it. Outside the menus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/bikes.h"
 
 #include <fmt/format.h>

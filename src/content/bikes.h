@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike templates "NewCars/NewCar1" ... "NewCars/NewCar15", built from the bike table.
 #pragma once
 

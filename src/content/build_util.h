@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers the race content builders share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/checkpoint.h"
 
 #include "content/build_util.h"

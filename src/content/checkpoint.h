@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The head-to-head race's finish: "MultiplayerCheckpoint", a gate across the road.
 #pragma once
 

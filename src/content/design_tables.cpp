@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/design_tables.h"
 
 #include <array>
@@ -8,11 +9,10 @@
 #include "content/table_reader.h"
 #include "platform/log.h"
 
+// A developer build's fallback: the source tree's data/. A release build has none, so its binary
+// holds no path of the machine that built it.
 #ifndef TS_SOURCE_DATADIR
 #define TS_SOURCE_DATADIR ""
-#endif
-#ifndef TS_INSTALL_DATADIR
-#define TS_INSTALL_DATADIR ""
 #endif
 #ifndef TS_DATADIR_FROM_BINDIR
 #define TS_DATADIR_FROM_BINDIR ""
@@ -175,15 +175,14 @@ fs::path FindDataDir(std::vector<std::string>* searched) {
   if (GivenDir()) {
     places.push_back(*GivenDir());
   } else {
-    // An installed game reads the tables installed beside it first, also when it was moved or
-    // installed with another --prefix than it was configured with; only a binary with none
-    // beside it (the build tree's) reads the source tree's.
+    // An installed game reads the tables installed beside it, also when it was moved or
+    // installed with another --prefix than it was configured with; only a developer build's
+    // binary with none beside it (the build tree's) reads the source tree's.
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && *TS_DATADIR_FROM_BINDIR)
       places.push_back((exe.parent_path() / TS_DATADIR_FROM_BINDIR).lexically_normal());
     if (*TS_SOURCE_DATADIR) places.emplace_back(TS_SOURCE_DATADIR);
-    if (*TS_INSTALL_DATADIR) places.emplace_back(TS_INSTALL_DATADIR);
   }
   for (const fs::path& p : places) {
     std::error_code ec;

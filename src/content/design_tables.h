@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers a designer tunes, loaded from the JSON tables in data/ (data/README.md lists
 // every field with its unit): the garage's bikes, the traffic vehicle models, the road
 // obstacle groups and the missions. Builders read a row through a `const Row*`; game logic never

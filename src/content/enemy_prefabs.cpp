@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/enemy_prefabs.h"
 
 #include "content/build_util.h"

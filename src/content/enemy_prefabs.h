@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy templates that are not garage bikes: "NewCars/PoliceCar" and "NewCars/PetrolTanker"
 // (the rider's controller on a car body) and "NewCars/PoliceHelicopter".
 #pragma once

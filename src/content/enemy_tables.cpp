@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/enemy_tables.h"
 
 #include <algorithm>

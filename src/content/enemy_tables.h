@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy tables: data/enemies.json (name lists, basic riders' weapon kinds, live-enemy cap)
 // and data/enemy_generation.json (one scripted list per mission). data/README.md lists the
 // fields.

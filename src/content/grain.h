@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Repeatable grain for procedural textures and scenery placement, shared by the road builders.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage page: the row of fifteen bikes on a turntable stage with its camera, the ratings,
 // price and play buttons, the profile panel and the two loading screens.
 #include <fmt/format.h>

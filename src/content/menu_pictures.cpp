@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/menu_pictures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures the menu draws from code: the riders' profile pictures and the menu backgrounds.
 #pragma once
 

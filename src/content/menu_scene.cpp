@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader and the menu scene: a background, the five pages of the menu, the fade overlay, the
 // loading screen and the menu music; the garage is built by menu_garage.cpp.
 #include "content/menu_scene.h"
@@ -378,6 +379,7 @@ void BuildMenuScene() {
   GameObject* music = CreateObject("AudiosourceMenu");
   auto* src = music->AddComponent<AudioSource>();
   src->SetClip(AudioClips::Get("music_results"));
+  src->SetBus(AudioBus::Music);
   src->SetLoop(true);
   src->SetVolume(0.5);
   menu->AudiosourceMenu = src;

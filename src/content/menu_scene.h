@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader (scene 0) and the menu scene ("Menu"): the pages, the garage and its bike row.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Widgets the menu pages are laid out with: one look for every page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/mission_titles.h"
 
 #include "content/design_tables.h"

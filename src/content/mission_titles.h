@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mission list's titles, in mission order, from the mission table.
 #pragma once
 

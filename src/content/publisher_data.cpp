@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/publisher_data.h"
 
 #include "content/design_tables.h"

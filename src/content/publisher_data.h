@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled publisher documents under data/publisher/: the built-in base location of the
 // remote configuration, read when no other base is given or the network is away.
 #pragma once

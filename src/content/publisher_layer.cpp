@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/publisher_layer.h"
 
 #include "content/publisher_services.h"

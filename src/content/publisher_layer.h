@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer of the loader scene: the coordinator with the configuration reader, the ad
 // adapter and its advert screen, the reward callbacks, and the overlay of popups and toasts. It
 // is made once per process and lives across scene loads.

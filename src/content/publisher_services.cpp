@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/publisher_services.h"
 
 #include <algorithm>

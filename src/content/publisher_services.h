@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builders of the publisher layer's services and panels: the notification manager, the
 // play-games wrapper and the web-view bridge (made once, kept across scene loads), the social
 // follow and cross-promotion panels of the menu and results pages, and the menu's quit popup.

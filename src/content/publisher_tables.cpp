@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/publisher_tables.h"
 
 #include <fmt/format.h>

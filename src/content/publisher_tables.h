@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer's own values, data/publisher/coordinator.json: the coordinator's and the
 // prompts' built-in settings and the stand-in advert networks.
 #pragma once

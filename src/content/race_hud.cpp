@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/race_hud.h"
 
 #include <functional>
@@ -431,6 +432,7 @@ void BuildRaceHud(UIcontrol& ui) {
   MissionWidgets(ui, root);
   Pages(ui, root);
   auto* music = ui.gameObject().AddComponent<AudioSource>();
+  music->SetBus(AudioBus::Music);  // goes on, quieter, through a pause
   ui.Playbgaudiosource = music;
   ui.Allclips = {AudioClips::Get("music_race"), AudioClips::Get("music_results")};
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race interface's widgets, laid out for 1280x720, linked into the UIcontrol on `root`.
 #pragma once
 

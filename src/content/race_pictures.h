@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures the race interface draws from code: countdown numbers, the cracked glass and the
 // mission targets.
 #pragma once

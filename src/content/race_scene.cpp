@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/race_scene.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/race_statics.h"
 
 #include "content/scenes.h"

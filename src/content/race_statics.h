@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class-level race values in one table: what each is at class set-up, whether a race start
 // puts it back, and whether state hashes and reports carry it. Fixtures, the race scene, the
 // state hash and the sim report all read this table, so a new value is declared once.

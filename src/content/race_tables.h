@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race's day and night looks. The bike line-up is a data table (content/design_tables.h).
 #pragma once
 

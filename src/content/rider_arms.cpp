@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/rider_arms.h"
 
 #include "content/build_util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rider's arms and gloved hands for the first-person view: a handlebar model with its grip
 // targets, two arms of upper arm, forearm and glove for the animator's IK, elbow hints, and the
 // `hands` component that keeps the gloves on the grips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/road.h"
 
 #include <algorithm>

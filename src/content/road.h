@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The road pieces of the endless track: 2000 units of lanes, markings, verges and roadside
 // scenery, each with its "Attachtrack" marker.
 #pragma once

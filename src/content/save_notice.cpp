@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/save_notice.h"
 
 #include "menu/savenotice.h"

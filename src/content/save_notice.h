@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice that progress is not being saved: built once, kept across scene loads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/scenes.h"
 
 #include "content/bikemodel_scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registers every scene and resource of the game with the running engine.
 #pragma once
 

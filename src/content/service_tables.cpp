@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/service_tables.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the publisher layer's tables from data/publisher/ (data/README.md lists the fields).
 #pragma once
 

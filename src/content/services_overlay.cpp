@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/services_overlay.h"
 
 #include <algorithm>

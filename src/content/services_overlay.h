@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the stand-in services show on screen, over every scene: the notification tray (on the
 // menu), the sign-in dialog, the achievements and leaderboard screens, the web-view pages (exit,
 // more games, share) and the toast line. Each panel follows its service's state every frame;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The showroom scene: road, verges, lamps and trees, three cars and a bike with their lights,
 // exhaust smoke and wheel sparks, a beam from the bike's gun, sky and fog.
 #include "content/showroom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The showroom: a stretch of road with vehicles, lights, a particle effect, a beam, sky and
 // fog, shown by 'throttlestorm play' until the race scene exists.
 #pragma once

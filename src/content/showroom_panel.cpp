@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/showroom.h"
 #include "content/widget_panel.h"
 #include "platform/ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/table_reader.h"
 
 #include <algorithm>

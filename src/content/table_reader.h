@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads one designer table from data/: a JSON file whose top-level key holds a list of entries.
 // Every problem becomes one line naming the file, the entry and the field, so a designer finds
 // the slip without reading code; a reader never throws and never stops at the first bad value.

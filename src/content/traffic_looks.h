@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The meshes, textures and materials of traffic, obstacles and health bars: one set per vehicle
 // model, built on first use and shared by every copy, so that thousands of vehicles in a long
 // race cost their objects and not their looks. Nothing changes them after building (a paint job

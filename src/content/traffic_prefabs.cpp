@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/traffic_prefabs.h"
 
 #include <cmath>

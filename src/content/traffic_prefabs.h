@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Traffic, obstacle and pickup content: the named resources "Prefabs/Vehicle1".."10",
 // "PlayerHealth", "Coinset", "Booster", "Coinobj" and "ObstacleType1".."8", built from the
 // vehicle and obstacle tables in data/ (content/design_tables.h), and the race scene's traffic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/weapon_tables.h"
 
 #include <fmt/format.h>

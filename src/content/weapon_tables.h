@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weapon table, data/weapons.json: each kind's rates, sounds and templates, the templates'
 // own values (speeds, lifetimes, self-despawn delays, looks) with the pool's copy counts, and
 // the number of sound sources per clip. data/README.md lists every field with its unit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/weapons_content.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weapon content: the pooled shot, flash and hit templates ("Weapons/<name>" from
 // data/weapons.json), the race's pool and sound player, and the turret every bike carries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface content that shows what the toolkit can do: the showroom's widget panel, and a
 // field of assorted widgets for benchmarks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a shot or a ram can hurt: traffic vehicles, enemy riders and the helicopter take their
 // damage and decide the kill credit through this, found from the hit collider's object with
 // GetComponentInParent<DamageReceiver>(). The player's bike keeps its own two forms (Gamecontrol),

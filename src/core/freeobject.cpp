@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/freeobject.h"
 
 #include "core/gamemanager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way an object leaves the race for good (a wrecked or retired enemy, a vehicle put to
 // sleep, the bike): what it holds of the race's pools goes back before it is destroyed, so no
 // pooled copy dies with a borrower.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/gamemanager.h"
 
 namespace ts {

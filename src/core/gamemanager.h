@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race scene's registry of shared effects and lists: blast effects lent in turn to every
 // crashing vehicle, the target layer masks, the live-enemy list and the aim marker.
 #pragma once

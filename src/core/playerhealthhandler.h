@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A health bar over a vehicle: the bar's horizontal scale is the health in whole points / 100.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tags and layers the race's objects meet each other by: builders set them, contacts,
 // triggers and rays test them. One name for each, so a builder and a reader cannot drift apart.
 #pragma once

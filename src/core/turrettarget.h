@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the player's turret aims at on a live enemy: enemy riders and the helicopter implement
 // this, found with GetComponent<TurretTarget>() on an entry of GameManager's AIList.
 #pragma once

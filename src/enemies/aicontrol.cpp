@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy rider's steps in the order a race meets them: start, speed keeping, firing,
 // avoidance and movement, damage, crash, contacts.
 #include "enemies/aicontrol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy rider: holds station around the player by its own speed, runs straight along the
 // road, swerves around what it sees ahead, fires its gun in bursts near the player, takes the
 // player's shots, and when shot down explodes in slow motion and leaves the race for good.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy spawner: from the end of the intro it puts enemy riders, enemy cars and the police
 // helicopter on the road by name at their schedules: a mission's scripted list plus a basic
 // rider every 10 s, or, in every other race, a random main rider every 25 s and a basic rider

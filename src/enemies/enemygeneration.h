@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy spawner's settings, loaded from data/enemies.json and data/enemy_generation.json by
 // the content loader: the name lists riders are drawn from, the weapon kinds basic riders draw,
 // the live-enemy cap, and each mission's scripted enemies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "enemies/enemyshared.h"
 
 #include "hud/uicontrol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the enemy rider and the helicopter share: their burst timer, the hit step and the kill
 // credit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "enemies/helicoptercontroller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The police helicopter: waits where a mission placed it until the player comes near, then hovers
 // beside, above and ahead of the bike and fires its gun in bursts; shot down it blows up in slow
 // motion, spins, falls and leaves the race for good.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/animator.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animators whose arms the IK pass solves, in the order they were enabled. The engine runs
 // the pass once a frame, after every object's after-frame step, so goals that follow moving
 // grips see where those grips were put this frame.

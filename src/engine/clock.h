@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's clocks. Game time is scaled by the time scale; real time is not.
 #pragma once
 

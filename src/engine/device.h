@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device facts and switches behind platform/device.h, owned by the running game.
 #pragma once
 

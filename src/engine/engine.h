@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running game: clocks, scene graph, timers, tweens, scenes, resources, store, random
 // source and the pluggable systems (physics, drawing, audio, input). The platform's free
 // functions reach the engine that is current.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/fx_timers.h"
 
 #include "engine/clock.h"

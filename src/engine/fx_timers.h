@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effects kit's repeating timers (platform/fxtimer.h), one table per running game.
 #pragma once
 

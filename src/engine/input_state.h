@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input the game reads this frame. Backends (window events, the sim script) write it
 // between frames; the engine clears the one-frame edges after each frame.
 #pragma once

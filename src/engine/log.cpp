@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -50,6 +52,22 @@ bool LogCapture::Contains(LogLevel level, std::string_view part) const {
 }
 void SetMinimumLogLevel(LogLevel level) {
   g_min_level = level;
+}
+bool AddLogFile(const std::string& path, std::string_view first_line, std::string& error) {
+  try {
+    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, /*truncate=*/true);
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    file->log(spdlog::details::log_msg(Logger()->name(), spdlog::level::info,
+                                       spdlog::string_view_t(first_line.data(), first_line.size())));
+    file->flush();
+    // Each line is flushed, so the file holds everything up to a crash.
+    Logger()->sinks().push_back(std::move(file));
+    Logger()->flush_on(spdlog::level::info);
+    return true;
+  } catch (const spdlog::spdlog_ex& e) {
+    error = e.what();
+    return false;
+  }
 }
 }  // namespace engine
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collects log lines while alive (tests), and sets how chatty the log is.
 #pragma once
 
@@ -28,5 +29,11 @@ class LogCapture {
 
 // Lines below `level` are not printed (they are still captured).
 void SetMinimumLogLevel(LogLevel level);
+
+// From now on every printed line also goes to the file at `path` (created or emptied, and
+// opened by `first_line`, which standard error does not get), with the wall-clock time in front,
+// so a player can attach it to a bug report. False, with the reason in `error`, when the file
+// cannot be opened; the log then goes on to standard error alone.
+bool AddLogFile(const std::string& path, std::string_view first_line, std::string& error);
 
 }  // namespace ts::engine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/random_source.h"
 
 namespace ts::engine {

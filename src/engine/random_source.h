@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded generator (xoshiro256**) with the draws the game uses. Its output depends only on
 // the seed, never on the standard library's distributions, so runs repeat on every platform.
 #pragma once

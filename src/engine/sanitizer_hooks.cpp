@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled into every executable of a sanitizer build (-DTS_SANITIZE=ON) and nowhere else:
 // the options the sanitizers start with, so the test suite and a game started by hand behave
 // alike, and the one interposed call that lets the leak checker tell the GL driver's memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene registry and loading. A load replaces every object not kept across loads; class-level
 // values are plain statics and are never touched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delayed calls by name and waiting routines, both on the game clock.
 //
 // Pending delayed calls sit in one ordered set keyed by (due time, schedule order), so

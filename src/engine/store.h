@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored settings behind PlayerPrefs: whole numbers and texts by key.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SQLite-backed stored settings. One row per key; a write is its own transaction with
 // synchronous=FULL, so it is on disk when Write() returns and a killed process loses nothing
 // that was written before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the tweens started through platform/tween.h, once per frame after the updates.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene graph: owns every object, runs component lifecycles and the per-phase updates.
 #pragma once
 

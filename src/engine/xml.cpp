@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/xml.h on pugixml. pugixml has no DTD processing at all: a DOCTYPE is skipped, a
 // declared entity is never expanded and nothing is ever loaded from outside the buffer.
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hud/missiondata.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One entry of the mission list ("challenges"): what the player must do, against what clock,
 // and what the first completion pays. The list is designer data (data/missions.json), indexed
 // by UIcontrol::Missionnumber like the enemy spawner's generation list.

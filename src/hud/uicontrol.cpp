@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race interface: set-up, countdown, help card, control sets and buttons, score pop-ups,
 // pause, the resume offer and the night look. The race end is in uicontrol_results.cpp.
 #include "hud/uicontrol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race interface: countdown, help card, the two steering control sets and the buttons that
 // drive the bike, score pop-ups, pause, the resume offer after a crash, the night look, the
 // music, the mission objectives with their timer and the head-to-head race to the checkpoint,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mission objectives, the mission timer and the head-to-head race to the checkpoint, and the
 // announcements that end them; the results page they lead to is in uicontrol_results.cpp.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/daynightmodeselection.h"
 
 #include "menu/menupage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day-or-night and traffic page: four choices (day or night, one-way or two-way traffic),
 // each going on to the garage.
 #pragma once

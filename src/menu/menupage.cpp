@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/menupage.h"
 
 #include "hud/uicontrol.h"

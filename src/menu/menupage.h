@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu page. Its class-level values are the race-mode and return-page flags the menu
 // sets before loading the race; at every load of the menu it writes the first-run progress and
 // opens itself, or after a race the page the player came from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/menupanel.h"
 
 #include "menu/menupage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every menu page shares: its entrance and exit by "Setin" and "Setout", the fade over the
 // change, hiding itself a second after it closes, and handing over to the next page half a
 // second after a press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small behaviours of the menu scene: the fade overlay that hides itself once it has faded,
 // and the loading bar that follows the race scene's background load.
 #pragma once

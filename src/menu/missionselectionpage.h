@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mission list: one entry per mission with its title once unlocked and its lock until then;
 // an unlocked mission chosen here goes to the garage as a mission race.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/modeselectionpage.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode page: endless riding, the head-to-head race, or on to the missions and the garage.
 // Opening it is where the mode and return flags are cleared.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/profilepage.h"
 
 #include "menu/upgradepage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile panel of the garage: asked once, before the first head-to-head race, for the
 // player's name and picture; it hides itself for good once a name is stored. It is built
 // hidden, with its validation message hidden.

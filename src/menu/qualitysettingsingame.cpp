@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/qualitysettingsingame.h"
 
 #include "platform/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picks the graphics quality when its scene starts: the player's fixed level from the settings,
 // else by the device's memory (level 0 up to 2048 MB, level 2 above), without applying
 // expensive changes at once: the renderer takes them up at the next scene load.

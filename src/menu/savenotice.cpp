@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/savenotice.h"
 
 #include <fmt/format.h>

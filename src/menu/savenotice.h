@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tells the player, over whatever scene is showing, that progress is not being saved and why,
 // for as long as the store reports it. One lives for the whole run, across scene loads.
 #pragma once

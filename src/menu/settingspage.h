@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings page: the sound switch (a process-wide mute, not stored), and the settings kept
 // in the player's settings file (volume, window mode, graphics quality, steering source) with
 // the key and gamepad bindings.

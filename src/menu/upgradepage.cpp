@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/upgradepage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage page: a row of bikes stepped through with arrows, each with its ratings, its gun's
 // demonstration burst, and a price or a play button. Its class-level operations are the only way
 // the game touches the progress keys (coins, unlocked bikes, missions).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small procedural animator: triggers and bools by name, short clips that offset a target
 // transform's local position and rotation for a while (a camera shake, a drift lean), poses
 // that follow a bool (a glove open or closed), and inverse kinematics for two arms: hand goals

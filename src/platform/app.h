@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as a phone app: a full-screen advert puts it behind itself, the way a phone app is
 // put behind an advert's own screen. While suspended no game time passes and no physics step,
 // update, tween, delayed call or routine runs; input polling, web requests and drawing go on,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours as the game sets them: red, green, blue and opacity, each 0 to 1 (straight alpha).
 #pragma once
 

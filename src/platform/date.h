@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calendar dates for the game: one clock for the whole run, in universal time, with the device's
 // local offset beside it. The clock starts at a date the run is given (the machine's in a window,
 // `--now` in a headless run, a test's choice) and advances with run time, so a headless run

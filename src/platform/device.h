@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game asks of the device: memory size, graphics quality level and full-screen mode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Repeating timers with integer ids for the effects kit (fire rates, beam frames, re-jags,
 // self-despawn). A timer sums the scaled frame times and calls its routine when the sum reaches
 // the period (within the engine clock's rounding allowance), then starts the sum again from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weak handles to scene objects and components.
 // A handle reads as live until its target is destroyed; after that (including a static handle
 // left over from an earlier scene) it reads as not live and yields nullptr.

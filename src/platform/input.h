@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player input as the game reads it: keys, named axes and buttons, the tilt sensor, the
 // primary pointer and the platform back key. A window feeds it from SDL; a headless run feeds
 // it from the sim input script.

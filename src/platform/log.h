@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform log: free-text diagnostic lines at information, warning or error level.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a surface looks: colour, main texture with tiling and offset, emission, blending.
 // Renderers share a material until one asks for its own copy (Renderer::material()).
 #pragma once

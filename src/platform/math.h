@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vectors and rotations in world units and degrees.
 // Axes are left-handed: y up, +z forward along the road, +x to the right.
 // Euler angles are degrees applied z first, then x, then y.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Triangle meshes built by code: boxes, cylinders, spheres, capsules, planes, wedges and
 // combinations of them. Front faces wind clockwise seen from outside (left-handed world);
 // the face normal is Cross(b - a, c - a).

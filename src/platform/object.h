@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene objects, their transforms and the components that give them behaviour.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template helpers of object.h that need the list of live objects.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particle effects: continuous emission and bursts of camera-facing billboards with gravity,
 // fading colour and size, and an optional collision that bounces particles off surfaces and
 // tells the effect's behaviours which objects were hit (shotgun pellets push what they hit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rigid bodies, colliders, contacts, trigger volumes, raycasts and wheels.
 //
 // Units: world units (think metres), seconds, mass in kilogram-like units, forces in

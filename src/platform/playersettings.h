@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's own settings, kept beside the input bindings in
 // $XDG_CONFIG_HOME/throttlestorm/settings.json and never in the game's store: the sound volume,
 // the window mode, the graphics quality and where the desktop's tilt comes from; and the key and

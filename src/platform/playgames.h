@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play-games service as the game sees it: sign-in (interactive or silent), achievement
 // progress, leaderboard scores and the service's own two screens. Every answer comes on a later
 // frame, never inside the call.

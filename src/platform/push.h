@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push-notification service as the game sees it: started with an application id, it tells
 // this device's player id and push token, takes scheduled notifications as the service's
 // create-notification request (JSON text), and reports notifications that arrive and ones the

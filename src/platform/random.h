@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running game's seeded random source (never a global rand()).
 #pragma once
 

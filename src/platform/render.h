@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game draws and how the scene looks: mesh and line renderers, lights, the camera,
 // particle effects (particles.h) and the scene-wide look (ambient light, fog, sky, sun).
 // Headless runs keep all of it as plain state; a window draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named resources: builders that create an object (and its children) by name, such as
 // "NewCars/NewCar1". Instantiate() is declared in platform/object.h.
 #pragma once

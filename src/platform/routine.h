@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting routines: C++20 coroutines that run on a component and wait on game time.
 //
 //   Routine Crash() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenes by number and name, loaded in the foreground or the background.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures shown by interface images: procedural shapes and icons drawn by our own code, and
 // PNG files. A sprite is a cheap shared handle to immutable pixels.
 #pragma once

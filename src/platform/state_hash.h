@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accumulates a 64-bit hash of simulation state; identical runs give identical hashes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored-settings store: a persistent key-value store of whole numbers and texts.
 // Every write is durable when the call returns.
 #pragma once

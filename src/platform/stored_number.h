@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stored whole number that the game uses as an index, a count or a delay, read with the range
 // it may take: anything outside it (another build, a hand-edited file, a damaged row) reads as
 // the key's default, so no `last + 1` or `count + 1` downstream can overflow or index off a list.

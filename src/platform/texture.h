@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures for materials, lines and particles: made by code or loaded from PNG files.
 // Pixels live in memory as 8-bit RGBA; row 0 is the bottom of the picture (v = 0).
 #pragma once

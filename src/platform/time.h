@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game time. Everything the game schedules runs on the game clock, which the time scale
 // stops (0) or slows (0.3); real time runs on regardless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens: move or scale an object over time with a named easing curve and loop type.
 #pragma once
 

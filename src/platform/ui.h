@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface widgets: a canvas laid out in 1280x720 reference units and scaled to any window,
 // images with sprites and fill amounts, texts, buttons, an input field, scroll bars and views,
 // page animations and opacity fades.

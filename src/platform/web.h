@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Web requests for game code: fetch a document (text) or a picture from a link, wait for it in a
 // routine, ask whether the network is reachable, and open a link in the browser.
 //

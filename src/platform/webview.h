@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The app's native web-view pages as the game sees them: static methods called by name with
 // text arguments, and callbacks by method name to one receiver ("OpenLink", "ExitApp",
 // "onNativeHideWebView"). Here the pages are in-game panels; callbacks arrive on a later frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An XML document reader: parse a bounded text, then look elements and attributes up by name.
 // Nothing outside the text is ever read: no external entities, no declared entity expanded (a
 // reference to one stays in the text as written), so a hostile DOCTYPE is inert.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad adapter: three advert networks behind the operations the coordinator calls. Ours are
 // one house-advert provider configured three times (fill rate and load time per network, drawn
 // from the seeded random source): an interstitial is a full-screen advert for one of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What scenes ask of the advert and prompt coordinator. `AdManager` is made in the loader scene
 // and lives across scene loads; every page reaches it through `AdManager::instance` and tests the
 // handle first, so a menu or race opened without the loader (a `sim` run, a test) runs without

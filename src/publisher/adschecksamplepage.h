@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A developer page, not part of the game's page flow: one button per operation of the ad
 // adapter, to try each network's interstitials and rewarded videos by hand, and a back button
 // to the menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinator's values that the remote configuration tunes, with the values they have before
 // any document arrives, and where the two documents are found. The coordinator holds one; the
 // configuration reader writes into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinator's and the prompts' own values before any remote document arrives, and the
 // stand-in advert networks' behaviour: one row, data/publisher/coordinator.json, which
 // data/README.md lists field by field with its unit.

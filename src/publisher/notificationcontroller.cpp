@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/notificationcontroller.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps a rolling set of reminder notifications scheduled `duration` hours apart on the push
 // service, some carrying a coin gift, and pays the coins of one the player opens. Scheduling
 // runs once per start, when the remote configuration has started the push service.

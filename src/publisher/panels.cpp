@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/panels.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two small panels of the menu and results pages: the social follow panel, which offers one
 // service at a time and pays coins for following the game there, and the cross-promotion panel,
 // which shows one promoted game per opening, rotating between starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play-games wrapper: signs the player in at the first menu (interactively until one
 // sign-in has succeeded, silently after), unlocks achievements after chosen race counts of this
 // process, sends the race distance to the leaderboard, and opens the service's two screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/prompts.h"
 
 #include "menu/upgradepage.h"

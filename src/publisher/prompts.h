@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer's popups and the one place where its rewards become coins: the welcome
 // gift, the rate and share prompts, the menu advert, the coins-added popup, the reward callbacks
 // and the toasts. Each popup hides itself until it is opened; all live on the coordinator's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "publisher/publisherpanels.h"
 
 #include "platform/log.h"

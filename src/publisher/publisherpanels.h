@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinator's door to the panels and the web-view bridge: it opens and closes the social
 // follow and cross-promotion panels, builds the promoted list once its pictures are in, and
 // hands the more-games page, the preloads and the share calls to the bridge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer's designer values (data/publisher/*.json): the reminder notifications,
 // the push application ids, the social follow coins and the play-games ids.
 #pragma once

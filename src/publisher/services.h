@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the coordinator hands on to the rest of the publisher layer: the play-games service, the
 // social, cross-promotion and exit panels with the native web-view bridge, and the notification
 // manager. Each plugs itself into the coordinator when it is made; until one has, or after its

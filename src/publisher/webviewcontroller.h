@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bridge to the native web-view pages (exit page, more-games page, toasts, sharing) and what
 // sits on the menu scene beside it: the back key's exit handling and the first-start switch to
 // full screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The remote configuration: at start it fetches the common document and the menu-advert
 // document of the game's category and copies their values into the coordinator's settings.
 // Nothing is cached; a document that does not arrive leaves the values as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "race/camfollow.h"
 
 #include "core/tags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race camera rig: flies the intro path "Path" during the countdown, then follows the bike
 // from behind along the road's centre line in one of three views, pulls back while boosting,
 // shakes through its animator, and tells the endless track when to lay the next road piece.

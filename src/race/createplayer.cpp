@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "race/createplayer.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creates the player's bike from the chosen template ("NewCars/NewCar" + bike number) where
 // this object stands, and links it up as the race's player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Riding: set-up, steering, speed, brake, booster, magnet, voice lines and the in-race texts.
 #include "race/gamecontrol.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's bike controller: rides the bike on rails along +z, steers it sideways inside the
 // road band, runs the booster meter, the coin magnet and the rider's voice lines, and handles
 // the bike's contacts, health, crash, stop and resume. Its class-level values are the live race

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike's contacts and triggers, health, crash sequence, stop and resume.
 #include <algorithm>
 #include <cmath>

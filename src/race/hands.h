@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rider's arms in the first-person view: turns the handlebar model with the steering and
 // keeps both gloved hands closed on their grips through the animator's inverse kinematics. It
 // sits on the animated rider model (the bike's Handsobj), so it runs only while that is shown.

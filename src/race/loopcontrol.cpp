@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "race/loopcontrol.h"
 
 #include "platform/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The endless road: a fixed set of long pieces laid end to end in turn. The chase camera calls
 // Addtracknow when its ray meets the marker of the piece being ridden.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "race/scene_behaviours.h"
 
 #include "platform/physics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small components scene objects carry to animate or tidy themselves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The traffic and pickup spawner: places the initial column of traffic, then one vehicle and one
 // coin row per tick ahead of the player, a booster every few seconds and an obstacle group every
 // ten seconds, and reuses the vehicles, rows and boosters that fall behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A booster pickup: becomes a nitro booster or a magnet each time it is placed, then runs ahead
 // along the road until the bike takes it or leaves it behind.
 #pragma once

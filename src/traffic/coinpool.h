@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ten flying coins the magnet launches towards the bike.
 #pragma once
 

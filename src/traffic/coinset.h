@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A coin row: shows a random number of its coins each time it is placed, and gives its coins up
 // to the magnet once it has been seen well ahead of the player.
 #pragma once

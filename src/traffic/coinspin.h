@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A coin's spin: the coin rows' stand-in for an animator, switched off behind the player and
 // restarted (rebound) whenever the coin is shown again.
 #pragma once

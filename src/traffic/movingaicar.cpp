@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "traffic/movingaicar.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One traffic vehicle (car, truck, bus, police car): holds its lane at a constant speed, brakes
 // behind what its probe sees, slides away from road obstacles, takes damage, explodes and hands
 // itself back to the spawner's pool when it falls behind the player or its crash is over.

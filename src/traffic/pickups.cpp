@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coin rows, the flying-coin pool and booster pickups.
 #include <algorithm>
 

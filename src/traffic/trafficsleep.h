@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the cost of an endless race flat. The spawn point runs ahead of the player by 60 to 85
 // units a second, so traffic piles up far ahead without bound. Vehicles far ahead sleep: a
 // sleeper gives up its objects (body, colliders, probe, wheels, sound, drawing) and is a small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gun on a bike's turret: keeps the selected weapon kind, runs a repeating timer at its rate
 // of fire, takes muzzle flashes and shots from the pool at the muzzle sockets in turn, ejects
 // casings and asks for the shot sounds. Three variants share it: the player's gun, an enemy's

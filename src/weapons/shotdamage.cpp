@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/shotdamage.h"
 
 #include "core/damagereceiver.h"

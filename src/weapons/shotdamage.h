@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a shot's ray met and the damage it deals there, found by component type: a traffic
 // vehicle, enemy rider or helicopter through its DamageReceiver, the player through Gamecontrol.
 #pragma once

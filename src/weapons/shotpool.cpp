@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/shotpool.h"
 
 #include "core/gamemanager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's one pool of weapon visuals: shots, muzzle flashes, hit effects and the sound
 // sources the shot and hit sounds play on. Every copy is made when the pool starts; firing
 // only switches copies on and off, so shooting creates nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot objects a gun takes from the pool: projectiles, beams, lightning, shotgun pellets
 // and the flame. Each flies or traces by itself, decides what it hit, deals the damage through
 // the receiver it finds on the hit object and returns itself to the pool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/turrets.h"
 
 #include <cmath>

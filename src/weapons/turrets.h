@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turret aiming: a hub that turns about the bike's up axis and a barrel that pitches about the
 // hub's right axis. The player's turret picks the nearest live enemy along the road and swings
 // onto it; an enemy's turret always tracks the player's bike; the garage's keeps its pose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/weaponkind.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve weapon kinds every gun fires, and the settings row of each kind (data/weapons.json):
 // rates of fire, sounds and the templates of its shot, muzzle flash and hit effect.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot holds the fire button, through the interface's FireDown and FireUp, while a live
 // enemy is in the turret's window, and lets go (lifting the pointer) when none is.
 #include <gtest/gtest.h>

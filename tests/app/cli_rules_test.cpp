@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules play and sim share for bad input: one short line on standard error, exit code 2,
 // and nothing run or created first.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sim input script: what it accepts and how it reports a bad line.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many races in one process, as the menus will run them: a race run after another ends in the
 // same state as when it runs alone in a fresh process, whatever the first one chose, steered,
 // crashed into or left switched off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game played in a window and recorded replays headless to the state it ended in.
 #include <gtest/gtest.h>
 

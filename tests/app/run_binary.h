@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the throttlestorm binary with exact arguments (no shell) and collects what it printed.
 #pragma once
 

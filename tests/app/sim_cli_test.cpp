@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sim command as other tools use it: flags, errors, report and repeatability.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `--store` as the commands take it: a path that cannot hold progress is refused before
 // anything runs, and a run on a store that cannot be written says how many writes were lost.
 #include <gtest/gtest.h>

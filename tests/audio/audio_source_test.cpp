@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A source's playing state on game time, with no audio system and with the silent one.
 #include <gtest/gtest.h>
 

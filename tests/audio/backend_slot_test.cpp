@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A service's backend slot, as the audio system uses it: the null backend while nothing is
 // plugged, a scripted fake plugged into a running game, and back.
 #include <gtest/gtest.h>

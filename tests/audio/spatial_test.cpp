@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Distance rolloff, panning and the Doppler shift, and the audio system that applies them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clip table and what the synthesiser makes of it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike model's test track, headless with physics, one physics step per frame.
 #pragma once
 

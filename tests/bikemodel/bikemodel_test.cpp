@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-alone bike model on its test track: how it is made, what it does parked, its
 // engine speed, torque, steering, boost, smoke and the first seconds from rest.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike model's gearbox: the manual one's neutral and both shift delays, the keys, and the
 // automatic one reversing from a standstill.
 #include "bikemodel_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test that fails on an error line it did not declare. The fixture captures the log for the
 // test's whole life (set-up, the test, and the game's teardown); a test that means to cause an
 // error says so with ExpectError, and that error must then be logged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log guard of the race and traffic fixtures: an error line fails the test unless the test
 // declared it, and a declared error that never comes fails it too.
 #include <gtest/gtest-spi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of the running test's own under the temporary directory, empty when it is made and
 // gone, with everything in it, when the test ends (also when the test made it read-only).
 #pragma once

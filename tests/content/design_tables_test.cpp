@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The designer tables in data/: every shipped table loads, and a broken one is reported by file,
 // entry and field instead of being half used.
 #include <gtest/gtest.h>

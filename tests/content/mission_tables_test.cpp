@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped mission list and the enemy generation list agree with each other, and a pairing
 // that would leave a mission unwinnable or its counter counting the wrong kind is refused,
 // naming the file, the mission and the field.

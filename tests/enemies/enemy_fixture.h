@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless race with the enemy spawner on an empty road: the spawner's own schedules, or
 // riders placed by hand around the player.
 #pragma once

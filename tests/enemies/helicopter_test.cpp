@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The police helicopter: its set-up by the spawner, the wait for the player, the hover beside,
 // above and ahead of the bike, its bursts, damage, and the crash that starts slow motion at once.
 #include "enemy_fixture.h"

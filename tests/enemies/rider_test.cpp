@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An enemy rider: speed keeping by rank, the firing window and bursts, avoidance, damage by rank
 // and form with the kill credit, the crash timeline, contacts, and the stop and intro holds.
 #include "enemy_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy spawner's schedules by mode, where enemies are placed, the live-enemy cap and what
 // frees a place at it, and the two mends of a schedule set run again after a resume.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enemy tables load, and a mission list shorter than its TotalEnemies, or a name without an
 // enemy template, is refused naming the file and the entry.
 #include <gtest/gtest.h>

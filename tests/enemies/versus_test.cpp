@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The head-to-head race: its draws, the checkpoint gate the drawn distance ahead, and the end by
 // arrival order, won or lost, announced and paid once.
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effects kit's repeating timers: whole-frame periods, time scale, call counts and ids.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Component lifecycle order, activation, finding components, messages and handles.
 #include <gtest/gtest.h>
 

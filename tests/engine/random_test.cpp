@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seeded random source: repeatable, and its two draws stay in their ranges.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene loads: what goes, what stays, and when listeners hear of it.
 #include <gtest/gtest.h>
 

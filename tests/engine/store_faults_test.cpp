@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored-settings store when the file is not the store's to use: locked by another
 // program, not a file at all, or read-only. Progress on disk is never moved or changed, and
 // what cannot be saved is counted and said.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored-settings store: its five operations, durability and unreadable files.
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game put behind a full-screen advert: while suspended nothing of the game runs and no game
 // time passes; only the advert's tick runs, on real time, and the game goes on where it stood.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delayed calls and waiting routines on the game clock.
 #include <gtest/gtest.h>
 

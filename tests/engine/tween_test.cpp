@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens along paths and between scales, with easing and loops.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Smaller texture levels are made on the processor: the box filter, and that a texture seen
 // from far away samples them (a chain with a level missing would sample black).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics quality levels: a lower level draws the 3D picture with fewer pixels and a shorter
 // reach, and the interface on top at the window's full resolution.
 #include "engine/gfx/gl.h"

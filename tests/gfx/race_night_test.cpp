@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race as the window draws it: at night the bike's headlight lights the road in front of
 // it and the street lamps glow; at the start the fly-in, filming the road from beside it, sees
 // the kerbs' sides. Cheaper ways of drawing must keep all of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An offscreen window on a headless game, for tests that look at drawn pixels.
 #pragma once
 

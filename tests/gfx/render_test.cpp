@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels of offscreen frames: sky, road, lights, fog, textures, batching, interpolation.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing components' state in a headless run: nothing here needs a window.
 #include <gtest/gtest.h>
 

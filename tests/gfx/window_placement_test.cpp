@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full screen on a real X server with no window manager (a bare Xvfb): the window must cover
 // the screen exactly on the way in and come back whole and on screen on the way out. SDL's own
 // idea of the window's place is not enough here, since it records what it asked for; X is asked

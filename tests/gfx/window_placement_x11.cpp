@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window_placement_x11.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the X server has a window, asked of X itself (kept apart: Xlib's macros clash with
 // the game's names).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window around the renderer: overlays, events, resizing, the loop and its screenshot,
 // and the showroom scene drawn far down the road.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bindings settings file: defaults, partial documents, mistakes and the file on disk.
 #include <gtest/gtest.h>
 

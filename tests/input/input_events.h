@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthetic SDL events, as the window's event loop would hand them to the input system.
 #pragma once
 

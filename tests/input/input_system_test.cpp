@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input system fed synthetic SDL events; the game's view is read from a component, the
 // way game code reads it during a frame.
 #include <gtest/gtest.h>

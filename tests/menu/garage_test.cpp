@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage: stepping through the bikes, their ratings, buying, the profile panel and the
 // head-to-head loading screen.
 #include <set>

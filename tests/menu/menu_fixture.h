@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu scene headless: loaded with its content, one frame of 0.02 s at a time, the
 // class-level values as a fresh process has them. An error line the test does not expect fails.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's pages: their timing, the flags each choice sets and clears, the page a race
 // returns to, the mission locks and the head-to-head draw.
 #include <string>

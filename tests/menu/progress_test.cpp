@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress operations every coin and unlock goes through.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A purchase's two writes (the bike unlocked, its price taken) land together: a process killed at
 // any moment leaves the bike and the coins in agreement.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice that progress is not being saved: over every scene, saying why, and never in the
 // way of the buttons beneath it.
 #include <gtest/gtest.h>

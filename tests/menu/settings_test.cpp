@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: their file beside the input bindings, a damaged one, the volume under
 // the sound switch, the graphics quality by device memory, and key bindings with conflicts.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces: friction and bounce per collider, and how two of them combine in a contact.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless game with the physics backend, one physics step per frame, and small builders.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interstitials and rewarded videos: the rotations, the spacing between interstitials, the
 // stand-in networks' load rules, and the game suspended while an advert shows.
 #include <gtest/gtest.h>

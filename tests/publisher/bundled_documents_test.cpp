@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled documents under data/publisher/ read offline through the same reader, and the
 // reader against a real server on the loopback interface.
 #include <gtest/gtest.h>

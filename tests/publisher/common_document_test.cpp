@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common document: every value reaches its setting, a value that cannot be read stops the
 // reading there, and nothing in a document reaches outside it.
 #include <gtest/gtest.h>

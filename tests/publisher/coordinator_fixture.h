@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer as the loader scene builds it, in a headless game whose web service answers
 // from a script (the bundled documents are read from data/publisher/), with a menu scene that is
 // only its root, and stand-in networks whose every load fills after half a second.

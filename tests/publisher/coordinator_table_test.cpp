@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer's own table: the built-in values as written in data/publisher/, and a
 // broken table refused line by line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's start reading its configuration from a server on the loopback interface through
 // the curl backend: documents and picture taken, links that are not the web's never followed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu-advert document: the app's own element or "common", the picture and when it opens
 // the menu, and links that may not be followed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a coin notification writes two files: the coins into the progress file, the cleared
 // tray into the services file. The process is killed at each write of that start in turn, and
 // the next start must leave the balance paid exactly once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notification manager on the fake calendar: how many reminders each start posts, when they
 // are sent, what is stored, and what opening one pays.
 #include <gtest/gtest.h>

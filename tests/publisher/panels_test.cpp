@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The social follow panel, the cross-promotion panel, the web-view bridge and the back key.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play-games wrapper against the service's stand-in: sign-in at the first menu,
 // achievements by the races of this process, scores and the two screens.
 #include <gtest/gtest.h>

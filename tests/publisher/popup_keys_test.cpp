@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard and a gamepad with a popup over the menu: Return (a pad's A) and Tab reach the
 // popup, never the page the popup covers, and the page has its focus back once the popup goes.
 #include <gtest/gtest.h>

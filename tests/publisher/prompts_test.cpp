@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rate and share prompts after race results, their payments through the coins-added popup,
 // and another video from that popup.
 #include <gtest/gtest.h>

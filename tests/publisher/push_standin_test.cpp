@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push service's stand-in: what it accepts, what it refuses, and how notifications reach
 // the tray and the game.
 #include <gtest/gtest.h>

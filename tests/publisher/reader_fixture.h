@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration reader in a headless game whose web service answers from a script (or from
 // a loopback server), with a host that records every call the reader makes on others.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The publisher layer's tables: the shipped ones load, and a broken one is refused with a line
 // naming its file.
 #include <gtest/gtest.h>

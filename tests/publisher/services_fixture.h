@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless game with the publisher stand-ins on a calendar clock the test moves. "A start" of
 // the game is a fresh object on the same stored settings and services file, so a test can run
 // several starts days apart without stepping through the days.

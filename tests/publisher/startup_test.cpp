@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's start: the welcome gift on a first start, the menu at the first of the menu
 // advert picture and the 8 s wait, and the menu advert popup once per process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The procedural animator: clips offset their target for a while and put it back.
 #include "race_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A barricade from the road's obstacle groups wrecks the bike, and the resume clears the way.
 #include "race_fixture.h"
 

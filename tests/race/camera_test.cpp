@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chase camera: intro look, views, the centre-line follow, booster pull-back, the crash
 // hold, and the road-extension ray that lays the endless track.
 #include "race_fixture.h"

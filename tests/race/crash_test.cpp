@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Contacts, triggers, health, the crash timeline with its guards, and the resume with its shield.
 #include "race_fixture.h"
 

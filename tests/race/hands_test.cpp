@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rider's hands in the first-person view: the handlebar follows the steering, the gloves
 // stay closed on their grips through the animator's two-bone IK, and the solver stays finite
 // whatever it is asked.

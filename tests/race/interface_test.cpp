@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race interface: countdown and help card, control sets, score pop-ups, pause, the resume
 // offer running out, the night look and the desktop keys.
 #include "race_fixture.h"

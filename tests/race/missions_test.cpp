@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Missions: the set-up's texts, counters and pictures, the timer's ticks and format, how each
 // kind ends, the mended resume tick, the reward rule, and the results page shown once.
 #include "enemies/createaiplayer.h"

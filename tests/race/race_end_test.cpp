@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending a race and starting the next, driven as a player does: pointer presses and releases
 // reach the buttons through the interface system at the start of a frame, and that frame's
 // physics steps and the scene change at its end follow as they do in a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless race: physics on, one physics step per frame, the race scene loaded with its
 // content, and the class-level race values put back as a fresh process would have them. An
 // error line the test does not expect fails it.

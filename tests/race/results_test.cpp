@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a race: results page, pay-out, the home button and leaving the race.
 #include "race_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Riding: steering in both control modes, the road band, speed and brake, the booster and its
 // meter, the magnet and the in-race texts.
 #include "race_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The endless road's laying order and the small self-animating behaviours.
 #include <gtest/gtest.h>
 

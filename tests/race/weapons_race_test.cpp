@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weapons in the race: the bike creator's links, every bike's turret and own gun, the fire
 // button driving the gun, the arrow keys' name line, and a shot that still hurts a bike whose
 // mission is complete.

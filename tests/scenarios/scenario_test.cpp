@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every scenario script in this folder through 'throttlestorm sim' and checks its report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The traffic content has the structure the spawner and the vehicles rely on.
 #include <algorithm>
 

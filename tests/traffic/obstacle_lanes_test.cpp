@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every obstacle group lets a lone traffic vehicle that swerves by its rules past, from every
 // lane and in both directions, except on the centre line, where the rule never swerves.
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coin rows, the magnet's flying coins and booster pickups.
 #include "traffic/checkbooster.h"
 #include "traffic/coinpool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where two laid road pieces meet, the traffic's obstacle rays find nothing of the road: the low
 // pair flies level with the road surface and must go on seeing only what stands on it.
 #include "content/road.h"

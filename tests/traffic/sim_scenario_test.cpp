@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole headless races with traffic, through the sim command.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Far-ahead sleeping keeps an endless race's cost flat: sleepers give up their objects and wake
 // where driving would have taken them.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The traffic and pickup spawner's placement rules.
 #include <set>
 

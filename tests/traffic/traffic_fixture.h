@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless race for traffic tests: physics, the traffic content, a stand-in bike (a switched-off
 // Gamecontrol with a rigid body that rides along +z at a set speed) and, on request, the spawner.
 // The class-level values start as a fresh process has them; an unexpected error line fails.

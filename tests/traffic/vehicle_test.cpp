@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The traffic vehicle: probe and braking, the swerve rule, oncoming driving, damage, the crash
 // timeline and the way back to the pool.
 #include "core/damagereceiver.h"

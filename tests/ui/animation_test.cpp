@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page animations by trigger and opacity fades on game and real time.
 #include <gtest/gtest.h>
 

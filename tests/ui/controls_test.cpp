@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input field, scroll bars and scroll views.
 #include <gtest/gtest.h>
 

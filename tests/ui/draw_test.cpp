@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the overlay draws, read back from an offscreen OpenGL framebuffer.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buttons driven by synthetic pointer and key events, through the canvas scaling.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvas scaling and widget layout on screens of other sizes and shapes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Procedural shapes and PNG pictures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless game with the interface system, and synthetic pointer and key input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Firing allocates nothing once the pool, the timers and the shots' first uses are warm: the
 // global allocator is replaced by a counting one for this binary.
 #include <atomic>

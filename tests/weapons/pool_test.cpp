@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot pool: lowest-free reuse, exhaustion, both notifications and the masks by kind.
 #include "platform/resources.h"
 #include "weapons_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shot objects: the look-ahead ray, lifetime, hit effect offsets, damage per family and per
 // trace, lightning sparing the helicopter, pellets and flame hurting nobody, the flame's single
 // return, beam tiling, and shots hurting a shielded player.

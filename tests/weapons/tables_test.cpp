@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weapon table: the shipped one loads and covers every kind; a kind without its templates,
 // a template the pool does not list and an unknown sound are rejected naming file and entry.
 #include <cmath>

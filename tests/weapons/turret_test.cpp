@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turret aiming: the player's target choice and its window, the pitch limits, the rest pose,
 // the helicopter's lead, the fire latch, and the enemy turret tracking the bike.
 #include <cmath>

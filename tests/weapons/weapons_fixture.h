@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless scene for weapon tests: physics, 60 frames per second, the registry with its target
 // masks, the weapon content from data/weapons.json (pool and sound player), a turret with the
 // player's and the enemy's gun, and targets with receivers that count what they are dealt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web service's backend and opener plug in like every other service's: a stand-in while
 // nothing is plugged, and a swap while the game runs.
 #include <gtest/gtest.h>

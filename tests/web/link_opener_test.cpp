@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening links: only http and https links with a host reach the opener; the real opener hands
 // the link to xdg-open as its only argument, through no shell, and reaps the child.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A throwaway self-signed certificate for 127.0.0.1, written as PEM files, so that a loopback
 // https server can be trusted by the curl backend through `WebSettings::ca_file` alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless game with the web service on the curl backend, the network switched on, a
 // recording link opener and timeouts short enough for a test to watch one expire.
 #pragma once

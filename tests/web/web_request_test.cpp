@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Web requests against a loopback server: documents and pictures arrive on a later frame, and
 // every limit (size caps, timeouts, redirects, schemes, picture sizes) ends a request with an
 // error instead of a result.

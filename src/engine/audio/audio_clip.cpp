@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clips and the process-wide library that synthesises them from the clip table on demand, or
 // ahead of time on worker threads for a window's start-up.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sources and the listener. A source's state is a set of voices anchored on the game clock:
 // a voice's position is its anchor position plus the game time since the anchor times the
 // pitch, so isPlaying() needs no per-frame work and reads the same with or without a device.
@@ -161,6 +162,11 @@ void AudioSource::PlayOneShot(AudioClipPtr c, double volume_scale) {
   DropEnded();
   if (shots_.size() >= kMaxOneShots) shots_.erase(shots_.begin());
   shots_.push_back(Playing{std::move(c), 0.0, false, Clamp(volume_scale, 0, 10, 1), NextSerial()});
+}
+
+void AudioSource::EndForScene(AudioBus bus) {
+  engine::Engine* e = engine::Engine::Current();
+  if (auto* s = e ? e->GetSystem<engine::AudioSystem>() : nullptr) s->EndBusForScene(bus);
 }
 
 bool AudioSource::isPlaying() const {

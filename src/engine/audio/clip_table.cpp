@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names are what content and game code ask for; the numbers are a designer's to tune.
 #include "engine/audio/clip_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's clip table: every clip the game can ask for by name, with the recipe and the
 // numbers our synthesiser makes it from.
 #pragma once

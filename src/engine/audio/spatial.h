@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How loud a source is in each ear and how fast it plays, from where it and the listener are
 // and how they move. Pure functions, shared by every backend, so the headless run computes
 // exactly what a device would be told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building blocks and the effect recipes. Music and voices have their own files.
 #include "engine/audio/synth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our sound synthesiser: small building blocks (oscillators, noise, filters, envelopes) and
 // the recipes that turn a clip table row into samples. Deterministic: every random choice
 // comes from a generator seeded by the clip's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two procedural music loops: a driving minor-key race track and a calmer major-key one for
 // the results page. Notes are added into a buffer one by one; what rings past the loop's end
 // is folded onto its beginning, so the loop repeats without a seam.

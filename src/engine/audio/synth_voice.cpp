@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rider voice lines without recordings: a glottal pulse train shaped by three moving formant
 // resonances (a source-filter voice), with noise for the hissed and burst consonants. The
 // phoneme string of a line gives the vowel and consonant targets; the pitch rises and falls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing components' scene-side halves: registration with the game's GfxScene, the
 // material-copy rule, camera maths, and the scene look and screen settings.
 #include <cmath>

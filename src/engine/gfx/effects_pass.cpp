@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines (camera-facing ribbons built each frame) and particles (instanced billboards).
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placement maths of the drawing pass: world placements in doubles, and the float matrices the
 // GPU gets once the camera position has been taken off.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running game's drawables and scene look, kept whether or not a window draws them:
 // renderers, lights and cameras register here while enabled, and the window's renderer reads
 // the lists each frame. Headless runs keep the same state, so game code behaves the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OpenGL 3.3 core entry points, straight from libGL (Mesa and the vendor drivers export them).
 // Only the gfx backend includes this.
 #pragma once

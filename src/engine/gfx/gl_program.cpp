@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/gfx/gl_program.h"
 
 #include <vector>

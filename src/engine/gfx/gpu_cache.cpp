@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/gfx/gpu_cache.h"
 
 #include <cstddef>

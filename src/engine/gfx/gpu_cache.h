@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GPU copies of meshes and textures, made on first draw and refreshed when their version
 // moves. Copies of meshes and textures the game has let go are freed by Sweep().
 #pragma once

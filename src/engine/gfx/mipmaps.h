@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture uploads with their smaller levels worked out here rather than by glGenerateMipmap.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particle simulation. It runs in the frame update in every kind of run, headless included,
 // because particle collisions feed game behaviour (pellets push what they hit). Each effect
 // draws from its own seeded generator so effects never shift the game's random sequence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Through libpng's simplified API.
 #include "engine/gfx/png_codec.h"
 

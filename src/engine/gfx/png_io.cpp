@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures from and to PNG pictures.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each graphics quality level (Device::qualityLevel, 0 and up) draws. The window's
 // renderer reads the level every frame, so a settings page changes it by calling
 // Device::SetQualityLevel and the next frame follows; the interface is always drawn at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the renderer: the window, the GL objects and the per-frame working lists.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window and context lifetime, the frame hooks, full screen and picture capture.
 #include "engine/gfx/render_system.h"
 
@@ -5,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/gfx/app_icon.h"
 #include "engine/gfx/render_impl.h"
 #include "engine/gfx/shaders.h"
 #include "platform/log.h"
@@ -89,6 +92,22 @@ bool FrameView::Sees(const Vec3& c, double r) const {
 
 }  // namespace gfx
 
+namespace {
+
+// The window's own icon, for task bars and switchers that do not match the window to the
+// installed desktop entry (a game run from its build tree, or one whose entry is missing).
+void SetWindowIcon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  std::vector<std::uint8_t> rgba = DrawAppIcon(kSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
 // The desktop's size for full screen; otherwise `w` x `h` shrunk, keeping its shape, until it
 // fits the screen's usable area (a 1280x720 window on an 800x600 screen becomes 800x450).
 void FitToScreen(int display, bool fullscreen, int& w, int& h) {
@@ -164,6 +183,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
                         SDL_GetError());
     return nullptr;
   }
+  if (impl->on_screen) SetWindowIcon(impl->window);
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     error = fmt::format("no OpenGL 3.3 core context on the '{}' video driver: {}",

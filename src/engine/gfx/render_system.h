@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window and its 3D renderer: an SDL2 window with an OpenGL 3.3 core context, and a
 // System whose end-of-frame hook draws the scene of the current camera, then lets every
 // system draw its overlay (the interface), then shows the picture.

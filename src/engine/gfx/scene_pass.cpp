@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D picture of one frame: opaque meshes in instanced batches, the sky behind them,
 // see-through meshes far to near, lines and particles, then the systems' overlays.
 //

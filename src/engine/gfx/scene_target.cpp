@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/gfx/scene_target.h"
 
 #include "platform/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An offscreen colour and depth target for a 3D picture drawn below the window's resolution
 // (lower quality levels), stretched over the window before the interface is drawn on top.
 #pragma once

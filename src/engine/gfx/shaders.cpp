@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/gfx/shaders.h"
 
 namespace ts::engine::gfx::shaders {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GLSL sources of the 3D passes. Positions reaching the GPU are relative to the camera, so
 // they stay small (and precise in floats) however far down the road the camera is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's main loop: events, the game frame, pacing, and the closing screenshot.
 #include <SDL.h>
 

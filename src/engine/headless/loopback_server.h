@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cpp-httplib server on 127.0.0.1 for tests and benchmarks of the web service: routes are
 // added before Start, which picks a free port and serves from a thread of its own. Handlers
 // that hold a request should wait on `released()` so that the server stops at once.

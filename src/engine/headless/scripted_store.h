@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store's scripted fake: kept in memory, and its writes start failing when a test says so,
 // the way a full disk or a file turned read-only would in the middle of a run.
 #pragma once

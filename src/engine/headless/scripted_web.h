@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted web backend for tests (plugged with WebSystem::PlugBackend or given at its making):
 // each link answers with the body, status or error a test gives it, after a given number of polls
 // (frames). Links nobody scripted answer "HTTP status 404". Every fetch it was asked for is kept,

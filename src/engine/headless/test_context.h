@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless game for tests: null backends, an in-memory store unless one is given, a fixed
 // frame time, and stepping by frames, physics steps or seconds.
 #pragma once

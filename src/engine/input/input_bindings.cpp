@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/input_bindings.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which keys, gamepad buttons and sticks feed the game's axes, buttons and tilt, as a player
 // may remap them in $XDG_CONFIG_HOME/throttlestorm/input.json. Plain data; no SDL here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/input_system.h"
 
 #include <SDL.h>

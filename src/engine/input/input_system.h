@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input system of a window run: turns SDL's keyboard, mouse, touch and game-controller
 // events into the InputState the game reads, through remappable bindings, and stands in for
 // a phone's tilt sensor on the desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/player_settings.h"
 
 #include <algorithm>

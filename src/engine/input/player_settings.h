@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings behind platform/playersettings.h: held by the running game, read from and
 // saved to settings.json, and applied to the mixer, the window and the input bindings.
 #pragma once

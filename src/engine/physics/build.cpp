@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bullet objects for registered bodies and colliders: shapes from the components' sizes and
 // the objects' scales, compound bodies from their solid colliders, and their placement.
 #include <algorithm>

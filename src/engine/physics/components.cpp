@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physics components as plain holders of their values; the backend, when there is one,
 // reads them before each step and writes the results back.
 #include <cmath>

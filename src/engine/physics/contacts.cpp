@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Contacts and trigger entries: collected from Bullet's manifolds after a step, compared with
 // the pairs touching before it, and handed to the game's handlers in a fixed order.
 #include <algorithm>

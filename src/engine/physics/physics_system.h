@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plugs rigid-body and wheel physics (Bullet, double precision) into a running game.
 #pragma once
 

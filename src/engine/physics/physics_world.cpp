@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registration of bodies and colliders and the Bullet objects built for them.
 #include "engine/physics/physics_world.h"
 

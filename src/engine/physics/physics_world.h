@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Bullet backend behind platform/physics.h. Components register here while they are enabled;
 // every physics step mirrors code-made moves into Bullet, applies the game's forces, gravity,
 // wheels and drag, runs one Bullet step with fixed solver iterations, writes the poses back and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raycasts and the platform's Physics functions.
 #include <algorithm>
 #include <cmath>

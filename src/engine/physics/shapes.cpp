@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bullet shapes for colliders, and exact ray tests against them.
 //
 // Rays are tested against our own shape description rather than through Bullet's convex casts:

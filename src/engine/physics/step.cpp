@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One physics step: code-made moves into Bullet, the game's forces, gravity, wheels and drag,
 // Bullet's step, poses and velocities back to the components, then the contact calls.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Suspension wheels: a ray down each wheel finds the ground; spring and damper carry the body's
 // weight and the friction curves turn slip into forces along and across the ground. Forces go
 // into the body as impulses before Bullet's step, so contacts and wheels are solved together.

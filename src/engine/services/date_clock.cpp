@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/date_clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's calendar clock behind platform/date.h: a start date at run time 0 and the local
 // offset. Headless runs start at a fixed date so they repeat; a window run sets the machine's.
 #pragma once

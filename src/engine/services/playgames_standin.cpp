@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/playgames_standin.h"
 
 #include <algorithm>

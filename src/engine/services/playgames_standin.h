@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play-games service's stand-in behind platform/playgames.h. The account, the unlock date of
 // every achievement and every leaderboard score (64-bit, with its time) are kept in the services
 // file; the sign-in dialog and the two screens are in-game panels. A run chooses how the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/push_standin.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push service's stand-in behind platform/push.h. It keeps what the real service would keep
 // (this device's player id, made once at random; the push token; scheduled notifications; the
 // tray) in the services file, checks every create-notification request as the service would,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/services_file.h"
 
 #include "platform/log.h"

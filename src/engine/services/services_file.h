@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in services' own file, beside the player's progress: the push service's player id,
 // token, scheduled notifications and tray, and the play-games account, achievements and scores.
 // The progress store keeps only the game's own keys; everything a service would keep on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/services/webview_standin.h"
 
 #include "platform/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native web-view activity's stand-in behind platform/webview.h: the exit page, the
 // more-games page (the promoted entries), the share page and the toast queue, as state the
 // interface draws. Every method call is recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture pages the whole interface draws from where it can: the glyphs, the procedural
 // shapes and a white block for plain colours, so a screen of widgets is one or two draws.
 #pragma once

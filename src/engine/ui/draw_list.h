@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the overlay draws, as triangles in screen pixels grouped by texture and clip rectangle.
 // Built from the canvas layouts without touching OpenGL, so it can be checked headless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface font through SDL_ttf: faces per pixel size, glyphs rendered once into the
 // interface's atlas (white, with the coverage in alpha), and the layout of a text in a box.
 #pragma once

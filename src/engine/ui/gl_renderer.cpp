@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #define GL_GLEXT_PROTOTYPES
 #include "engine/ui/gl_renderer.h"
 

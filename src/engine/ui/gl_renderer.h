@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlay's own small OpenGL 3.3 pipeline: one textured, coloured triangle shader, the
 // atlas pages, and textures for larger pictures made on first use and dropped with them.
 // It needs the caller's GL context to be current and leaves the GL state it found.

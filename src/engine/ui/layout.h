@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays a canvas out for a screen size: every active object under it gets its rectangle and the
 // mapping from its own space to the canvas, in reference units. Drawing and the pointer both
 // work from this, so what is hit is what is drawn.

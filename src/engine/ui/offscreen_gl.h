@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hidden window with an OpenGL 3.3 core context, for drawing the interface in tests and
 // benchmarks without a display (SDL's offscreen video driver unless one is asked for).
 #pragma once

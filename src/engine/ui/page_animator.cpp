@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page entrances and exits, and the builders content uses to put widgets together.
 #include <algorithm>
 

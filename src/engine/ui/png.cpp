@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/png.h"
 
 #include "engine/gfx/png_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files for sprites and for saving what the overlay drew (tests, screenshots).
 #pragma once
 

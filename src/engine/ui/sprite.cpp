@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites from pixels and the procedural shapes and icons, drawn from signed distances so their
 // edges are smooth at any size.
 #include <algorithm>

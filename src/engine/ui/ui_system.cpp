@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/ui_system.h"
 
 #include <SDL.h>

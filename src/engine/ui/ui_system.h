@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface system: lays out every canvas, sends the pointer and keyboard or gamepad focus
 // to the widgets at the start of each frame, and draws the canvases over the 3D scene.
 #pragma once

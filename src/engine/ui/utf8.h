@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 helpers for texts and the input field. Broken sequences read as U+FFFD, never crash.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget components' own behaviour: canvas scaling, layout values, fades and editing.
 #include <algorithm>
 #include <cmath>

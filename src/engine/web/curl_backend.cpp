@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real web backend on libcurl's multi interface, and the link opener that spawns xdg-open.
 // Poll moves every transfer on without waiting, so a slow or endless server never holds a frame.
 #include <curl/curl.h>

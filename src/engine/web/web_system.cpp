@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/web/web_system.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web service behind platform/web.h: it checks every link, hands fetches to a backend, polls
 // the backend once per frame (never waiting), reads the bundled documents, decodes pictures and
 // opens links through an opener. The backend is libcurl's multi interface in real runs and a
