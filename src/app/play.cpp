@@ -106,6 +106,10 @@ class LazyStore : public engine::Store {
     static const std::string none;
     return store_ ? store_->problem() : none;
   }
+  const std::string& notice() const override {
+    static const std::string none;
+    return store_ ? store_->notice() : none;
+  }
 
  private:
   engine::Store& Open() {
