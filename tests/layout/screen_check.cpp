@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layout/screen_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player sees of the interface on a screen of a given size, checked as a player would
 // read it: every text (by the ink of its glyphs) and every button that shows must lie on the
 // screen, no two of them may overlap, and no panel drawn later may cut across one. A text or

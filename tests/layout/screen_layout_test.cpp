@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every page, popup and race state on the screens players use: a small 4:3 window, the two
 // common wide ones and a tall square window. On each, every text and button that shows lies on
 // the screen and clear of every other, and no panel cuts across one.
