@@ -67,7 +67,8 @@ Result FrameOf120Sources() {
 void RegisterAudioScenarios() {
   Register({"audio-synth", "ms", "synthesise every clip of the clip table once", SynthesiseTable});
   Register({"audio-frame", "us",
-            "the audio system's frame: 120 moving positional sources, 150 voices, listener mix",
+            "the audio system's frame: 120 moving positional sources, 150 voices (the budget's 32 "
+            "heard), listener mix",
             FrameOf120Sources});
 }
 

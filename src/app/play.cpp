@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // throttlestorm play: the game in a window.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -107,6 +110,10 @@ class LazyStore : public engine::Store {
     static const std::string none;
     return store_ ? store_->problem() : none;
   }
+  const std::string& notice() const override {
+    static const std::string none;
+    return store_ ? store_->notice() : none;
+  }
 
  private:
   engine::Store& Open() {
@@ -126,7 +133,7 @@ int RunPlay(const std::vector<std::string>& args) {
   // Without the publisher layer there is no loader to hand over: the game opens at the menu.
   std::string scene =
       content::PublisherLayerBuilt() ? content::kLoaderSceneName : content::kMenuSceneName;
-  bool far_view = false, scene_given = false, window_given = false;
+  bool far_view = false, scene_given = false, window_given = false, size_given = false;
   std::optional<int> quality;
   RaceFlags flags;
   ServiceFlags services;
@@ -164,6 +171,7 @@ int RunPlay(const std::vector<std::string>& args) {
         return UsageError("play", "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320");
       window.width = static_cast<int>(w);
       window.height = static_cast<int>(h);
+      size_given = true;
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
@@ -243,6 +251,16 @@ int RunPlay(const std::vector<std::string>& args) {
   // The clips are made on worker threads while the window opens and the race builds.
   AudioClips::StartPreload();
   engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
+  // The window opens at the size the settings page chose, unless --size says otherwise (a
+  // damaged file is set aside here, once). Pictures drawn offscreen keep the size they are given.
+  const char* video = std::getenv("SDL_VIDEODRIVER");
+  if (!size_given && !(video && std::string_view(video) == "offscreen")) {
+    PlayerSettings::Values stored;
+    if (engine::LoadSettingsFile(engine::DefaultSettingsPath(), stored)) {
+      window.width = stored.window_width;
+      window.height = stored.window_height;
+    }
+  }
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
   if (!renderer) {
@@ -256,14 +274,16 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
   if (quality) {
     // For this run only: the race scene reads the held value at its start, and nothing saves it
-    // unless the settings page saves its own choices.
-    game.service<engine::SettingsService>().values.quality = *quality;
+    // unless the settings page saves its own choices. Levels above 2 draw as 2 does.
+    game.service<engine::SettingsService>().values.quality =
+        static_cast<PlayerSettings::Quality>(std::min(*quality, 2));
     Device::SetQualityLevel(*quality, false);
   }
   if (window_given) {
     Device::SetFullScreen(window.fullscreen);
     Screen::SetFullScreen(window.fullscreen);
   }
+  if (size_given) Screen::SetWindowSize(window.width, window.height);
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);

@@ -6,7 +6,10 @@
 #include <string_view>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "content/table_reader.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 
 // A developer build's fallback: the source tree's data/. A release build has none, so its binary
@@ -81,7 +84,7 @@ BikeRow ReadBike(TableEntry& e) {
 }
 
 VehicleRow ReadVehicle(TableEntry& e) {
-  return {
+  VehicleRow v{
       .name = e.Text("name"),
       .length = e.Number("length", 2, 20),
       // Lanes lie two apart: a vehicle 2 wide would touch its neighbours.
@@ -94,6 +97,10 @@ VehicleRow ReadVehicle(TableEntry& e) {
       .heavy = e.Flag("heavy", false),
       .engine = e.Text("engine", "engine_car"),
   };
+  // A misspelt clip would pass here and fail only in the race, once per vehicle it drives.
+  if (!v.engine.empty() && !AudioClips::Exists(v.engine))
+    e.Fail("engine", fmt::format("no such clip {}", ShownText(v.engine)));
+  return v;
 }
 
 ObstacleGroupRow ReadObstacleGroup(TableEntry& e) {

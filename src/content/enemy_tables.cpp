@@ -43,8 +43,8 @@ void ReadSpawner(TableEntry& e, EnemySettings& s, std::vector<std::string>& erro
     std::vector<std::string> names = e.Texts(field);
     for (std::size_t i = 0; i < names.size(); ++i)
       if (!IsRiderResource(names[i]))
-        errors.push_back(fmt::format("{}: field \"{}[{}]\": \"NewCars/{}\" is not a rider template",
-                                     where, field, i, names[i]));
+        errors.push_back(fmt::format("{}: field \"{}[{}]\": {} is not a rider template", where,
+                                     field, i, ShownText("NewCars/" + names[i])));
     return names;
   };
   s.EnemyBasicNames = riders("EnemyBasicNames");
@@ -57,9 +57,9 @@ void ReadSpawner(TableEntry& e, EnemySettings& s, std::vector<std::string>& erro
       s.BasicEnemyBulletTypes.push_back(*ParseWeaponKind(kinds[i]));
     else
       errors.push_back(fmt::format(
-          "{}: field \"BasicEnemyBulletTypes[{}]\": \"{}\" is not a kind enemies fire (Vulcan, "
+          "{}: field \"BasicEnemyBulletTypes[{}]\": {} is not a kind enemies fire (Vulcan, "
           "SoloGun, Sniper, Seeker, RailGun, PlasmaGun, LaserImpulse)",
-          where, i, kinds[i]));
+          where, i, ShownText(kinds[i])));
   }
   s.AIListLength = static_cast<int>(e.Number("AIListLength", 1, 200, 12));
   e.RejectUnknownFields();
@@ -86,8 +86,8 @@ EnemyGenerationHandler ReadMission(TableEntry& e, std::vector<std::string>& erro
   short_list("EnemyCreatePos", m.EnemyCreatePos.size());
   for (std::size_t i = 0; i < m.EnemyNames.size(); ++i)
     if (!IsEnemyResource(m.EnemyNames[i]))
-      errors.push_back(fmt::format("{}: field \"EnemyNames[{}]\": no enemy template \"NewCars/{}\"",
-                                   where, i, m.EnemyNames[i]));
+      errors.push_back(fmt::format("{}: field \"EnemyNames[{}]\": no enemy template {}", where, i,
+                                   ShownText("NewCars/" + m.EnemyNames[i])));
   return m;
 }
 
@@ -178,9 +178,9 @@ bool CheckMissionTables(const std::vector<Missiondata>& missions, const EnemySet
         ++of_kind;
       } else {
         errors.push_back(fmt::format(
-            "enemy_generation.json: mission {}: field \"EnemyNames[{}]\": \"{}\" is not the "
+            "enemy_generation.json: mission {}: field \"EnemyNames[{}]\": {} is not the "
             "target EnemyIndexForUI {} names ({}), and every main kill counts",
-            i + 1, k, name, g.EnemyIndexForUI, kind.empty() ? "a rider" : kind));
+            i + 1, k, ShownText(name), g.EnemyIndexForUI, kind.empty() ? "a rider" : kind));
       }
     }
     if (of_kind < m.EnemyMainTargetValue)

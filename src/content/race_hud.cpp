@@ -429,6 +429,7 @@ void BuildRaceHud(UIcontrol& ui) {
   MissionWidgets(ui, root);
   Pages(ui, root);
   auto* music = ui.gameObject().AddComponent<AudioSource>();
+  music->SetBus(AudioBus::Music);  // goes on, quieter, through a pause
   ui.Playbgaudiosource = music;
   ui.Allclips = {AudioClips::Get("music_race"), AudioClips::Get("music_results")};
 }

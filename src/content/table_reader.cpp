@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -47,17 +48,79 @@ bool ParseHex(std::string_view s, Color& out) {
   return true;
 }
 
-std::string Quoted(std::string_view s) {
-  return fmt::format("\"{}\"", s);
+// Where each key repeated within one object starts, in a text the parser has already accepted
+// (so it is valid JSON and the scan needs no error handling), compared as the parser reads
+// them.
+std::vector<std::pair<std::size_t, std::string>> RepeatedKeys(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::string>> found;
+  struct Frame {
+    bool object;
+    std::set<std::string, std::less<>> keys;
+    bool expect_key;
+  };
+  std::vector<Frame> stack;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{') {
+      stack.push_back({true, {}, true});
+    } else if (c == '[') {
+      stack.push_back({false, {}, false});
+    } else if (c == '}' || c == ']') {
+      if (!stack.empty()) stack.pop_back();
+    } else if (c == ',') {
+      if (!stack.empty() && stack.back().object) stack.back().expect_key = true;
+    } else if (c == '"') {
+      const std::size_t start = i;
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      if (!stack.empty() && stack.back().object && stack.back().expect_key) {
+        std::string key(text.substr(start + 1, i - start - 1));
+        // An escaped key is compared as the parser reads it ("\u0061" is "a").
+        if (key.find('\\') != std::string::npos)
+          key = json::parse(text.substr(start, i - start + 1)).get<std::string>();
+        if (!stack.back().keys.insert(key).second) found.emplace_back(start, std::move(key));
+        stack.back().expect_key = false;
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace
+
+std::string ShownText(std::string_view text) {
+  constexpr std::size_t kShown = 40;  // characters of the value, before the "..."
+  std::string out = "\"";
+  std::size_t shown = 0, i = 0;
+  for (; i < text.size() && shown < kShown; ++shown) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      out += fmt::format("\\x{:02x}", c);
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      // A whole UTF-8 sequence, never half of one.
+      std::size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+      n = std::min(n, text.size() - i);
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    ++i;
+  }
+  out += '"';
+  if (i < text.size()) out += fmt::format("... ({} bytes)", text.size());
+  return out;
+}
 
 TableEntry::TableEntry(const json& value, std::string where, std::vector<std::string>& errors)
     : value_(&value), where_(std::move(where)), errors_(&errors) {}
 
 void TableEntry::Fail(std::string_view field, std::string_view problem) {
-  errors_->push_back(fmt::format("{}: field {}: {}", where_, Quoted(field), problem));
+  errors_->push_back(fmt::format("{}: field {}: {}", where_, ShownText(field), problem));
 }
 
 const json* TableEntry::Field(std::string_view field, bool required) {
@@ -129,9 +192,9 @@ std::size_t TableEntry::Choice(std::string_view field,
   std::size_t i = 0;
   for (std::string_view o : options) {
     if (o == given) return i;
-    names += fmt::format("{}{}", i++ ? " or " : "", Quoted(o));
+    names += fmt::format("{}{}", i++ ? " or " : "", ShownText(o));
   }
-  Fail(field, fmt::format("must be {}, not {}", names, Quoted(given)));
+  Fail(field, fmt::format("must be {}, not {}", names, ShownText(given)));
   return 0;
 }
 
@@ -140,7 +203,7 @@ Color TableEntry::Colour(std::string_view field) {
   Color c;
   if (v && !(v->is_string() && ParseHex(v->get_ref<const std::string&>(), c)))
     Fail(field, fmt::format("must be a colour written \"#rrggbb\", not {}",
-                            v->is_string() ? Quoted(v->get_ref<const std::string&>())
+                            v->is_string() ? ShownText(v->get_ref<const std::string&>())
                                            : std::string(KindName(*v))));
   return c;
 }
@@ -224,51 +287,84 @@ void TableEntry::RejectUnknownFields() {
       Fail(key, "unknown field (misspelt?)");
 }
 
-TableFile::TableFile(const std::filesystem::path& dir, std::string_view file, std::string_view key,
-                     std::size_t count, std::string_view item) {
-  const std::string path = (dir / file).string();
+TableDocument::TableDocument(const std::filesystem::path& dir, std::string_view file)
+    : path_((dir / file).string()) {
   std::ifstream in(dir / file, std::ios::binary);
   if (!in) {
-    errors_.push_back(fmt::format("{}: cannot be read", path));
+    errors_.push_back(fmt::format("{}: cannot be read", path_));
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
   try {
-    doc_ = std::make_unique<json>(json::parse(text.str()));
+    doc_ = std::make_unique<json>(json::parse(text));
   } catch (const json::parse_error& e) {
-    errors_.push_back(fmt::format("{}: not valid JSON (byte {})", path, e.byte));
+    errors_.push_back(fmt::format("{}: not valid JSON (byte {})", path_, e.byte));
     return;
   }
-  if (!doc_->is_object() || !doc_->contains(key) || !(*doc_)[std::string(key)].is_array()) {
-    errors_.push_back(fmt::format("{}: must hold a list {}", path, Quoted(key)));
-    return;
+  for (const auto& [at, key] : RepeatedKeys(text))
+    errors_.push_back(fmt::format("{}: key {} given twice in one object (byte {})", path_,
+                                  ShownText(key), at + 1));
+  if (!doc_->is_object()) {
+    errors_.push_back(fmt::format("{}: must hold an object of lists, not {} (byte 1)", path_,
+                                  KindName(*doc_)));
+    doc_.reset();
   }
-  for (const auto& [k, v] : doc_->items())
-    if (k != key) errors_.push_back(fmt::format("{}: unknown key {}", path, Quoted(k)));
-  const json& list = (*doc_)[std::string(key)];
+}
+
+TableDocument::~TableDocument() = default;
+
+std::vector<TableEntry> TableDocument::List(std::string_view key, std::size_t count,
+                                            std::string_view item,
+                                            std::initializer_list<std::string_view> name_fields) {
+  std::vector<TableEntry> out;
+  lists_.emplace_back(key);
+  if (!doc_) return out;
+  const auto it = doc_->find(key);
+  if (it == doc_->end() || !it->is_array()) {
+    errors_.push_back(fmt::format("{}: must hold a list {}", path_, ShownText(key)));
+    return out;
+  }
+  const json& list = *it;
   if (count == kAnyCount && list.empty()) {
-    errors_.push_back(fmt::format("{}: {} needs at least one entry", path, Quoted(key)));
-    return;
+    errors_.push_back(fmt::format("{}: {} needs at least one entry", path_, ShownText(key)));
+    return out;
   }
   if (count != kAnyCount && list.size() != count) {
     errors_.push_back(
-        fmt::format("{}: {} needs {} entries, not {}", path, Quoted(key), count, list.size()));
-    return;
+        fmt::format("{}: {} needs {} entries, not {}", path_, ShownText(key), count, list.size()));
+    return out;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& e = list[i];
-    std::string where = fmt::format("{}: {} {}", path, item, i + 1);
-    if (e.is_object() && e.contains("name") && e["name"].is_string())
-      where += fmt::format(" ({})", Quoted(e["name"].get<std::string>()));
+    std::string where = fmt::format("{}: {} {}", path_, item, i + 1);
     if (!e.is_object()) {
       errors_.push_back(fmt::format("{}: must be an object, not {}", where, KindName(e)));
       continue;
     }
-    entries_.emplace_back(e, std::move(where), errors_);
+    for (std::string_view n : name_fields)
+      if (const auto f = e.find(n); f != e.end() && f->is_string()) {
+        where += fmt::format(" ({})", ShownText(f->get_ref<const std::string&>()));
+        break;
+      }
+    out.emplace_back(e, std::move(where), errors_);
   }
+  return out;
 }
 
-TableFile::~TableFile() = default;
+void TableDocument::RejectUnknownKeys() {
+  if (!doc_) return;
+  for (const auto& [k, v] : doc_->items())
+    if (std::find(lists_.begin(), lists_.end(), k) == lists_.end())
+      errors_.push_back(fmt::format("{}: unknown key {} (misspelt?)", path_, ShownText(k)));
+}
+
+TableFile::TableFile(const std::filesystem::path& dir, std::string_view file, std::string_view key,
+                     std::size_t count, std::string_view item)
+    : doc_(dir, file) {
+  entries_ = doc_.List(key, count, item);
+  doc_.RejectUnknownKeys();
+}
 
 }  // namespace ts::content

@@ -58,28 +58,59 @@ class TableEntry {
   std::vector<std::string> asked_;
 };
 
-// A whole table file: the list under `key` must hold exactly `count` entries (or, with
-// kAnyCount, at least one), named "<item> <number>" (from 1, as the resources they build are
-// numbered) and their "name" if any.
-class TableFile {
+// A value from a table as an error line quotes it: escaped (quotes, backslashes, control
+// characters) and cut to a short prefix with "..." after it, so a runaway value stays one line.
+std::string ShownText(std::string_view text);
+
+// One table file read and parsed: JSON errors and repeated keys in any object (which the parser
+// would otherwise settle silently, the last one winning) are lines "<path>: ... (byte N)".
+// Its lists then give the entries.
+class TableDocument {
  public:
   static constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 
+  TableDocument(const std::filesystem::path& dir, std::string_view file);
+  ~TableDocument();
+  TableDocument(const TableDocument&) = delete;
+  TableDocument& operator=(const TableDocument&) = delete;
+
+  // False when the file could not be read or parsed; it then has no lists.
+  bool ok() const { return doc_ != nullptr; }
+  const std::string& path() const { return path_; }
+  // The list under `key` must hold exactly `count` entries (or, with kAnyCount, at least one),
+  // named "<item> <number>" (from 1, as the resources they build are numbered) and the first of
+  // `name_fields` an entry holds as a text. Empty when the list is missing or unusable.
+  std::vector<TableEntry> List(std::string_view key, std::size_t count, std::string_view item,
+                               std::initializer_list<std::string_view> name_fields = {"name"});
+  // Reports every top-level key no List asked for.
+  void RejectUnknownKeys();
+  // Every error line so far, the entries' included, each starting with the file's path.
+  std::vector<std::string>& errors() { return errors_; }
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  std::string path_;
+  std::unique_ptr<nlohmann::json> doc_;
+  std::vector<std::string> lists_;
+  std::vector<std::string> errors_;
+};
+
+// A table file of one list (see TableDocument::List); any other top-level key is an error.
+class TableFile {
+ public:
+  static constexpr std::size_t kAnyCount = TableDocument::kAnyCount;
+
   TableFile(const std::filesystem::path& dir, std::string_view file, std::string_view key,
             std::size_t count, std::string_view item);
-  ~TableFile();
-  TableFile(const TableFile&) = delete;
-  TableFile& operator=(const TableFile&) = delete;
 
   // Empty when the file could not be read or its list is unusable.
   std::vector<TableEntry>& entries() { return entries_; }
   // Every error line so far, the entries' included, each starting with the file's path.
-  const std::vector<std::string>& errors() const { return errors_; }
+  const std::vector<std::string>& errors() const { return doc_.errors(); }
 
  private:
-  std::unique_ptr<nlohmann::json> doc_;
+  TableDocument doc_;
   std::vector<TableEntry> entries_;
-  std::vector<std::string> errors_;
 };
 
 }  // namespace ts::content

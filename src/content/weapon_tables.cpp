@@ -4,8 +4,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/design_tables.h"
@@ -18,7 +16,6 @@ namespace ts::content {
 namespace {
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
 
 constexpr std::string_view kTemplatePrefix = "Weapons/";
 
@@ -56,34 +53,7 @@ bool HasImpact(WeaponKind k) {
   return FamilyOf(k) == ShotFamily::Projectile;
 }
 
-// The list under `key` with each entry named "<item> <number> (<name>)".
-std::vector<TableEntry> Entries(const json& doc, const std::string& path, const char* key,
-                                const char* item, std::vector<std::string>& errors) {
-  std::vector<TableEntry> out;
-  if (!doc.contains(key) || !doc[key].is_array() || doc[key].empty()) {
-    errors.push_back(fmt::format("{}: \"{}\" must be a non-empty list", path, key));
-    return out;
-  }
-  const json& list = doc[key];
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string where = fmt::format("{}: {} {}", path, item, i + 1);
-    const json& e = list[i];
-    if (!e.is_object()) {
-      errors.push_back(where + ": must be an object");
-      continue;
-    }
-    for (const char* n : {"name", "kind", "clip"})
-      if (e.contains(n) && e[n].is_string()) {
-        where += fmt::format(" (\"{}\")", e[n].get<std::string>());
-        break;
-      }
-    out.emplace_back(e, std::move(where), errors);
-  }
-  return out;
-}
-
-ShotTemplateRow ReadTemplate(TableEntry& e, std::vector<std::string>& errors,
-                             const std::string& where) {
+ShotTemplateRow ReadTemplate(TableEntry& e) {
   ShotTemplateRow r;
   r.name = e.Text("name");
   r.family = static_cast<TemplateFamily>(e.Choice(
@@ -112,8 +82,6 @@ ShotTemplateRow ReadTemplate(TableEntry& e, std::vector<std::string>& errors,
   r.speed = e.Number("speed", 0, 500, r.speed);
   r.spread = e.Number("spread", 0, 90, r.spread);
   r.layer = static_cast<int>(e.Number("layer", -1, 31, -1));
-  (void)errors;
-  (void)where;
   e.RejectUnknownFields();
   return r;
 }
@@ -121,55 +89,42 @@ ShotTemplateRow ReadTemplate(TableEntry& e, std::vector<std::string>& errors,
 }  // namespace
 
 bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::string>& errors) {
-  const std::string path = (dir / "weapons.json").string();
-  const std::size_t before = errors.size();
-  std::ifstream in(dir / "weapons.json");
-  if (!in) {
-    errors.push_back(path + ": cannot be read");
-    return false;
-  }
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    errors.push_back(path + ": is not a JSON object");
-    return false;
-  }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "kinds" && it.key() != "templates" && it.key() != "sources")
-      errors.push_back(fmt::format("{}: unknown list \"{}\" (misspelt?)", path, it.key()));
+  TableDocument doc(dir, "weapons.json");
+  const std::string& path = doc.path();
+  std::vector<std::string>& own = doc.errors();
 
   WeaponTables t;
   // Templates first: the kinds name them.
-  auto templates = Entries(doc, path, "templates", "template", errors);
+  auto templates = doc.List("templates", TableDocument::kAnyCount, "template");
   std::set<std::string, std::less<>> names;
   for (std::size_t i = 0; i < templates.size(); ++i) {
-    ShotTemplateRow r = ReadTemplate(templates[i], errors, path);
+    ShotTemplateRow r = ReadTemplate(templates[i]);
     if (!names.insert(r.name).second)
-      errors.push_back(fmt::format("{}: template {} (\"{}\"): listed twice", path, i + 1, r.name));
+      own.push_back(
+          fmt::format("{}: template {} ({}): listed twice", path, i + 1, ShownText(r.name)));
     t.templates.push_back(std::move(r));
   }
 
-  auto sources = Entries(doc, path, "sources", "source", errors);
+  auto sources = doc.List("sources", TableDocument::kAnyCount, "source", {"clip"});
   std::set<std::string, std::less<>> clips;
   for (TableEntry& e : sources) {
     SoundSourceRow r{.clip = e.Text("clip"), .count = static_cast<int>(e.Number("count", 1, 64))};
     e.RejectUnknownFields();
     if (!r.clip.empty() && !AudioClips::Exists(r.clip))
-      errors.push_back(fmt::format("{}: source \"{}\": no such clip", path, r.clip));
+      e.Fail("clip", fmt::format("no such clip {}", ShownText(r.clip)));
     clips.insert(r.clip);
     t.sources.push_back(std::move(r));
   }
 
-  auto kinds = Entries(doc, path, "kinds", "kind", errors);
-  if (!kinds.empty() && kinds.size() != static_cast<std::size_t>(kWeaponKindCount))
-    errors.push_back(fmt::format("{}: \"kinds\" must hold exactly {} entries, not {}", path,
-                                 kWeaponKindCount, kinds.size()));
+  auto kinds = doc.List("kinds", static_cast<std::size_t>(kWeaponKindCount), "kind", {"kind"});
+  doc.RejectUnknownKeys();
   for (std::size_t i = 0; i < kinds.size() && i < t.kinds.size(); ++i) {
     TableEntry& e = kinds[i];
     const auto kind = static_cast<WeaponKind>(i);
     const std::string where =
         fmt::format("{}: kind {} (\"{}\")", path, i + 1, WeaponKindName(kind));
     if (e.Text("kind") != WeaponKindName(kind))
-      errors.push_back(where + ": field \"kind\": entries must follow the kinds' order");
+      own.push_back(where + ": field \"kind\": entries must follow the kinds' order");
     WeaponRow& row = t.kinds[i];
     const bool timed = IsTimedKind(kind);
     row.period = timed ? e.Number("period", 0.01, 5) : 0;
@@ -186,39 +141,41 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
     auto need = [&](const std::string& name, const char* field, bool required,
                     TemplateFamily family) {
       if (name.empty()) {
-        if (required) errors.push_back(fmt::format("{}: field \"{}\": missing", where, field));
+        if (required) own.push_back(fmt::format("{}: field \"{}\": missing", where, field));
         return;
       }
       const ShotTemplateRow* found = nullptr;
       for (const ShotTemplateRow& r : t.templates)
         if (r.name == name) found = &r;
       if (!found)
-        errors.push_back(fmt::format("{}: field \"{}\": template \"{}\" is not in the pool's list",
-                                     where, field, name));
+        own.push_back(fmt::format("{}: field \"{}\": template {} is not in the pool's list", where,
+                                  field, ShownText(name)));
       else if (found->family != family)
-        errors.push_back(fmt::format("{}: field \"{}\": template \"{}\" is a {}, not a {}", where,
-                                     field, name,
-                                     kFamilyNames[static_cast<std::size_t>(found->family)],
-                                     kFamilyNames[static_cast<std::size_t>(family)]));
+        own.push_back(fmt::format("{}: field \"{}\": template {} is a {}, not a {}", where, field,
+                                  ShownText(name),
+                                  kFamilyNames[static_cast<std::size_t>(found->family)],
+                                  kFamilyNames[static_cast<std::size_t>(family)]));
     };
     need(row.shot, "shot", true, ShotFamilyFor(kind));
     need(row.muzzle, "muzzle", timed, TemplateFamily::Muzzle);
     need(row.impact, "impact", HasImpact(kind), TemplateFamily::Impact);
     auto sound = [&](const std::string& clip, const char* field, bool required) {
       if (clip.empty()) {
-        if (required) errors.push_back(fmt::format("{}: field \"{}\": missing", where, field));
+        if (required) own.push_back(fmt::format("{}: field \"{}\": missing", where, field));
         return;
       }
       if (!clips.contains(clip))
-        errors.push_back(
-            fmt::format("{}: field \"{}\": clip \"{}\" has no sound sources", where, field, clip));
+        own.push_back(fmt::format("{}: field \"{}\": clip {} has no sound sources", where, field,
+                                  ShownText(clip)));
     };
     sound(row.shotSound, "shot_sound", timed);
     sound(row.hitSound, "hit_sound", timed);
     sound(row.loopSound, "loop_sound", !timed);
     sound(row.closeSound, "close_sound", !timed);
   }
-  if (errors.size() != before) return false;
+  const bool ok = own.empty();
+  errors.insert(errors.end(), own.begin(), own.end());
+  if (!ok) return false;
   // The guns ask the pool by the templates' resource names.
   for (WeaponRow& row : t.kinds)
     for (std::string* name : {&row.shot, &row.muzzle, &row.impact})

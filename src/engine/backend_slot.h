@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Where a service's backend plugs in: the real one (SDL_mixer, SQLite, curl), a scripted fake
+// Where a service's backend plugs in: the real one (SDL audio, SQLite, curl), a scripted fake
 // in a test, or, while nothing is plugged, the service's null backend (no device, no network,
 // nothing kept), so the service never has to ask whether it has one. A backend can be swapped
 // while the game runs: a test plugs its fake into a running engine and takes it out again.

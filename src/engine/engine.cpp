@@ -320,6 +320,12 @@ int FailedWrites() {
 std::string SaveProblem() {
   return engine::Engine::Get().store().problem();
 }
+void EitherKind(std::string_view key) {
+  engine::AllowEitherKind(key);
+}
+std::string StoreNotice() {
+  return engine::Engine::Get().store().notice();
+}
 }  // namespace PlayerPrefs
 
 namespace Resources {

@@ -38,6 +38,11 @@ class Store {
   // Why progress is not being kept, in words for the player ("… is read-only"); empty while
   // every write is. Stays set for the rest of the run: a value that failed once is lost.
   virtual const std::string& problem() const { return problem_; }
+  // What the player should know about the store although it saves (an unreadable file was
+  // kept aside and a fresh one started: "PATH could not be read; it is kept beside it as
+  // NAME"); empty when nothing. Stays set for the run.
+  virtual const std::string& notice() const { return notice_; }
+  void SetNotice(std::string text) { notice_ = std::move(text); }
 
  protected:
   void NoteFailedWrite(const std::string& why);
@@ -46,6 +51,7 @@ class Store {
  private:
   int failed_writes_ = 0;
   std::string problem_;
+  std::string notice_;
 };
 
 // Kept in memory only: tests and runs that must not touch the player's progress.
@@ -75,6 +81,10 @@ class UnsavedStore : public MemoryStore {
   std::string path_;
 };
 
+// `key` may hold a number or a text by design: a write of the other kind replaces its value
+// without keeping the old one aside. For the whole process.
+void AllowEitherKind(std::string_view key);
+
 // Called just before a write reaches a store file (one key, or a batch as a whole), with the
 // file's path: where a test stops the process, as a kill would, between any two writes.
 void SetStoreWriteHook(std::function<void(const std::string& path)> hook);
@@ -86,16 +96,23 @@ std::string DefaultStorePath();
 // How long opening, reading or writing waits for another program's lock on the file.
 inline constexpr int kStoreBusyWaitMs = 2000;
 
+// Which file a store is, so that its faults are told by what they touch: the player's
+// progress, or the stand-in services' own file.
+enum class StoreFile { Progress, Services };
+
 // Why `path` can never hold a store, in one line, or empty: it exists and is not a regular
 // file (a directory, a device, ...). Such a path is refused and left exactly as it is.
-std::string RefusedStorePath(const std::string& path);
+std::string RefusedStorePath(const std::string& path, StoreFile what = StoreFile::Progress);
 
-// Opens (creating if needed) the SQLite store at `path`. Only a file that is not a database,
-// or fails its integrity check, is moved aside (an error line names both paths) and a fresh
-// store started in its place. A file locked by another program is waited for up to
-// `busy_wait_ms`; if it stays locked, or cannot be opened for any other reason, or `path` is
+// Opens (creating if needed) the SQLite store at `path`; our files are marked with this game's
+// application id. Only a file that is not a database, or fails its integrity check, is moved
+// aside (an error line names both paths; for progress the store's notice() says so to the
+// player) and a fresh store started in its place. Another program's database is never moved
+// or written. A file locked by another program is waited for up to `busy_wait_ms`; if it stays
+// locked, is another program's, or cannot be opened for any other reason, or `path` is
 // refused, the file stays where it is and an UnsavedStore saying why is returned, with an
-// error line naming the file.
-std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms = kStoreBusyWaitMs);
+// error line naming the file and what the run loses.
+std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms = kStoreBusyWaitMs,
+                                 StoreFile what = StoreFile::Progress);
 
 }  // namespace ts::engine

@@ -68,6 +68,10 @@ void UIcontrol::Showresultspage() {
   if (Gamecontrol* gc = Gamecontrol::Obj.Get())
     if (AudioSource* s = gc->Bikesound.Get()) s->Stop();
   if (AIvehilcecontrol* traffic = AIvehilcecontrol::Obj.Get()) traffic->MuteallvehiclesSound();
+  // Nothing of the race goes on under the results: enemy engines and sirens (the spawner
+  // still sends riders in), a beam's hum still held, the last shots and crashes. The results
+  // music is on its own bus.
+  AudioSource::EndForScene(AudioBus::Effects);
   // One promoted game beside the results, the next one each time; the coordinator hears of
   // each race's result once (a later call returned above).
   if (AdManager* ads = AdManager::instance.Get()) {

@@ -10,15 +10,20 @@ namespace ts {
 void Savenotice::Update() {
   const int failed = PlayerPrefs::FailedWrites();
   std::string problem = PlayerPrefs::SaveProblem();
-  if (failed == shown_failed_ && problem == shown_problem_) return;
+  std::string notice = PlayerPrefs::StoreNotice();
+  if (failed == shown_failed_ && problem == shown_problem_ && notice == shown_notice_) return;
   shown_failed_ = failed;
   shown_problem_ = std::move(problem);
-  if (GameObject* panel = Noticepanel.Get()) panel->SetActive(!shown_problem_.empty());
-  if (Text* text = Noticetext.Get()) text->text = Message(shown_problem_, shown_failed_);
+  shown_notice_ = std::move(notice);
+  const std::string text = Message(shown_problem_, shown_failed_, shown_notice_);
+  if (GameObject* panel = Noticepanel.Get()) panel->SetActive(!text.empty());
+  if (Text* t = Noticetext.Get()) t->text = text;
 }
 
-std::string Savenotice::Message(const std::string& problem, int failed_writes) {
-  if (problem.empty()) return {};
+std::string Savenotice::Message(const std::string& problem, int failed_writes,
+                                const std::string& notice) {
+  if (problem.empty())
+    return notice.empty() ? std::string() : fmt::format("A new game has started: {}.", notice);
   std::string text = fmt::format("Progress cannot be saved: {}.", problem);
   if (failed_writes == 1) text += " 1 change was not saved.";
   if (failed_writes > 1) text += fmt::format(" {} changes were not saved.", failed_writes);

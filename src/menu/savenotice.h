@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tells the player, over whatever scene is showing, that progress is not being saved and why,
-// for as long as the store reports it. One lives for the whole run, across scene loads.
+// or that an unreadable progress file was kept aside for a new game, for as long as the store
+// reports it. One lives for the whole run, across scene loads.
 #pragma once
 
 #include <string>
@@ -19,12 +20,14 @@ class Savenotice : public Component {
 
   void Update() override;
 
-  // What the notice says for a problem and a count of lost writes.
-  static std::string Message(const std::string& problem, int failed_writes);
+  // What the notice says for a problem and a count of lost writes, or, with no problem, for the
+  // store's notice (a new game started in place of an unreadable file).
+  static std::string Message(const std::string& problem, int failed_writes,
+                             const std::string& notice = "");
 
  private:
   // Run-time state: what the text was made from, so it is rebuilt only when that changes.
-  std::string shown_problem_;
+  std::string shown_problem_, shown_notice_;
   int shown_failed_ = -1;
 };
 

@@ -78,6 +78,11 @@ enum class AudioRolloffMode {
   Logarithmic,
 };
 
+// Which part of the game a source belongs to. Effects (engines, traffic, guns, loops, pickups,
+// voices) are the race's: they pause while the game's time scale is 0 and resume where they
+// were. Music and interface sounds go on through a pause (the music quieter).
+enum class AudioBus { Effects, Music, Interface };
+
 // Plays clips from a scene object. A looping main clip (Play) and any number of overlapping
 // one-shots (PlayOneShot) share the source's volume, pitch and position. Disabling the source
 // or deactivating its object stops it.
@@ -111,6 +116,14 @@ class AudioSource : public Component {
   // 0 = heard alike everywhere (music, voices), 1 = fully positional (engines, shots).
   double spatialBlend() const { return spatial_blend_; }
   void SetSpatialBlend(double b);
+  AudioBus bus() const { return bus_; }
+  void SetBus(AudioBus b) { bus_ = b; }
+  // Which voices keep a place when more sound than the mixer's voice budget: 0 first, 256
+  // last; among equals the louder ones.
+  static constexpr int kPriorityHigh = 32;  // the player's own gun and every hit
+  static constexpr int kPriorityDefault = 128;
+  int priority() const { return priority_; }
+  void SetPriority(int p) { priority_ = p < 0 ? 0 : (p > 256 ? 256 : p); }
   // Starts the clip whenever the source becomes enabled and active.
   bool playOnAwake() const { return play_on_awake_; }
   void SetPlayOnAwake(bool p) { play_on_awake_ = p; }
@@ -124,6 +137,10 @@ class AudioSource : public Component {
   void Stop();
   // Plays `c` once over whatever the source plays, at volume() x volume_scale.
   void PlayOneShot(AudioClipPtr c, double volume_scale = 1);
+  // Stops every enabled source on `bus` in the running game and keeps the bus silent until the
+  // scene changes (the end of a race: nothing of it may go on over the results, not even an
+  // enemy that rides in afterwards). Sources keep their playing state; they are not heard.
+  static void EndForScene(AudioBus bus);
   // Something is sounding: false once a non-looping clip has run for length / pitch seconds
   // of game time, after Stop, and while paused.
   bool isPlaying() const;
@@ -171,6 +188,8 @@ class AudioSource : public Component {
   double min_distance_ = 1, max_distance_ = 500;
   AudioRolloffMode rolloff_ = AudioRolloffMode::Linear;
   double doppler_level_ = 1, spatial_blend_ = 0;
+  AudioBus bus_ = AudioBus::Effects;
+  int priority_ = kPriorityDefault;
 
   std::optional<Playing> main_;
   std::vector<Playing> shots_;

@@ -12,6 +12,10 @@
 namespace ts::PlayerPrefs {
 
 bool HasKey(std::string_view key);
+// Each key keeps one kind, so a write over a value of the other kind (written by another
+// version or tool) keeps that value aside first. A key the game keeps as either kind by design
+// is declared here, for its value to be replaced as usual.
+void EitherKind(std::string_view key);
 // A missing key, or one holding text, reads as `fallback`.
 int GetInt(std::string_view key, int fallback = 0);
 void SetInt(std::string_view key, int value);
@@ -37,5 +41,9 @@ class Batch {
 // player: empty while it is. Once set it stays set for the run, since what failed is lost.
 int FailedWrites();
 std::string SaveProblem();
+// What the player should be told about the progress file although it saves, in their words
+// ("PATH could not be read; it is kept beside it as NAME.unreadable-<time>"); empty when
+// nothing.
+std::string StoreNotice();
 
 }  // namespace ts::PlayerPrefs

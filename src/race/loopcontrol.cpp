@@ -22,6 +22,8 @@ void Loopcontrol::Awake() {
   // The first race of an installation always starts on piece 0.
   if (PlayerPrefs::GetInt("firstTime", 0) == 0) {
     Currenttracknumber = 0;
+    // The notification scheduler's "false" may stand there; the key is either kind by design.
+    PlayerPrefs::EitherKind("firstTime");
     PlayerPrefs::SetInt("firstTime", 1);
   } else {
     Currenttracknumber = Random::Range(0, static_cast<int>(Alltracks.size()));

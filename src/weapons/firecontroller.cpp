@@ -173,19 +173,21 @@ void FireController::SingleShot(WeaponKind k) {
   const bool ahead = k == WeaponKind::Vulcan || k == WeaponKind::SoloGun;
   Take(row->shot, ahead ? at + s.forward() : at, offset * socket_rot, nullptr, k, true);
   ShotSounds* sounds = ShotSounds::instance.Get();
+  const int priority =
+      Variant() == Shooter::Player ? AudioSource::kPriorityHigh : AudioSource::kPriorityDefault;
   switch (k) {
     case WeaponKind::Vulcan:
       Casing();
-      if (sounds) sounds->ShotSound(k, at);
+      if (sounds) sounds->ShotSound(k, at, priority);
       break;
     case WeaponKind::Sniper:
     case WeaponKind::ShotGun:
     case WeaponKind::RailGun:
-      if (sounds) sounds->ShotSound(k, at);
+      if (sounds) sounds->ShotSound(k, at, priority);
       Casing();
       break;
     default:
-      if (sounds) sounds->ShotSound(k, at);
+      if (sounds) sounds->ShotSound(k, at, priority);
       break;
   }
   AdvanceSocket();

@@ -21,7 +21,7 @@ void ShotSounds::Awake() {
 }
 
 AudioSource* ShotSounds::Play(const AudioClipPtr& clip, const Vec3& pos, Transform* attach,
-                              double vol_min, bool loop) {
+                              double vol_min, bool loop, int priority) {
   ShotPool* pool = ShotPool::instance.Get();
   if (!clip || !pool) return nullptr;
   AudioSource* src = pool->SpawnAudio(clip.get(), pos, attach);
@@ -34,6 +34,7 @@ AudioSource* ShotSounds::Play(const AudioClipPtr& clip, const Vec3& pos, Transfo
   src->SetVolume(Random::Range(vol_min, 1.0));
   src->SetMaxDistance(range);
   src->SetLoop(loop);
+  src->SetPriority(priority);
   src->Play();
   if (auto* d = src->gameObject().GetComponent<FxDespawn>()) {
     d->despawnOnRelease = loop;
@@ -44,14 +45,14 @@ AudioSource* ShotSounds::Play(const AudioClipPtr& clip, const Vec3& pos, Transfo
   return src;
 }
 
-void ShotSounds::ShotSound(WeaponKind k, const Vec3& pos) {
+void ShotSounds::ShotSound(WeaponKind k, const Vec3& pos, int priority) {
   const double now = Time::time();
   if (now - lastShot_ + kEpsilon < interval[At(k)]) {
     ++ShotPool::stats.sounds_skipped;
     return;
   }
   lastShot_ = now;
-  Play(shotClips[At(k)], pos, nullptr, 0.8, false);
+  Play(shotClips[At(k)], pos, nullptr, 0.8, false, priority);
 }
 
 void ShotSounds::HitSound(WeaponKind k, const Vec3& pos) {
@@ -61,7 +62,7 @@ void ShotSounds::HitSound(WeaponKind k, const Vec3& pos) {
     return;
   }
   lastHit_ = now;
-  Play(hitClips[At(k)], pos, nullptr, 0.6, false);
+  Play(hitClips[At(k)], pos, nullptr, 0.6, false, AudioSource::kPriorityHigh);
 }
 
 AudioSource* ShotSounds::LoopSound(WeaponKind k, const Vec3& pos, Transform* attach) {

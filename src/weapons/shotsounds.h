@@ -27,8 +27,10 @@ class ShotSounds : public Component {
   void Awake() override;
 
   // Each plays at `pos` if it can. A shot or hit sound closer to the last one of its clock than
-  // the kind's interval is skipped.
-  virtual void ShotSound(WeaponKind k, const Vec3& pos);
+  // the kind's interval is skipped. Hits, and the shots of a gun given AudioSource::kPriorityHigh
+  // (the player's), keep their voices in a crowded fight.
+  virtual void ShotSound(WeaponKind k, const Vec3& pos,
+                         int priority = AudioSource::kPriorityDefault);
   virtual void HitSound(WeaponKind k, const Vec3& pos);
   // A loop that follows `attach` and ends when the pointer is released; nullptr when it cannot.
   AudioSource* LoopSound(WeaponKind k, const Vec3& pos, Transform* attach);
@@ -36,7 +38,7 @@ class ShotSounds : public Component {
 
  private:
   AudioSource* Play(const AudioClipPtr& clip, const Vec3& pos, Transform* attach, double vol_min,
-                    bool loop);
+                    bool loop, int priority = AudioSource::kPriorityDefault);
   static std::size_t At(WeaponKind k) { return static_cast<std::size_t>(k); }
 
   double lastShot_ = -1e9, lastHit_ = -1e9;  // game clock of the last sound on each clock

@@ -15,6 +15,7 @@
 
 #include "audio_test_util.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_backend.h"
 #include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
 
@@ -168,6 +169,27 @@ TEST(MixerDevice, PitchResamplesTheVoice) {
   for (std::size_t i = first + 200; i < first + 200 + 2 * frames; i += 2)
     crossings += (samples[i] < 0) != (samples[i + 2] < 0);
   EXPECT_NEAR(crossings, 2 * 88.2, 4);
+}
+
+TEST(MixerDevice, ADeviceOpenedAgainGoesOnWithTheVoicesThatWerePlaying) {
+  // The disk driver starts its file afresh when the device opens again, so the file holds
+  // only what the new device played: the siren that was already sounding.
+  std::vector<std::int16_t> after;
+  LogCapture log;
+  const auto samples = RecordOnDisk("ts-audio-reopen", 0.3, [&] {
+    auto* s = CreateObject("speaker")->AddComponent<AudioSource>();
+    s->SetClip(AudioClips::Get("siren_loop"));
+    s->SetLoop(true);
+    s->SetVolume(0.5);
+    s->Play();
+    AudioSystem* sys = Engine::Current()->GetSystem<AudioSystem>();
+    Engine::Current()->Frame(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(ReopenMixerDevice(sys->backend()));
+    EXPECT_TRUE(sys->hasDevice());
+  });
+  EXPECT_GT(Levels(samples).peak, 6000) << "the new device plays the siren on";
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
 }
 
 TEST(MixerDevice, NoDeviceRunsSilentWithOneWarning) {

@@ -12,6 +12,10 @@
 #include <string>
 
 #include "content/design_tables.h"
+#include "content/enemy_tables.h"
+#include "content/publisher_tables.h"
+#include "content/service_tables.h"
+#include "content/weapon_tables.h"
 #include "content/scenes.h"
 #include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
@@ -24,6 +28,11 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 const fs::path kShipped = TS_DATA_DIR;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 json Read(const fs::path& p) {
   std::ifstream in(p);
@@ -38,6 +47,10 @@ fs::path BrokenCopy(const std::string& name, const std::function<void(const fs::
   fs::create_directories(dir);
   for (const auto& f : fs::directory_iterator(kShipped))
     if (f.path().extension() == ".json") fs::copy_file(f.path(), dir / f.path().filename());
+  fs::create_directories(dir / "publisher");
+  for (const auto& f : fs::directory_iterator(kShipped / "publisher"))
+    if (f.path().extension() == ".json")
+      fs::copy_file(f.path(), dir / "publisher" / f.path().filename());
   change(dir);
   return dir;
 }
@@ -146,6 +159,26 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        },
        "missions.json: mission 1: field \"Missiontime\": is not read by a mission of this "
        "Currentmissintype"},
+      {"a runaway value is quoted as a short prefix",
+       [](const fs::path& d) {
+         Edit(d / "bikes.json", [](json& j) { j["bikes"][0]["gun"] = std::string(100000, 'x'); });
+       },
+       "bikes.json: bike 1 (\"Street Fifty\"): field \"gun\": must be \"Vulcan\" or"},
+      {"a misspelt engine clip",
+       [](const fs::path& d) {
+         Edit(d / "traffic_vehicles.json", [](json& j) { j["vehicles"][0]["engine"] = "engine_cra"; });
+       },
+       "traffic_vehicles.json: vehicle 1 (\"Hatchback\"): field \"engine\": no such clip "
+       "\"engine_cra\""},
+      {"a key given twice",
+       [](const fs::path& d) {
+         std::string text = Slurp(d / "bikes.json");
+         const auto at = text.find("\"Speed\": 0.4,");
+         ASSERT_NE(at, std::string::npos);
+         text.insert(at, "\"Speed\": 0.9, ");
+         std::ofstream(d / "bikes.json") << text;
+       },
+       "bikes.json: key \"Speed\" given twice in one object (byte "},
       {"a survival mission without its time",
        [](const fs::path& d) {
          Edit(d / "missions.json", [](json& j) { j["Allmissions"][2].erase("Missiontime"); });
@@ -160,10 +193,84 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
     std::vector<std::string> errors;
     EXPECT_FALSE(LoadDesignTables(BrokenCopy(c.name, c.change), t, errors));
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0].substr(0, 400);
+    EXPECT_LT(errors[0].size(), 400u) << errors[0].substr(0, 400);
     // Nothing of a broken set is taken: the tables held before stay as they were.
     ASSERT_EQ(t.bikes.size(), 1u);
     EXPECT_EQ(t.bikes[0].name, "kept");
+  }
+}
+
+// Every table file, whatever reads it, reports a damaged text, a repeated key and a runaway
+// unknown key in the same form: "<path>: ... (byte N)", one short line each.
+TEST(DesignTables, EveryTableGivesTheSameErrorFormWithTheBytePosition) {
+  using Loader = std::function<bool(const fs::path&, std::vector<std::string>&)>;
+  const Loader design = [](const fs::path& d, std::vector<std::string>& e) {
+    DesignTables t;
+    return LoadDesignTables(d, t, e);
+  };
+  const Loader weapons = [](const fs::path& d, std::vector<std::string>& e) {
+    WeaponTables t;
+    return LoadWeaponTables(d, t, e);
+  };
+  const Loader enemies = [](const fs::path& d, std::vector<std::string>& e) {
+    EnemySettings t;
+    return LoadEnemyTables(d, t, e);
+  };
+  const Loader coordinator = [](const fs::path& d, std::vector<std::string>& e) {
+    CoordinatorDefaults t;
+    return LoadPublisherTable(d, t, e);
+  };
+  const Loader services = [](const fs::path& d, std::vector<std::string>& e) {
+    PublisherSettings t;
+    return LoadServiceTables(d, t, e);
+  };
+  const std::pair<const char*, Loader> files[] = {
+      {"bikes.json", design},
+      {"traffic_vehicles.json", design},
+      {"obstacle_groups.json", design},
+      {"missions.json", design},
+      {"weapons.json", weapons},
+      {"enemies.json", enemies},
+      {"enemy_generation.json", enemies},
+      {"publisher/coordinator.json", coordinator},
+      {"publisher/notifications.json", services},
+      {"publisher/push.json", services},
+      {"publisher/social.json", services},
+      {"publisher/playgames.json", services},
+  };
+  const std::string runaway(100000, 'k');
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string&)> change;
+    std::string expected;
+  } damages[] = {
+      {"damaged", [](const std::string&) { return std::string("{\"x\": [1,}"); },
+       ": not valid JSON (byte 10)"},
+      {"repeated key",
+       [](const std::string& text) { return "{\"dup\": 1, \"dup\": 2, " + text.substr(1); },
+       ": key \"dup\" given twice in one object (byte 12)"},
+      {"runaway key",
+       [&](const std::string& text) { return "{\"" + runaway + "\": 1, " + text.substr(1); },
+       ": unknown key \"kkkk"},
+  };
+  for (const auto& [file, load] : files) {
+    for (const auto& d : damages) {
+      SCOPED_TRACE(std::string(file) + ", " + d.what);
+      const fs::path dir = BrokenCopy(std::string("form-") + d.what, [&](const fs::path& at) {
+        const std::string changed = d.change(Slurp(at / file));
+        std::ofstream(at / file) << changed;
+      });
+      std::vector<std::string> errors;
+      EXPECT_FALSE(load(dir, errors));
+      const std::string path = (dir / file).string();
+      bool found = false;
+      for (const std::string& line : errors) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        found = found || line.find(path + d.expected) == 0;
+      }
+      EXPECT_TRUE(found) << ::testing::PrintToString(errors).substr(0, 2000);
+    }
   }
 }
 

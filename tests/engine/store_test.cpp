@@ -141,6 +141,10 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
       named_both |= l.level == LogLevel::Error && l.text.find(path) != std::string::npos &&
                     l.text.find(aside) != std::string::npos;
     EXPECT_TRUE(named_both) << c.what;
+    // The player is told too, with where the old file is.
+    EXPECT_NE(store->notice().find(fs::path(aside).filename().string()), std::string::npos)
+        << store->notice();
+    EXPECT_TRUE(store->problem().empty()) << "the fresh store saves";
   }
 }
 

@@ -3,7 +3,12 @@
 // way of the buttons beneath it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "common/logged_test.h"
+#include "common/scratch_dir.h"
+#include "engine/log_capture.h"
 #include "content/save_notice.h"
 #include "engine/headless/scripted_store.h"
 #include "engine/headless/test_context.h"
@@ -81,6 +86,30 @@ TEST(SaveNoticeAtStart, AStoreThatCannotBeUsedIsSaidBeforeAnyWrite) {
   EXPECT_TRUE(notice->Noticepanel.Get()->activeSelf());
   EXPECT_EQ(notice->Noticetext.Get()->text,
             "Progress cannot be saved: /saves/progress.db is in use by another program.");
+}
+
+TEST(SaveNoticeAtStart, AnUnreadableProgressFileKeptAsideIsToldWithWhereTheOldFileIs) {
+  testing::ScratchDir dir("ts-savenotice");
+  const std::string path = (dir.path() / "progress.db").string();
+  std::ofstream(path) << std::string(5000, 'x');
+  engine::LogCapture log;
+  engine::TestContext ctx(1, engine::OpenStore(path));
+  Savenotice* notice = content::BuildSaveNotice();
+  ctx.StepFrames(1);
+  std::string aside;
+  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("progress.db.unreadable-", 0) == 0)
+      aside = e.path().filename().string();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_TRUE(notice->Noticepanel.Get()->activeSelf());
+  EXPECT_EQ(notice->Noticetext.Get()->text,
+            "A new game has started: " + path + " could not be read; it is kept beside it as " +
+                aside + ".");
+  // The fresh store saves, and a problem, should one come, is what the notice says then.
+  Upgradepage::Addcash(10);
+  ctx.StepFrames(1);
+  EXPECT_EQ(PlayerPrefs::FailedWrites(), 0);
+  EXPECT_NE(notice->Noticetext.Get()->text.find("kept beside it"), std::string::npos);
 }
 
 TEST_F(SaveNotice, StaysOverTheNextSceneAndLetsThePointerThrough) {

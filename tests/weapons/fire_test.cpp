@@ -118,7 +118,7 @@ class OrderProbe : public ShotSounds {
   FireController* gun = nullptr;
   std::vector<bool> casingFirst;
   int before = 0;
-  void ShotSound(WeaponKind, const Vec3&) override {
+  void ShotSound(WeaponKind, const Vec3&, int) override {
     ParticleSystem* ps = gun->ShellParticles[static_cast<std::size_t>(gun->curSocket)].Get();
     casingFirst.push_back(ps->particleCount() > before);
   }

@@ -164,6 +164,11 @@ void AudioSource::PlayOneShot(AudioClipPtr c, double volume_scale) {
   shots_.push_back(Playing{std::move(c), 0.0, false, Clamp(volume_scale, 0, 10, 1), NextSerial()});
 }
 
+void AudioSource::EndForScene(AudioBus bus) {
+  engine::Engine* e = engine::Engine::Current();
+  if (auto* s = e ? e->GetSystem<engine::AudioSystem>() : nullptr) s->EndBusForScene(bus);
+}
+
 bool AudioSource::isPlaying() const {
   if (paused_) return false;
   if (main_ && !Ended(*main_)) return true;

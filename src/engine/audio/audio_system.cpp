@@ -75,10 +75,13 @@ void AudioSystem::EndFrame(double /*alpha*/) {
   }
 
   const double master = AudioListener::volume() * Engine::Get().device().mixer_gain;
+  // A paused race holds its own sounds where they are; music and the interface go on.
+  const bool race_paused = engine && engine->clock().time_scale <= 0;
   voices_.clear();
   for (auto& [src, motion] : sources_) {
     const Vec3 pos = src->transform().position();
     TrackMotion(motion, pos, dt);
+    if (busEnded(src->bus())) continue;
     scratch_.clear();
     src->SoundingVoices(scratch_);
     if (scratch_.empty()) continue;
@@ -88,16 +91,53 @@ void AudioSystem::EndFrame(double /*alpha*/) {
     settings.max_distance = src->maxDistance();
     settings.rolloff = src->rolloffMode();
     settings.doppler_level = src->dopplerLevel();
-    for (const AudioSource::Voice& v : scratch_) {
-      settings.volume = src->mute() ? 0.0 : src->volume() * v.volume_scale * master;
-      const VoiceMix mix = ComputeMix(settings, ear_ptr, pos, motion.velocity);
-      voices_.push_back(DeviceVoice{v.serial, v.clip, v.position, v.loop, src->isPaused(), mix.left,
-                                    mix.right, mix.rate * src->pitch()});
+    const AudioBus bus = src->bus();
+    const bool paused = src->isPaused() || (race_paused && bus == AudioBus::Effects);
+    // The player's volume for the bus (music, effects, interface), and the pause's ducking.
+    const double bus_gain =
+        (engine ? engine->device().bus_gain[std::clamp(static_cast<int>(bus), 0, 2)] : 1.0) *
+        (race_paused && bus == AudioBus::Music ? kPauseMusicGain : 1.0);
+    // Gains are linear in the volume: one mix of the source serves every voice it sounds.
+    settings.volume = src->mute() ? 0.0 : src->volume() * master * bus_gain;
+    const VoiceMix mix = ComputeMix(settings, ear_ptr, pos, motion.velocity);
+    const double rate = mix.rate * src->pitch();
+    for (AudioSource::Voice& v : scratch_) {
+      // The clip moves on rather than being shared once more: scratch_ is cleared next.
+      voices_.push_back(DeviceVoice{v.serial, std::move(v.clip), v.position, v.loop, paused,
+                                    mix.left * v.volume_scale, mix.right * v.volume_scale, rate,
+                                    src->priority(), bus});
     }
   }
+  KeepWithinBudget();
   std::sort(voices_.begin(), voices_.end(),
             [](const DeviceVoice& a, const DeviceVoice& b) { return a.serial < b.serial; });
   backend_->Apply(voices_);
+}
+
+void AudioSystem::KeepWithinBudget() {
+  if (voices_.size() <= kVoiceBudget) return;
+  // Heard before held (a paused voice keeps its place only if there is room), then by
+  // priority, then the louder ear first: one number, lower first, so the choice moves small
+  // pairs rather than voices.
+  ranked_.clear();
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    const DeviceVoice& v = voices_[i];
+    const double rank =
+        (v.paused ? 1024.0 : 0.0) + v.priority + 1.0 / (1.0 + std::max(v.left, v.right));
+    ranked_.emplace_back(rank, i);
+  }
+  const auto cut = ranked_.begin() + static_cast<std::ptrdiff_t>(kVoiceBudget);
+  std::nth_element(ranked_.begin(), cut, ranked_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  kept_.clear();
+  for (auto it = ranked_.begin(); it != cut; ++it) kept_.push_back(std::move(voices_[it->second]));
+  voices_.swap(kept_);
+}
+
+void AudioSystem::EndBusForScene(AudioBus bus) {
+  ended_[static_cast<std::size_t>(bus)] = true;
+  for (auto& [src, motion] : sources_)
+    if (src->bus() == bus) src->Stop();
 }
 
 AudioSystem& AddAudioSystem(Engine& engine, bool use_device) {
@@ -105,10 +145,8 @@ AudioSystem& AddAudioSystem(Engine& engine, bool use_device) {
   if (use_device) {
     std::string error;
     backend = OpenMixerBackend(error);
-    if (!backend)
+    if (!backend || !backend->hasDevice())
       Log::Warning("No sound device ({}); the game runs silent", error);
-    else
-      AudioClips::StartPreload();  // the window opens and the scene builds meanwhile
   }
   auto sys = std::make_unique<AudioSystem>(std::move(backend));
   AudioSystem& ref = *sys;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The audio system: mirrors every sounding source into a backend each frame, with its volume
-// in each ear and its playback rate worked out from the listener. The backend is SDL_mixer in
+// in each ear and its playback rate worked out from the listener. The backend is SDL audio in
 // a window run and nothing in a headless one; the sources' own state does not depend on it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,8 +23,10 @@ struct DeviceVoice {
   double position = 0;  // seconds into the clip
   bool loop = false;
   bool paused = false;
-  double left = 0, right = 0;  // gains, master volume included
-  double rate = 1;             // pitch x Doppler shift
+  double left = 0, right = 0;                    // gains, master volume included
+  double rate = 1;                               // pitch x Doppler shift
+  int priority = AudioSource::kPriorityDefault;  // the source's, for the voice budget
+  AudioBus bus = AudioBus::Effects;
 };
 
 class AudioBackend {
@@ -43,6 +46,13 @@ class NullAudioBackend : public AudioBackend {
 
 class AudioSystem : public System {
  public:
+  // Voices the backend hears at most; beyond it the least important and quietest give their
+  // place up (they come back where their source is when there is room again). A crowded fight
+  // sums many loud voices, and most of them are masked anyway.
+  static constexpr std::size_t kVoiceBudget = 32;
+  // Music gain while the game is paused (time scale 0).
+  static constexpr double kPauseMusicGain = 0.4;
+
   // nullptr: no device, nothing is heard.
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   // Swaps the backend while the game runs (nullptr: none); the new one hears the voices from
@@ -56,8 +66,14 @@ class AudioSystem : public System {
   void UnregisterListener(AudioListener& l);
 
   void EndFrame(double alpha) override;
+  // Stops every enabled source on `bus` and keeps the bus out of the mix until the scene is
+  // unloaded.
+  void EndBusForScene(AudioBus bus);
+  bool busEnded(AudioBus bus) const { return ended_[static_cast<std::size_t>(bus)]; }
+  void SceneUnloaded() override { ended_ = {}; }
 
   bool hasDevice() const { return backend_->hasDevice(); }
+  AudioBackend& backend() const { return *backend_; }
   // What the backend was told at the end of the last frame.
   const std::vector<DeviceVoice>& voices() const { return voices_; }
   // The listener sounds are heard from: the first one enabled that is still enabled.
@@ -70,6 +86,7 @@ class AudioSystem : public System {
     bool seen = false;
   };
   void TrackMotion(Motion& m, const Vec3& pos, double dt) const;
+  void KeepWithinBudget();
 
   BackendSlot<AudioBackend, NullAudioBackend> backend_;
   std::vector<std::pair<AudioSource*, Motion>> sources_;  // in registration order
@@ -78,10 +95,13 @@ class AudioSystem : public System {
   const AudioListener* listener_tracked_ = nullptr;
   std::vector<DeviceVoice> voices_;
   std::vector<AudioSource::Voice> scratch_;
+  std::array<bool, 3> ended_{};                         // by AudioBus
+  std::vector<std::pair<double, std::size_t>> ranked_;  // the voice budget's scratch
+  std::vector<DeviceVoice> kept_;
 };
 
 // Adds the audio system to `engine`. With `use_device` it opens the sound device through
-// SDL_mixer and synthesises every clip up front; if no device can be opened the game runs
+// SDL and synthesises every clip up front; if no device can be opened the game runs
 // silent after one warning line. Without it (headless runs) nothing touches a device.
 AudioSystem& AddAudioSystem(Engine& engine, bool use_device);
 

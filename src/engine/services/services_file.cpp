@@ -6,7 +6,7 @@
 namespace ts::engine {
 
 void ServicesFile::Open(const std::string& progress_path, int busy_wait_ms) {
-  store_ = OpenStore(PathFor(progress_path), busy_wait_ms);
+  store_ = OpenStore(PathFor(progress_path), busy_wait_ms, StoreFile::Services);
 }
 
 std::string ServicesFile::Text(std::string_view key) {
