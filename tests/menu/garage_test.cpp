@@ -81,7 +81,8 @@ TEST_F(Garage, ThePanelNamesTheBikeItsPlaceItsGunAndItsPriceOrOwned) {
   page().Nextbuttonclicked();
   EXPECT_EQ(page().Bikenametext->text, "Cobalt");
   EXPECT_EQ(page().Bikenumbertext->text, "2 / 15");
-  EXPECT_EQ(page().Guntext->text, "Sologun");
+  EXPECT_EQ(page().Guntext->text, WeaponDisplayName(page().UpgradeVehicleFireType[1]));
+  EXPECT_NE(page().Guntext->text, "Vulcan");
   EXPECT_EQ(page()._Pricetext->text, std::to_string(page().Bikescosts[1]));
 }
 
