@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // throttlestorm play: the game in a window.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -14,9 +17,9 @@
 #include "app/race_flags.h"
 #include "app/script_driver.h"
 #include "app/service_flags.h"
-#include "content/publisher_services.h"
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
+#include "content/publisher_services.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
 #include "content/showroom.h"
@@ -127,7 +130,7 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path, log_flag;
   std::string scene = content::kLoaderSceneName;
-  bool far_view = false, scene_given = false, window_given = false;
+  bool far_view = false, scene_given = false, window_given = false, size_given = false;
   std::optional<int> quality;
   RaceFlags flags;
   ServiceFlags services;
@@ -165,6 +168,7 @@ int RunPlay(const std::vector<std::string>& args) {
         return UsageError("play", "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320");
       window.width = static_cast<int>(w);
       window.height = static_cast<int>(h);
+      size_given = true;
     } else if (a == "--store") {
       if (!value(v) || v.empty()) return UsageError("play", "--store needs a path");
       if (std::string e; !CheckStorePath(v, e)) return InputError("play", e);
@@ -242,6 +246,16 @@ int RunPlay(const std::vector<std::string>& args) {
   // The clips are made on worker threads while the window opens and the race builds.
   AudioClips::StartPreload();
   engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
+  // The window opens at the size the settings page chose, unless --size says otherwise (a
+  // damaged file is set aside here, once). Pictures drawn offscreen keep the size they are given.
+  const char* video = std::getenv("SDL_VIDEODRIVER");
+  if (!size_given && !(video && std::string_view(video) == "offscreen")) {
+    PlayerSettings::Values stored;
+    if (engine::LoadSettingsFile(engine::DefaultSettingsPath(), stored)) {
+      window.width = stored.window_width;
+      window.height = stored.window_height;
+    }
+  }
   std::string error;
   engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
   if (!renderer) {
@@ -255,14 +269,16 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
   if (quality) {
     // For this run only: the race scene reads the held value at its start, and nothing saves it
-    // unless the settings page saves its own choices.
-    game.service<engine::SettingsService>().values.quality = *quality;
+    // unless the settings page saves its own choices. Levels above 2 draw as 2 does.
+    game.service<engine::SettingsService>().values.quality =
+        static_cast<PlayerSettings::Quality>(std::min(*quality, 2));
     Device::SetQualityLevel(*quality, false);
   }
   if (window_given) {
     Device::SetFullScreen(window.fullscreen);
     Screen::SetFullScreen(window.fullscreen);
   }
+  if (size_given) Screen::SetWindowSize(window.width, window.height);
   engine::AddAudioSystem(game, /*use_device=*/true);
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);

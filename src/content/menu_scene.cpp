@@ -225,85 +225,8 @@ void SettingsPage(Transform* canvas) {
   GameObject* page = Page("Settingspage", canvas, &anim);
   auto* p = page->AddComponent<Settingspage>();
   p->Setanim = anim;
-  Transform* t = &page->transform();
-  Label("Title", t, {0, -40}, {800, 70}, "SETTINGS", 48, UI::kTop);
-  Back(p, t, "ShowMenunow");
-  // Two columns: what is set on the left, the key bindings on the right.
-  const double lx = -470, cx = -220;
-  auto row = [&](double y, const char* caption) {
-    Label("Caption", t, {lx, y}, {200, 50}, caption, 24, UI::kCenter, kLabel,
-          TextAnchor::MiddleLeft);
-  };
-  row(200, "SOUND");
-  // One button shows at a time: the one that changes the sound from what it is now.
-  Button* on = Click("Soundon", t, {cx, 200}, {250, 56}, "SOUND: OFF", kGrey, UI::kCenter,
-                     [p] { p->Soundonfunc(); });
-  Button* off = Click("Soundoff", t, {cx, 200}, {250, 56}, "SOUND: ON", kGreen, UI::kCenter,
-                      [p] { p->Soundofffunc(); });
-  p->Soundon = &on->gameObject();
-  p->Soundoff = &off->gameObject();
-  p->Firstfocus = off;
-
-  row(120, "VOLUME");
-  Click("Volumedown", t, {cx - 150, 120}, {50, 50}, "-", kGrey, UI::kCenter,
-        [p] { p->Volumedown(); });
-  Click("Volumeup", t, {cx + 150, 120}, {50, 50}, "+", kGrey, UI::kCenter, [p] { p->Volumeup(); });
-  GameObject* bar_o = CreateObject("Volumebar", t);
-  auto* bw = bar_o->AddComponent<Widget>();
-  bw->sizeDelta = {220, 22};
-  bw->SetAnchoredPosition({cx, 120});
-  bar_o->AddComponent<Image>()->color = kPanel;
-  auto* bar = bar_o->AddComponent<ScrollBar>();
-  bar->direction = ScrollDirection::LeftToRight;
-  bar->numberOfSteps = 11;
-  bar->SetSize(0.12);
-  Image* handle = UI::CreateImage("Handle", &bar_o->transform(), {0, 0}, {26, 22}, {}, kGold);
-  bar->handleRect = handle->gameObject().GetComponent<Widget>();
-  bar->onValueChanged.AddListener([p](double v) { p->Volumechanged(v); });
-  p->Volumebar = bar;
-  p->Volumetext =
-      Label("Volumetext", t, {cx, 82}, {110, 30}, "100 %", 18, UI::kCenter, Color::White());
-
-  struct Choice {
-    double y;
-    const char* caption;
-    const char* op;
-    Handle<Text> Settingspage::*text;
-  };
-  const Choice choices[] = {
-      {40, "WINDOW", "Windowmodeclicked", &Settingspage::Windowtext},
-      {-40, "GRAPHICS", "Qualityclicked", &Settingspage::Qualitytext},
-      {-120, "STEERING", "Steeringclicked", &Settingspage::Steeringtext},
-      {-200, "TOUCH", "Touchbuttonsclicked", &Settingspage::Touchbuttonstext},
-  };
-  for (const Choice& c : choices) {
-    row(c.y, c.caption);
-    Button* b = Click(c.op, t, {cx, c.y}, {250, 56}, "", kButton, UI::kCenter,
-                      [p, op = c.op] { p->CallOperation(op); });
-    p->*c.text = Label("Value", &b->transform(), {0, 0}, {240, 50}, "", 22, UI::kCenter);
-  }
-  // Under the choice it explains, in the gap before the next row.
-  Label("Qualitynote", t, {cx, -80}, {300, 22}, "graphics change at the next screen", 15,
-        UI::kCenter, kLabel);
-
-  Label("Bindings", t, {370, 225}, {500, 40}, "KEYS AND GAMEPAD", 26, UI::kCenter, kGold);
-  const std::vector<std::string>& actions = PlayerSettings::Actions();
-  for (std::size_t i = 0; i < actions.size(); ++i) {
-    const double y = 170 - static_cast<double>(i) * 62;
-    const int n = static_cast<int>(i);
-    Label("Action", t, {150, y}, {160, 50}, actions[i], 22, UI::kCenter, kLabel,
-          TextAnchor::MiddleLeft);
-    Button* key = Click("Remapkey", t, {350, y}, {200, 52}, "", kGrey, UI::kCenter,
-                        [p, n] { p->Remapkey(n); });
-    Button* pad = Click("Remappad", t, {540, y}, {150, 52}, "", kGrey, UI::kCenter,
-                        [p, n] { p->Remappad(n); });
-    p->Bindingrows.push_back({actions[i],
-                              Label("Key", &key->transform(), {0, 0}, {190, 48}, "", 20),
-                              Label("Pad", &pad->transform(), {0, 0}, {140, 48}, "", 20)});
-  }
-  Text* warning = Label("Warningtext", t, {370, -230}, {560, 40}, "", 20, UI::kCenter, kGold);
-  warning->gameObject().SetActive(false);
-  p->Warningtext = warning;
+  Back(p, &page->transform(), "ShowMenunow");
+  BuildSettingsPage(p, &page->transform());
 }
 
 void Loading(Menupage& menu, Transform* canvas) {

@@ -9,6 +9,7 @@ namespace ts {
 class Transform;
 class Upgradepage;
 class Menupage;
+class Settingspage;
 }  // namespace ts
 
 namespace ts::content {
@@ -19,6 +20,9 @@ void BuildLoaderScene();
 void BuildMenuScene();
 // The garage page and its 3D row of bikes (menu_garage.cpp).
 Upgradepage* BuildGarage(Transform* canvas, Menupage& menu);
+
+// The settings page's tabs and rows on `page` (menu_settings.cpp).
+void BuildSettingsPage(Settingspage* p, Transform* page);
 
 // The invented names the head-to-head opponent is drawn from.
 const std::vector<std::string>& OpponentNames();

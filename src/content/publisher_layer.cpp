@@ -72,6 +72,7 @@ void BuildRatePage(Transform* root, const CoordinatorDefaults& d) {
   Transform* p = &panel->transform();
   Label("Title", p, {0, 150}, {600, 60}, "Rate Us", 40, kGold, true);
   Text* desc = Label("Desc", p, {0, 80}, {600, 70}, d.RateDesc, 22);
+  desc->ellipsis = true;  // the remote configuration sets it
   auto* r = page->AddComponent<RatePage>();
   for (int i = 0; i < 5; ++i) {
     Button* star = UI::CreateButton("Star" + std::to_string(i + 1), p, {-200.0 + 100 * i, -10},
@@ -100,6 +101,7 @@ void BuildSharePage(Transform* root, const CoordinatorDefaults& d) {
   Transform* p = &panel->transform();
   Label("Title", p, {0, 130}, {560, 60}, "Share", 40, kGold, true);
   Text* desc = Label("Desc", p, {0, 30}, {560, 90}, d.ShareDesc, 22);
+  desc->ellipsis = true;  // the remote configuration sets it
   Button* share = UI::CreateButton("ShareBtn", p, {0, -110}, {240, 70}, "Share", kGreen);
   auto* s = page->AddComponent<SharePage>();
   Handle<SharePage> h(s);

@@ -184,6 +184,7 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
 
   o->SharePage = Dialog("SharePage", d, {700, 320}, "Share");
   o->ShareText = Label("Link", BoxOf(o->SharePage), {0, 20}, {640, 80}, "", 22);
+  o->ShareText->ellipsis = true;  // the link comes from the remote configuration
   Click("CopyBtn", BoxOf(o->SharePage), {-130, 40}, {220, 64}, "Copy link", kButton, UI::kBottom,
         [] { WebView::CallStatic("ShowToastMessage", {"Link copied"}); });
   Click("OpenBtn", BoxOf(o->SharePage), {130, 40}, {220, 64}, "Open", kGreen, UI::kBottom,

@@ -96,6 +96,7 @@ class Engine {
   RandomSource& random() { return random_; }
   InputState& input() { return input_; }
   DeviceState& device() { return device_; }
+  const DeviceState& device() const { return device_; }
 
   void AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
   template <class T>

@@ -74,6 +74,9 @@ void InputState::EndFrame() {
   pointer_up = false;
   finger_down = false;
   back = false;
+  accept_down = false;
+  away = false;
+  pad_button_down = {};
 }
 
 InputState& CurrentInput() {
@@ -116,6 +119,12 @@ bool GetPointerUp() {
 }
 bool BackPressed() {
   return In().back;
+}
+std::string_view GetPadButtonDown() {
+  return In().pad_button_down;
+}
+bool PlayerAway() {
+  return In().away;
 }
 bool TouchBegan() {
   return In().finger_down;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/input.h"
 
@@ -26,6 +27,12 @@ struct InputState {
   // The drawable size the pointer coordinates refer to (0 in a headless run).
   int window_width = 0, window_height = 0;
   bool back = false;
+  // A gamepad's A, which presses the focused button whatever the race's fire is bound to.
+  bool accept = false, accept_down = false;
+  // The gamepad button pressed this frame, by its name in input.json ("dpleft"), or "".
+  std::string_view pad_button_down;
+  // This frame the window lost the focus, or the gamepad last used was unplugged.
+  bool away = false;
 
   void Press(Key k);
   void Release(Key k);

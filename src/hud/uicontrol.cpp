@@ -431,6 +431,12 @@ void UIcontrol::ReadDesktopKeys() {
     else if (!Gamecontrol::Gamestopnow)
       Showpauseset();
   }
+  // A player who looked away (another window took the focus, the pad went) finds the race
+  // waiting for them.
+  if (Input::PlayerAway() && PlayerSettings::Get().autopause) {
+    GameObject* p = Pauseset.Get();
+    if (p && !p->activeSelf() && !Gamecontrol::Gamestopnow) Showpauseset();
+  }
   if (Input::GetKeyDown(Key::Return)) {
     if (GameObject* h = HelpObj.Get(); h && h->activeSelf()) HelpOkClik();
   }

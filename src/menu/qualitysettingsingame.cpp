@@ -11,8 +11,11 @@ int QualitySettingsInGame::Automaticlevel(int memory_mb) {
 }
 
 void QualitySettingsInGame::Start() {
-  const int fixed = PlayerSettings::Get().quality;
-  Device::SetQualityLevel(fixed >= 0 ? fixed : Automaticlevel(Device::systemMemorySize()), false);
+  const PlayerSettings::Quality q = PlayerSettings::Get().quality;
+  Device::SetQualityLevel(q == PlayerSettings::Quality::Automatic
+                              ? Automaticlevel(Device::systemMemorySize())
+                              : static_cast<int>(q),
+                          false);
 }
 
 }  // namespace ts

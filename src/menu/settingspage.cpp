@@ -6,10 +6,12 @@
 #include <string>
 
 #include "menu/menupage.h"
+#include "menu/qualitysettingsingame.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/playersettings.h"
+#include "platform/render.h"
 
 namespace ts {
 
@@ -27,11 +29,18 @@ Settingspage::Settingspage() {
   Bind("Windowmodeclicked", &Settingspage::Windowmodeclicked);
   Bind("Qualityclicked", &Settingspage::Qualityclicked);
   Bind("Steeringclicked", &Settingspage::Steeringclicked);
+  Bind("Windowsizeclicked", &Settingspage::Windowsizeclicked);
+  Bind("Displayclicked", &Settingspage::Displayclicked);
+  Bind("Scaleclicked", &Settingspage::Scaleclicked);
+  Bind("Autopauseclicked", &Settingspage::Autopauseclicked);
+  Bind("Resetbindingsclicked", &Settingspage::Resetbindingsclicked);
   Bind("Touchbuttonsclicked", &Settingspage::Touchbuttonsclicked);
 }
 
 void Settingspage::Awake() {
   Obj = this;
+  // The sound switch is remembered across starts.
+  IsMute = PlayerSettings::Get().mute;
   gameObject().SetActive(false);
 }
 
@@ -39,6 +48,22 @@ void Settingspage::Settingsup() {
   Openpage();
   CheckSoundStatus();
   waiting_ = -1;
+  Warn("");
+  Showtab(tab_);
+}
+
+void Settingspage::Showtab(int tab) {
+  if (tab < 0 || tab >= static_cast<int>(Tabpanels.size())) return;
+  tab_ = tab;
+  waiting_ = -1;
+  for (std::size_t i = 0; i < Tabpanels.size(); ++i)
+    if (GameObject* o = Tabpanels[i].Get()) o->SetActive(static_cast<int>(i) == tab);
+  for (std::size_t i = 0; i < Tabbuttons.size(); ++i)
+    if (Image* im = Tabbuttons[i].Get())
+      im->color = static_cast<int>(i) == tab ? Color(0.98f, 0.76f, 0.18f, 1)
+                                             : Color(0.36f, 0.38f, 0.44f, 1);
+  if (static_cast<std::size_t>(tab) < Tabfocus.size())
+    if (Selectable* s = Tabfocus[static_cast<std::size_t>(tab)].Get()) Firstfocus = s;
   Warn("");
   Refreshsettings();
 }
@@ -48,12 +73,25 @@ void Settingspage::Update() {
     Menupanel::Update();
     return;
   }
-  // While a row waits, a key press is its new key, not a page's; Escape gives up.
+  // While a row waits, a key or gamepad button press is its new binding, not a page's; Escape
+  // gives up.
   for (int k = 1; k < static_cast<int>(Key::Count); ++k)
     if (Input::GetKeyDown(static_cast<Key>(k))) {
       Keypressed(static_cast<Key>(k));
       return;
     }
+  if (const std::string_view pad = Input::GetPadButtonDown(); !pad.empty()) Padpressed(pad);
+}
+
+void Settingspage::Padpressed(std::string_view pad) {
+  const int row = waiting_;
+  waiting_ = -1;
+  if (row < 0 || row >= static_cast<int>(Bindingrows.size()) || pad == "back" || pad == "guide") {
+    Refreshsettings();
+    return;
+  }
+  Warn(PlayerSettings::BindPad(Bindingrows[static_cast<std::size_t>(row)].action, pad));
+  Refreshsettings();
 }
 
 void Settingspage::Keypressed(Key k) {
@@ -76,21 +114,45 @@ void Settingspage::Warn(const std::string& warning) {
 
 void Settingspage::Refreshsettings() {
   const PlayerSettings::Values& v = PlayerSettings::Get();
+  auto per_cent = [](double x) {
+    return std::to_string(static_cast<int>(std::lround(x * 100))) + " %";
+  };
+  for (const Volumerow& r : Volumes) {
+    if (!r.value) continue;
+    if (ScrollBar* bar = r.Bar.Get()) bar->SetValue(v.*r.value);
+    if (Text* t = r.Valuetext.Get()) t->text = per_cent(v.*r.value);
+  }
   if (ScrollBar* bar = Volumebar.Get()) bar->SetValue(v.volume);
-  if (Text* t = Volumetext.Get())
-    t->text = std::to_string(static_cast<int>(std::lround(v.volume * 100))) + " %";
+  if (Text* t = Volumetext.Get()) t->text = per_cent(v.volume);
   if (Text* t = Windowtext.Get()) t->text = v.fullscreen ? "FULL SCREEN" : "WINDOW";
-  if (Text* t = Qualitytext.Get())
-    t->text = v.quality < 0 ? std::string("AUTOMATIC") : "LEVEL " + std::to_string(v.quality);
+  if (Text* t = Sizetext.Get())
+    t->text = std::to_string(v.window_width) + " x " + std::to_string(v.window_height);
+  if (Text* t = Displaytext.Get())
+    t->text = "DISPLAY " + std::to_string(v.display + 1) + " OF " +
+              std::to_string(std::max(Screen::displayCount(), v.display + 1));
+  if (Text* t = Qualitytext.Get()) t->text = std::string(PlayerSettings::QualityName(v.quality));
+  if (Text* t = Scaletext.Get()) t->text = std::to_string(v.interface_scale) + " %";
   if (Text* t = Steeringtext.Get()) t->text = std::string(PlayerSettings::SteeringName(v.steering));
-  if (Text* t = Touchbuttonstext.Get()) t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
+  if (Text* t = Autopausetext.Get()) t->text = v.autopause ? "ON" : "OFF";
+  if (Text* t = Touchbuttonstext.Get())
+    t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
   for (std::size_t i = 0; i < Bindingrows.size(); ++i) {
     const Bindingrow& r = Bindingrows[i];
+    auto shown = [](std::string s) { return s.empty() ? std::string("NONE") : s; };
     if (Text* t = r.Keytext.Get())
       t->text = static_cast<int>(i) == waiting_ ? std::string("PRESS A KEY")
-                                                : PlayerSettings::KeyOf(r.action);
-    if (Text* t = r.Padtext.Get()) t->text = PlayerSettings::PadOf(r.action);
+                                                : shown(PlayerSettings::KeyOf(r.action));
+    if (Text* t = r.Padtext.Get())
+      t->text = static_cast<int>(i) == waiting_ ? std::string("OR A BUTTON")
+                                                : shown(PlayerSettings::PadOf(r.action));
   }
+}
+
+void Settingspage::Change(void (*edit)(PlayerSettings::Values&)) {
+  PlayerSettings::Values v = PlayerSettings::Get();
+  edit(v);
+  PlayerSettings::Set(v);
+  Refreshsettings();
 }
 
 void Settingspage::Volumechanged(double value) {
@@ -109,33 +171,83 @@ void Settingspage::Volumedown() {
   Volumechanged(std::max(0.0, std::round(PlayerSettings::Get().volume * 10 - 1) / 10));
 }
 
-void Settingspage::Windowmodeclicked() {
+void Settingspage::Groupvolumechanged(int row, double value) {
+  if (row < 0 || row >= static_cast<int>(Volumes.size()) || !Volumes[row].value) return;
   PlayerSettings::Values v = PlayerSettings::Get();
-  v.fullscreen = !v.fullscreen;
+  double& field = v.*Volumes[row].value;
+  if (std::abs(field - value) < 1e-9) return;
+  field = value;
   PlayerSettings::Set(v);
-  Device::SetWindowModeChosen(true);  // the player's choice wins over the first-start switch
   Refreshsettings();
+}
+
+void Settingspage::Groupvolumestep(int row, int tenths) {
+  if (row < 0 || row >= static_cast<int>(Volumes.size()) || !Volumes[row].value) return;
+  const double now = PlayerSettings::Get().*Volumes[row].value;
+  Groupvolumechanged(row, std::clamp(std::round(now * 10 + tenths) / 10, 0.0, 1.0));
+}
+
+void Settingspage::Windowmodeclicked() {
+  Change([](PlayerSettings::Values& v) { v.fullscreen = !v.fullscreen; });
+  Device::SetWindowModeChosen(true);  // the player's choice wins over the first-start switch
+}
+
+void Settingspage::Windowsizeclicked() {
+  Change([](PlayerSettings::Values& v) {
+    const auto& sizes = PlayerSettings::WindowSizes();
+    const std::pair<int, int> now{v.window_width, v.window_height};
+    auto it = std::find(sizes.begin(), sizes.end(), now);
+    it = it == sizes.end() || it + 1 == sizes.end() ? sizes.begin() : it + 1;
+    v.window_width = it->first;
+    v.window_height = it->second;
+  });
+}
+
+void Settingspage::Displayclicked() {
+  Change([](PlayerSettings::Values& v) {
+    v.display = v.display + 1 >= Screen::displayCount() ? 0 : v.display + 1;
+  });
 }
 
 void Settingspage::Qualityclicked() {
-  PlayerSettings::Values v = PlayerSettings::Get();
-  v.quality = v.quality >= 2 ? -1 : v.quality + 1;
-  PlayerSettings::Set(v);
-  Refreshsettings();
+  Change([](PlayerSettings::Values& v) {
+    using Q = PlayerSettings::Quality;
+    v.quality =
+        v.quality == Q::High ? Q::Automatic : static_cast<Q>(static_cast<int>(v.quality) + 1);
+  });
+  // Automatic is the game's rule by memory; a named level the player's settings apply.
+  if (PlayerSettings::Get().quality == PlayerSettings::Quality::Automatic)
+    Device::SetQualityLevel(QualitySettingsInGame::Automaticlevel(Device::systemMemorySize()),
+                            false);
+}
+
+void Settingspage::Scaleclicked() {
+  Change([](PlayerSettings::Values& v) {
+    const auto& scales = PlayerSettings::InterfaceScales();
+    auto it = std::upper_bound(scales.begin(), scales.end(), v.interface_scale);
+    v.interface_scale = it == scales.end() ? scales.front() : *it;
+  });
 }
 
 void Settingspage::Steeringclicked() {
-  PlayerSettings::Values v = PlayerSettings::Get();
-  v.steering = static_cast<PlayerSettings::Steering>((static_cast<int>(v.steering) + 1) % 3);
-  PlayerSettings::Set(v);
+  Change([](PlayerSettings::Values& v) {
+    v.steering = static_cast<PlayerSettings::Steering>((static_cast<int>(v.steering) + 1) % 3);
+  });
+}
+
+void Settingspage::Autopauseclicked() {
+  Change([](PlayerSettings::Values& v) { v.autopause = !v.autopause; });
+}
+
+void Settingspage::Resetbindingsclicked() {
+  waiting_ = -1;
+  PlayerSettings::ResetBindings();
+  Warn("");
   Refreshsettings();
 }
 
 void Settingspage::Touchbuttonsclicked() {
-  PlayerSettings::Values v = PlayerSettings::Get();
-  v.touch_buttons = !v.touch_buttons;
-  PlayerSettings::Set(v);
-  Refreshsettings();
+  Change([](PlayerSettings::Values& v) { v.touch_buttons = !v.touch_buttons; });
 }
 
 void Settingspage::Remapkey(int row) {
@@ -164,12 +276,21 @@ void Settingspage::Soundonfunc() {
   IsMute = false;
   CheckSoundStatus();
   AudioListener::SetVolume(1);
+  KeepMute();
 }
 
 void Settingspage::Soundofffunc() {
   IsMute = true;
   AudioListener::SetVolume(0);
   CheckSoundStatus();
+  KeepMute();
+}
+
+void Settingspage::KeepMute() {
+  PlayerSettings::Values v = PlayerSettings::Get();
+  if (v.mute == IsMute) return;
+  v.mute = IsMute;
+  PlayerSettings::Set(v);
 }
 
 void Settingspage::CheckSoundStatus() {

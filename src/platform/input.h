@@ -43,6 +43,12 @@ Vec3 acceleration();
 bool GetPointerUp();
 // The platform back key (Escape, a gamepad's back button) went down this frame.
 bool BackPressed();
+// The gamepad button pressed this frame by its name in input.json ("dpleft"), or "": a settings
+// page binds the next button pressed.
+std::string_view GetPadButtonDown();
+// The player looked away this frame: the window lost the focus, or the gamepad last used was
+// unplugged (a race pauses on it when the player's settings say so).
+bool PlayerAway();
 // A finger touched the screen this frame (a mouse button never counts).
 bool TouchBegan();
 // A key, or a gamepad button that reaches the game (bound to a key, Jump or back), went down

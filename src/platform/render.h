@@ -155,6 +155,13 @@ int height();
 bool fullScreen();
 // Takes effect at the next frame of a window run; remembered in headless runs.
 void SetFullScreen(bool on);
+// The window's size in screen points out of full screen, and the display (0 the first) it
+// sits on; like SetFullScreen they take effect at the next frame. A size larger than the
+// display's usable area is shrunk to fit, keeping its shape.
+void SetWindowSize(int width, int height);
+void SetDisplay(int index);
+// Displays connected now (1 in headless runs).
+int displayCount();
 
 }  // namespace Screen
 

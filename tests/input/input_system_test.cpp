@@ -22,12 +22,13 @@ class Probe : public Component {
     bool q_held, q_down, q_up, jump, jump_down, back, pointer_up;
     double horizontal, vertical;
     Vec3 accel;
+    bool away;
   };
   void Update() override {
     frames.push_back({Input::GetKey(Key::Q), Input::GetKeyDown(Key::Q), Input::GetKeyUp(Key::Q),
                       Input::GetButton("Jump"), Input::GetButtonDown("Jump"), Input::BackPressed(),
                       Input::GetPointerUp(), Input::GetAxis("Horizontal"),
-                      Input::GetAxis("Vertical"), Input::acceleration()});
+                      Input::GetAxis("Vertical"), Input::acceleration(), Input::PlayerAway()});
   }
   const Frame& last() const { return frames.back(); }
   std::vector<Frame> frames;
@@ -314,10 +315,81 @@ TEST_F(Remapped, AnAliasPressesTheGameKey) {
   EXPECT_TRUE(Step().q_up);
   Send(PadButtonEvent(2, SDL_CONTROLLER_BUTTON_X, true));
   EXPECT_TRUE(Step().q_held);
-  // The shoulder button now presses nothing (the remap replaced the list).
   Send(PadButtonEvent(2, SDL_CONTROLLER_BUTTON_X, false));
-  Send(PadButtonEvent(2, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true));
   EXPECT_FALSE(Step().q_held);
+}
+
+// A race action moved to other keys and buttons: they press its game key, and the old key
+// presses nothing of its own any more.
+class ReboundAction : public InputTest {
+ protected:
+  static InputBindings Bindings() {
+    InputBindings b = InputBindings::Defaults();
+    std::string error;
+    EXPECT_TRUE(ParseBindings(R"({"actions": {
+      "Drift left": {"keys": ["J"], "gamepad": ["y"]},
+      "Steer right": {"keys": ["L"], "gamepad": []}
+    }})",
+                              b, error))
+        << error;
+    return b;
+  }
+  ReboundAction() : InputTest(Bindings()) {}
+};
+
+TEST_F(ReboundAction, ItsNewKeyAndButtonPressTheGameKeyAndTheOldKeyIsFree) {
+  Send(KeyEvent(SDLK_j, true));
+  EXPECT_TRUE(Step().q_down);
+  Send(KeyEvent(SDLK_j, false));
+  EXPECT_TRUE(Step().q_up);
+  Send(KeyEvent(SDLK_q, true));
+  EXPECT_FALSE(Step().q_held);
+  Send(KeyEvent(SDLK_q, false));
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_Y, true));
+  EXPECT_TRUE(Step().q_held);
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_Y, false));
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true));
+  EXPECT_FALSE(Step().q_held);
+  // Steering: L holds D and leans the device; D itself does neither.
+  Send(KeyEvent(SDLK_d, true));
+  Step(3);
+  EXPECT_FALSE(Input::GetKey(Key::D));
+  EXPECT_EQ(probe_->last().accel.x, 0);
+  Send(KeyEvent(SDLK_d, false));
+  Send(KeyEvent(SDLK_l, true));
+  Step(3);
+  EXPECT_TRUE(Input::GetKey(Key::D));
+  EXPECT_GT(probe_->last().accel.x, 0);
+}
+
+TEST_F(InputTest, TheDPadSteersAndAnyPadsAPressesTheFocusedButton) {
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+  Step(3);
+  EXPECT_TRUE(Input::GetKey(Key::A));
+  EXPECT_LT(probe_->last().accel.x, 0);
+  Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_A, true));
+  Step();
+  EXPECT_TRUE(ctx_.engine().input().accept);
+}
+
+TEST_F(InputTest, LosingTheFocusOrUnpluggingThePadInUseIsAway) {
+  auto away = [&] { return Step().away; };
+  EXPECT_FALSE(away());
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Send(e);
+  EXPECT_TRUE(away());
+  EXPECT_FALSE(away()) << "one frame";
+  // Two pads; the one last pressed is the one in use.
+  Send(PadButtonEvent(1, SDL_CONTROLLER_BUTTON_B, true));
+  Send(PadButtonEvent(1, SDL_CONTROLLER_BUTTON_B, false));
+  Send(PadButtonEvent(2, SDL_CONTROLLER_BUTTON_B, true));
+  Send(PadButtonEvent(2, SDL_CONTROLLER_BUTTON_B, false));
+  Send(PadRemoved(1));
+  EXPECT_FALSE(away());
+  Send(PadRemoved(2));
+  EXPECT_TRUE(away());
 }
 
 TEST_F(Remapped, JumpMovesToItsNewKeys) {

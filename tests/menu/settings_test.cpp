@@ -42,6 +42,9 @@ TEST_F(Settings, ADamagedFileGivesTheDefaultsOneWarningNamingItAndIsKeptAside) {
       {"not json", "{\"volume\": 0.4,"},
       {"out of range", "{\"volume\": 7}"},
       {"unknown field", "{\"volume\": 0.4, \"colour\": \"red\"}"},
+      {"no such quality", "{\"quality\": \"ultra\"}"},
+      {"scale out of range", "{\"interface_scale\": 300}"},
+      {"window not a size", "{\"window\": [1280]}"},
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
@@ -123,24 +126,97 @@ TEST_F(Settings, ADirectoryOrPipeInPlaceOfEitherFileIsLeftAloneAndTheDefaultsSer
   }
 }
 
-TEST_F(Settings, ChoicesAreSavedBesideTheBindingsAndNeverInTheStore) {
+// Every field survives a save and a fresh run's read, each changed alone from the defaults.
+TEST_F(Settings, EveryChoiceSurvivesASaveAndAFreshStart) {
+  using V = PlayerSettings::Values;
+  using Q = PlayerSettings::Quality;
+  const std::pair<const char*, void (*)(V&)> cases[] = {
+      {"volume", [](V& v) { v.volume = 0.3; }},
+      {"music", [](V& v) { v.music = 0.2; }},
+      {"effects", [](V& v) { v.effects = 0.7; }},
+      {"interface", [](V& v) { v.interface = 0; }},
+      {"mute", [](V& v) { v.mute = true; }},
+      {"fullscreen", [](V& v) { v.fullscreen = true; }},
+      {"window", [](V& v) { v.window_width = 1000, v.window_height = 1000; }},
+      {"display", [](V& v) { v.display = 1; }},
+      {"quality low", [](V& v) { v.quality = Q::Low; }},
+      {"quality medium", [](V& v) { v.quality = Q::Medium; }},
+      {"quality high", [](V& v) { v.quality = Q::High; }},
+      {"interface scale", [](V& v) { v.interface_scale = 150; }},
+      {"steering", [](V& v) { v.steering = PlayerSettings::Steering::Mouse; }},
+      {"autopause", [](V& v) { v.autopause = false; }},
+      {"touch buttons", [](V& v) { v.touch_buttons = true; }},
+      {"all at once",
+       [](V& v) {
+         v.volume = 0.5, v.music = 0.4, v.effects = 0.6, v.interface = 0.1, v.mute = true;
+         v.window_width = 1600, v.window_height = 900, v.quality = Q::Medium;
+         v.interface_scale = 75, v.autopause = false;
+       }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_.path());
+    Use();
+    V v;
+    change(v);
+    ASSERT_NE(v, V{}) << "the case changes nothing";
+    PlayerSettings::Set(v);
+    V read;
+    ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), read));
+    EXPECT_EQ(read, v);
+    EXPECT_TRUE(ctx_.engine().store().Entries().empty()) << "settings never go in the store";
+    // A fresh run reads them back.
+    PlayerSettings::Set({});
+    std::ofstream(settings_) << engine::SettingsToJson(v);
+    Use();
+    EXPECT_EQ(PlayerSettings::Get(), v);
+  }
+}
+
+TEST_F(Settings, AFileFromBeforeTheNamedQualitiesStillReads) {
+  const std::pair<int, PlayerSettings::Quality> cases[] = {{0, PlayerSettings::Quality::Low},
+                                                           {1, PlayerSettings::Quality::Medium},
+                                                           {2, PlayerSettings::Quality::High},
+                                                           {5, PlayerSettings::Quality::High}};
+  for (const auto& [level, quality] : cases) {
+    SCOPED_TRACE(level);
+    std::ofstream(settings_) << "{\"volume\": 0.8, \"quality\": " << level << "}";
+    PlayerSettings::Values read;
+    ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), read));
+    EXPECT_EQ(read.quality, quality);
+    EXPECT_NEAR(read.volume, 0.8, 1e-9);
+  }
+}
+
+TEST_F(Settings, EachGroupsVolumeIsAGainUnderTheMasterAndMuteIsKept) {
   Use();
-  PlayerSettings::Values v;
-  v.volume = 0.3;
-  v.fullscreen = true;
-  v.quality = 1;
-  v.steering = PlayerSettings::Steering::Mouse;
-  v.touch_buttons = true;
-  PlayerSettings::Set(v);
-  PlayerSettings::Values read;
-  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), read));
-  EXPECT_EQ(read, v);
-  EXPECT_TRUE(ctx_.engine().store().Entries().empty());
-  // A fresh run reads them back.
-  PlayerSettings::Set({});
-  std::ofstream(settings_) << engine::SettingsToJson(v);
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage& page = *Settingspage::Obj.Get();
+  ASSERT_EQ(page.Volumes.size(), 4u);
+  page.Groupvolumestep(1, -3);      // music
+  page.Groupvolumechanged(3, 0.3);  // interface
+  const auto& gain = ctx_.engine().device().bus_gain;
+  EXPECT_NEAR(gain[static_cast<int>(AudioBus::Music)], 0.7, 1e-9);
+  EXPECT_NEAR(gain[static_cast<int>(AudioBus::Interface)], 0.3, 1e-9);
+  EXPECT_NEAR(gain[static_cast<int>(AudioBus::Effects)], 1, 1e-9);
+  EXPECT_EQ(page.Volumes[1].Valuetext->text, "70 %");
+  page.Soundofffunc();
+  PlayerSettings::Values saved;
+  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), saved));
+  EXPECT_TRUE(saved.mute);
+  EXPECT_NEAR(saved.music, 0.7, 1e-9);
+  // The next start comes up muted, its switch showing so.
+  AudioListener::SetVolume(1);
+  Settingspage::IsMute = false;
   Use();
-  EXPECT_EQ(PlayerSettings::Get(), v);
+  EXPECT_EQ(AudioListener::volume(), 0);
+  Load();
+  EXPECT_TRUE(Settingspage::IsMute);
+  Settingspage::Obj->Soundonfunc();
+  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), saved));
+  EXPECT_FALSE(saved.mute);
 }
 
 TEST_F(Settings, TheVolumeIsAGainUnderTheSoundSwitch) {
@@ -179,13 +255,28 @@ TEST_F(Settings, TwoThousandAndFortyEightMegabytesGetLevelZeroAndOneMoreGetsTwo)
   Load();
   Menupage::Obj->ShowSettingsnow();
   Seconds(0.6);
+  // Named levels apply at once (the renderer reads the level every frame), and stand.
   Settingspage::Obj->Qualityclicked();
-  EXPECT_EQ(PlayerSettings::Get().quality, 0);
+  EXPECT_EQ(PlayerSettings::Get().quality, PlayerSettings::Quality::Low);
+  EXPECT_EQ(Settingspage::Obj->Qualitytext->text, "LOW");
+  EXPECT_EQ(Device::qualityLevel(), 0);
   Settingspage::Obj->Qualityclicked();
-  EXPECT_EQ(Settingspage::Obj->Qualitytext->text, "LEVEL 1");
-  EXPECT_EQ(Device::qualityLevel(), 2) << "not applied at once";
+  EXPECT_EQ(Settingspage::Obj->Qualitytext->text, "MEDIUM");
+  EXPECT_EQ(Device::qualityLevel(), 1);
   Load();
   EXPECT_EQ(Device::qualityLevel(), 1);
+  Settingspage::Obj->Qualityclicked();
+  EXPECT_EQ(Settingspage::Obj->Qualitytext->text, "HIGH");
+  EXPECT_EQ(Device::qualityLevel(), 2);
+  // Automatic goes back to the memory's rule at once (8192 MB from the table above).
+  Settingspage::Obj->Qualityclicked();
+  EXPECT_EQ(Settingspage::Obj->Qualitytext->text, "AUTOMATIC");
+  ctx_.engine().device().memory_mb = 1024;
+  Settingspage::Obj->Qualityclicked();
+  Settingspage::Obj->Qualityclicked();
+  Settingspage::Obj->Qualityclicked();
+  Settingspage::Obj->Qualityclicked();
+  EXPECT_EQ(Device::qualityLevel(), 0);
 }
 
 TEST_F(Settings, AKeyBoundTwiceWarnsNamingTheOtherActionAndIsKeptInTheBindingsFile) {
@@ -204,24 +295,36 @@ TEST_F(Settings, AKeyBoundTwiceWarnsNamingTheOtherActionAndIsKeptInTheBindingsFi
   EXPECT_EQ(page.Bindingrows[0].Keytext->text, "PRESS A KEY");
   page.Keypressed(brake_key);
   EXPECT_EQ(page.waitingrow(), -1);
-  EXPECT_EQ(PlayerSettings::KeyOf("Lean left"), brake);
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), brake);
   EXPECT_TRUE(page.Warningtext->gameObject().activeSelf());
   EXPECT_EQ(page.Warningtext->text, brake + " is also Brake");
   const engine::InputBindings saved = engine::LoadBindings(bindings_.string());
-  EXPECT_EQ(saved.tilt.left, std::vector<Key>{brake_key});
+  EXPECT_EQ(saved.Action("Steer left")->keys, std::vector<Key>{brake_key});
   // A key no other action has: no warning. Escape gives up without binding.
   page.Remapkey(0);
   page.Keypressed(Key::J);
-  EXPECT_EQ(PlayerSettings::KeyOf("Lean left"), "J");
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "J");
   EXPECT_FALSE(page.Warningtext->gameObject().activeSelf());
   page.Remapkey(0);
   page.Keypressed(Key::Escape);
-  EXPECT_EQ(PlayerSettings::KeyOf("Lean left"), "J");
-  // Gamepad buttons step on.
-  const std::string pad = PlayerSettings::PadOf("Jump");
-  page.Remappad(4);
-  EXPECT_EQ(PlayerSettings::PadOf("Jump"), PlayerSettings::NextPad(pad));
-  EXPECT_NE(PlayerSettings::PadOf("Jump"), pad);
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "J");
+  // Gamepad buttons step on, named as a player reads them.
+  ASSERT_EQ(page.Bindingrows[5].action, "Fire");
+  EXPECT_EQ(PlayerSettings::PadOf("Fire"), "A");
+  EXPECT_EQ(PlayerSettings::PadOf("Steer left"), "D-pad left");
+  page.Remappad(5);
+  EXPECT_EQ(PlayerSettings::PadOf("Fire"), "B");
+  EXPECT_EQ(page.Warningtext->text, "B is also Brake");
+  // A waiting row takes a gamepad button too.
+  page.Remapkey(5);
+  page.Padpressed("rightshoulder");
+  EXPECT_EQ(PlayerSettings::PadOf("Fire"), "Right shoulder");
+  EXPECT_EQ(page.Warningtext->text, "Right shoulder is also Drift right");
+  // Reset puts every action back.
+  page.Resetbindingsclicked();
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "A");
+  EXPECT_EQ(PlayerSettings::PadOf("Fire"), "A");
+  EXPECT_EQ(engine::LoadBindings(bindings_.string()), engine::InputBindings::Defaults());
 }
 
 TEST_F(Settings, TheSteeringChoiceMovesTheTiltsSource) {
@@ -270,6 +373,7 @@ TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
   Seconds(1.5);
   ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
   const PlayerSettings::Values before = PlayerSettings::Get();
+  Click("Displaytabbutton");
   Click("Windowmodeclicked");
   Click("Qualityclicked");
   EXPECT_EQ(PlayerSettings::Get().fullscreen, !before.fullscreen);
@@ -277,6 +381,55 @@ TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
   PlayerSettings::Values saved;
   ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), saved));
   EXPECT_EQ(saved, PlayerSettings::Get());
+}
+
+// The whole rebinding flow as a player meets it: the controls tab clicked, an action's key
+// cell clicked, a key pressed; then the same with the keyboard alone (Tab to the cell, Return,
+// the key), and Escape giving up.
+TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
+  Use();
+  Load();
+  Seconds(0.5);
+  Click("ShowSettingsnow");
+  Seconds(1.5);
+  Settingspage& page = *Settingspage::Obj.Get();
+  Click("Controlstabbutton");
+  EXPECT_EQ(page.shownTab(), Settingspage::Controlstab);
+  engine::InputState& in = ctx_.engine().input();
+  // The first Remapkey showing is the first action's.
+  ASSERT_EQ(page.Bindingrows[0].action, "Steer left");
+  Click("Remapkey");
+  EXPECT_EQ(page.waitingrow(), 0);
+  EXPECT_EQ(page.Bindingrows[0].Keytext->text, "PRESS A KEY");
+  in.Press(Key::J);
+  Step();
+  in.Release(Key::J);
+  Step();
+  EXPECT_EQ(page.waitingrow(), -1);
+  EXPECT_EQ(page.Bindingrows[0].Keytext->text, "J");
+  EXPECT_EQ(engine::LoadBindings(bindings_.string()).Action("Steer left")->keys,
+            std::vector<Key>{Key::J});
+  // A key another action has: bound, with the warning on the page.
+  Click("Remapkey");
+  in.Press(Key::Q);
+  Step();
+  in.Release(Key::Q);
+  Step();
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "Q");
+  EXPECT_EQ(page.Warningtext->text, "Q is also Drift left");
+  EXPECT_TRUE(page.Warningtext->gameObject().activeInHierarchy());
+  // Escape gives up and leaves the page open.
+  Click("Remapkey");
+  in.Press(Key::Escape);
+  Step();
+  in.Release(Key::Escape);
+  Seconds(1);
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "Q");
+  EXPECT_TRUE(Shown(Settingspage::Obj.Get()));
+  // The reset button, clicked, puts the default back.
+  Click("Resetbindingsclicked");
+  EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "A");
+  EXPECT_FALSE(page.Warningtext->gameObject().activeInHierarchy());
 }
 
 }  // namespace

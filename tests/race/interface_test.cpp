@@ -306,6 +306,26 @@ TEST_F(Interface, DesktopKeysDriveTheSameHandlers) {
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
 }
 
+TEST_F(Interface, LookingAwayPausesTheRaceUnlessTheSettingIsOff) {
+  Ride();
+  ctx_.engine().input().away = true;  // the window lost the focus, or the pad in use went
+  Step(1);
+  EXPECT_TRUE(Shown(ui().Pauseset));
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
+  // Looking away again leaves the pause as it is.
+  ctx_.engine().input().away = true;
+  Step(1);
+  EXPECT_TRUE(Shown(ui().Pauseset));
+  ui().Hidepauseset();
+  PlayerSettings::Values v = PlayerSettings::Get();
+  v.autopause = false;
+  PlayerSettings::Set(v);
+  ctx_.engine().input().away = true;
+  Step(1);
+  EXPECT_FALSE(Shown(ui().Pauseset));
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+}
+
 }  // namespace
 }  // namespace ts::testing
 

@@ -93,7 +93,10 @@ void AudioSystem::EndFrame(double /*alpha*/) {
     settings.doppler_level = src->dopplerLevel();
     const AudioBus bus = src->bus();
     const bool paused = src->isPaused() || (race_paused && bus == AudioBus::Effects);
-    const double bus_gain = race_paused && bus == AudioBus::Music ? kPauseMusicGain : 1.0;
+    // The player's volume for the bus (music, effects, interface), and the pause's ducking.
+    const double bus_gain =
+        (engine ? engine->device().bus_gain[std::clamp(static_cast<int>(bus), 0, 2)] : 1.0) *
+        (race_paused && bus == AudioBus::Music ? kPauseMusicGain : 1.0);
     // Gains are linear in the volume: one mix of the source serves every voice it sounds.
     settings.volume = src->mute() ? 0.0 : src->volume() * master * bus_gain;
     const VoiceMix mix = ComputeMix(settings, ear_ptr, pos, motion.velocity);

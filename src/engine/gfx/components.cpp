@@ -191,6 +191,22 @@ void SetFullScreen(bool on) {
   g.fullscreen = on;
   g.fullscreen_changed = true;
 }
+void SetWindowSize(int width, int height) {
+  GfxScene& g = GfxScene::Get();
+  if (g.window_width == width && g.window_height == height) return;
+  g.window_width = width;
+  g.window_height = height;
+  g.window_changed = true;
+}
+void SetDisplay(int index) {
+  GfxScene& g = GfxScene::Get();
+  if (g.display == index) return;
+  g.display = index;
+  g.window_changed = true;
+}
+int displayCount() {
+  return GfxScene::Get().display_count;
+}
 
 }  // namespace Screen
 

@@ -47,6 +47,9 @@ class GfxScene : public Service {
   int screen_width = 1280, screen_height = 720;
   bool fullscreen = false;
   bool fullscreen_changed = false;  // by game code since the renderer last looked
+  int window_width = 1280, window_height = 720, display = 0;  // out of full screen
+  bool window_changed = false;  // by game code since the renderer last looked
+  int display_count = 1;        // the renderer keeps it current
 
   ParticleRayQuery particle_rays;
   std::uint64_t next_particle_seed = 0x5eed;

@@ -210,6 +210,10 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
   GfxScene& scene = engine.service<GfxScene>();
   scene.fullscreen = options.fullscreen;
   scene.fullscreen_changed = false;
+  scene.window_width = options.width;
+  scene.window_height = options.height;
+  scene.display = 0;
+  scene.window_changed = false;
   int shown_w = 0, shown_h = 0;
   SDL_GetWindowSize(sys->impl_->window, &shown_w, &shown_h);
   Log::Info("window {}x{}{} (drawable {}x{}) on '{}', {}", shown_w, shown_h,
@@ -304,12 +308,37 @@ void RenderSystem::SetFullScreen(bool on) {
   RefreshSize();
 }
 
+void RenderSystem::PlaceWindow() {
+  Impl& m = *impl_;
+  GfxScene& scene = m.engine.service<GfxScene>();
+  scene.window_changed = false;
+  // SDL's offscreen driver keeps the size it was asked for: pictures and tests stay as given.
+  if (!m.on_screen) return;
+  const int count = std::max(1, SDL_GetNumVideoDisplays());
+  const int display = std::clamp(scene.display, 0, count - 1);
+  int w = std::max(1, scene.window_width), h = std::max(1, scene.window_height);
+  FitToScreen(display, false, w, h);
+  m.windowed_w = w;
+  m.windowed_h = h;
+  const bool full = fullScreen();
+  // A full-screen window moves to another display by leaving full screen there and coming back.
+  if (full && SDL_GetWindowDisplayIndex(m.window) == display) return;
+  if (full) SDL_SetWindowFullscreen(m.window, 0);
+  SDL_SetWindowSize(m.window, w, h);
+  SDL_SetWindowPosition(m.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  if (full) SetFullScreen(true);
+  RefreshSize();
+}
+
 void RenderSystem::ToggleFullScreen() {
   SetFullScreen(!impl_->engine.service<GfxScene>().fullscreen);
 }
 
 void RenderSystem::BeginFrame() {
   GfxScene& scene = impl_->engine.service<GfxScene>();
+  scene.display_count = std::max(1, SDL_GetNumVideoDisplays());
+  if (scene.window_changed) PlaceWindow();
   if (scene.fullscreen_changed) SetFullScreen(scene.fullscreen);
   RefreshSize();
 }

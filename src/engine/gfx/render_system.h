@@ -55,6 +55,8 @@ class RenderSystem : public System {
   int drawableWidth() const;
   int drawableHeight() const;
   void SetFullScreen(bool on);
+  // Gives the window the size and display game code asked for (Screen::SetWindowSize).
+  void PlaceWindow();
   void ToggleFullScreen();
   bool fullScreen() const;
   // Picks up a new drawable size after a resize.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/input/input_bindings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -33,6 +34,24 @@ constexpr std::string_view kButtonNames[] = {"a",
                                              "dpleft",
                                              "dpright"};
 static_assert(std::size(kButtonNames) == static_cast<std::size_t>(PadButton::Count));
+
+// What a player reads on the settings page.
+constexpr std::string_view kButtonLabels[] = {"A",
+                                              "B",
+                                              "X",
+                                              "Y",
+                                              "Back",
+                                              "Guide",
+                                              "Start",
+                                              "Left stick",
+                                              "Right stick",
+                                              "Left shoulder",
+                                              "Right shoulder",
+                                              "D-pad up",
+                                              "D-pad down",
+                                              "D-pad left",
+                                              "D-pad right"};
+static_assert(std::size(kButtonLabels) == static_cast<std::size_t>(PadButton::Count));
 
 constexpr std::string_view kAxisNames[] = {"leftx",  "lefty",       "rightx",
                                            "righty", "lefttrigger", "righttrigger"};
@@ -81,7 +100,7 @@ class Reader {
     if (!j.is_array()) return Fail(where, "must be a list of key names");
     out.clear();
     for (std::size_t i = 0; i < j.size(); ++i) {
-      Key k;
+      Key k{};
       if (!KeyName(j[i], where, k)) return false;
       out.push_back(k);
     }
@@ -101,7 +120,7 @@ class Reader {
     if (!j.is_array()) return Fail(where, "must be a list of gamepad buttons");
     out.clear();
     for (std::size_t i = 0; i < j.size(); ++i) {
-      PadButton b;
+      PadButton b{};
       if (!ButtonName(j[i], where, b)) return false;
       out.push_back(b);
     }
@@ -173,15 +192,18 @@ class Reader {
     return true;
   }
 
-  bool Tilt(const Json& j, const std::string& where, TiltBinding& t) {
+  // "left" and "right" are the steer actions' keys, as files from before the actions hold them.
+  bool Tilt(const Json& j, const std::string& where, TiltBinding& t, InputBindings& b) {
     if (!Object(j, where, {"source", "left", "right", "range", "speed"})) return false;
     if (j.contains("source")) {
       const Json& s = j["source"];
       if (!s.is_string() || !ParseTiltSource(s.get<std::string>(), t.source))
         return Fail(where + ".source", "must be none, keys, stick or mouse, not " + s.dump());
     }
-    if (j.contains("left") && !Keys(j["left"], where + ".left", t.left)) return false;
-    if (j.contains("right") && !Keys(j["right"], where + ".right", t.right)) return false;
+    if (j.contains("left") && !Keys(j["left"], where + ".left", b.actions["Steer left"].keys))
+      return false;
+    if (j.contains("right") && !Keys(j["right"], where + ".right", b.actions["Steer right"].keys))
+      return false;
     if (j.contains("range") && !Number(j["range"], where + ".range", 0.01, 1, t.range))
       return false;
     if (j.contains("speed") && !Number(j["speed"], where + ".speed", 0.01, 1000, t.speed))
@@ -239,6 +261,40 @@ std::string_view PadButtonName(PadButton b) {
   const auto i = static_cast<std::size_t>(b);
   return i < std::size(kButtonNames) ? kButtonNames[i] : "?";
 }
+std::string_view PadButtonLabel(PadButton b) {
+  const auto i = static_cast<std::size_t>(b);
+  return i < std::size(kButtonLabels) ? kButtonLabels[i] : "?";
+}
+
+const std::vector<RaceAction>& RaceActions() {
+  static const std::vector<RaceAction> actions = {
+      {"Steer left", Key::A},
+      {"Steer right", Key::D},
+      {"Gas", Key::W},
+      {"Brake", Key::S},
+      {"Boost", Key::LeftShift},
+      {kFireAction, Key::Space},
+      {"Weapon next", Key::RightArrow},
+      {"Weapon previous", Key::LeftArrow},
+      {"Camera", Key::C},
+      {"Rider view", Key::V},
+      {"Drift left", Key::Q},
+      {"Drift right", Key::E},
+      {"Magnet", Key::F},
+      {"Pause", Key::P},
+  };
+  return actions;
+}
+
+ButtonBinding* InputBindings::Action(std::string_view name) {
+  if (name == kFireAction) return &jump;
+  auto it = actions.find(name);
+  return it == actions.end() ? nullptr : &it->second;
+}
+
+const ButtonBinding* InputBindings::Action(std::string_view name) const {
+  return const_cast<InputBindings*>(this)->Action(name);
+}
 bool ParsePadAxis(std::string_view name, PadAxis& out) {
   return ParseName(kAxisNames, name, out);
 }
@@ -268,17 +324,30 @@ InputBindings InputBindings::Defaults() {
   b.vertical.invert = true;  // a stick pushed up reads negative
   b.jump = {{Key::Space}, {PadButton::A}};
   b.back = {{Key::Escape}, {PadButton::Back}};
-  // The race's desktop keys on a gamepad: B brakes, X boosts, Y switches the camera, Start
-  // pauses (A is Jump, which the race reads as fire through Space).
-  b.pad_keys = {{PadButton::LeftShoulder, Key::Q},
-                {PadButton::RightShoulder, Key::E},
-                {PadButton::B, Key::S},
-                {PadButton::X, Key::LeftShift},
-                {PadButton::Y, Key::C},
-                {PadButton::Start, Key::P}};
-  // The arrow keys also change weapons, so the lean keys default to A and D.
-  b.tilt.left = {Key::A};
-  b.tilt.right = {Key::D};
+  // Each race action starts on its own desktop key; on a gamepad B brakes, X boosts, Y switches
+  // the camera, the shoulders drift, Start pauses, A fires (as Jump) and the D-pad steers.
+  using P = PadButton;
+  const std::pair<const char*, std::vector<PadButton>> pads[] = {
+      {"Steer left", {P::DPadLeft}},
+      {"Steer right", {P::DPadRight}},
+      {"Gas", {P::DPadUp}},
+      {"Brake", {P::B}},
+      {"Boost", {P::X}},
+      {"Weapon next", {P::RightStick}},
+      {"Weapon previous", {P::LeftStick}},
+      {"Camera", {P::Y}},
+      {"Rider view", {}},
+      {"Drift left", {P::LeftShoulder}},
+      {"Drift right", {P::RightShoulder}},
+      {"Magnet", {P::DPadDown}},
+      {"Pause", {P::Start}},
+  };
+  for (const auto& [name, buttons] : pads) {
+    const auto a =
+        std::find_if(RaceActions().begin(), RaceActions().end(),
+                     [&](const RaceAction& r) { return std::string_view(r.name) == name; });
+    b.actions[name] = {{a->game}, buttons};
+  }
   return b;
 }
 
@@ -294,7 +363,8 @@ bool ParseBindings(std::string_view json_text, InputBindings& out, std::string& 
     error = r.error;
     return false;
   };
-  if (!r.Object(doc, "input settings", {"axes", "buttons", "key_aliases", "gamepad_keys", "tilt"}))
+  if (!r.Object(doc, "input settings",
+                {"axes", "buttons", "actions", "key_aliases", "gamepad_keys", "tilt"}))
     return fail();
   if (doc.contains("axes")) {
     const Json& axes = doc["axes"];
@@ -320,7 +390,7 @@ bool ParseBindings(std::string_view json_text, InputBindings& out, std::string& 
     }
     b.key_aliases.clear();
     for (auto it = m.begin(); it != m.end(); ++it) {
-      Key from, to;
+      Key from{}, to{};
       if (!r.KeyName(Json(it.key()), "key_aliases", from) ||
           !r.KeyName(it.value(), "key_aliases." + it.key(), to))
         return fail();
@@ -335,21 +405,41 @@ bool ParseBindings(std::string_view json_text, InputBindings& out, std::string& 
     }
     b.pad_keys.clear();
     for (auto it = m.begin(); it != m.end(); ++it) {
-      PadButton from;
-      Key to;
+      PadButton from{};
+      Key to{};
       if (!r.ButtonName(Json(it.key()), "gamepad_keys", from) ||
           !r.KeyName(it.value(), "gamepad_keys." + it.key(), to))
         return fail();
       b.pad_keys[from] = to;
     }
   }
-  if (doc.contains("tilt") && !r.Tilt(doc["tilt"], "tilt", b.tilt)) return fail();
+  if (doc.contains("tilt") && !r.Tilt(doc["tilt"], "tilt", b.tilt, b)) return fail();
+  if (doc.contains("actions")) {
+    const Json& m = doc["actions"];
+    if (!m.is_object()) {
+      r.Fail("actions", "must map race actions to their keys and gamepad buttons");
+      return fail();
+    }
+    for (auto it = m.begin(); it != m.end(); ++it) {
+      const auto& all = RaceActions();
+      const bool known = it.key() != kFireAction &&
+                         std::any_of(all.begin(), all.end(),
+                                     [&](const RaceAction& a) { return it.key() == a.name; });
+      if (!known) {
+        r.Fail("actions", "no race action named '" + it.key() + "' (Fire is buttons.Jump)");
+        return fail();
+      }
+      if (!r.Button(it.value(), "actions." + it.key(), b.actions[it.key()])) return fail();
+    }
+  }
   out = std::move(b);
   return true;
 }
 
 std::string BindingsToJson(const InputBindings& b) {
-  Json aliases = Json::object(), pad_keys = Json::object();
+  Json aliases = Json::object(), pad_keys = Json::object(), actions = Json::object();
+  for (auto& [name, a] : b.actions)
+    actions[name] = {{"keys", KeyList(a.keys)}, {"gamepad", ButtonList(a.buttons)}};
   for (auto& [from, to] : b.key_aliases)
     aliases[std::string(KeyName(from))] = std::string(KeyName(to));
   for (auto& [from, to] : b.pad_keys)
@@ -360,11 +450,10 @@ std::string BindingsToJson(const InputBindings& b) {
        {{"Jump", {{"keys", KeyList(b.jump.keys)}, {"gamepad", ButtonList(b.jump.buttons)}}},
         {"Back", {{"keys", KeyList(b.back.keys)}, {"gamepad", ButtonList(b.back.buttons)}}}}},
       {"key_aliases", aliases},
+      {"actions", actions},
       {"gamepad_keys", pad_keys},
       {"tilt",
        {{"source", std::string(TiltSourceName(b.tilt.source))},
-        {"left", KeyList(b.tilt.left)},
-        {"right", KeyList(b.tilt.right)},
         {"range", b.tilt.range},
         {"speed", b.tilt.speed}}}};
   return doc.dump(2) + "\n";

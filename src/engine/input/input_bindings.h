@@ -39,6 +39,8 @@ enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Co
 
 bool ParsePadButton(std::string_view name, PadButton& out);
 std::string_view PadButtonName(PadButton b);
+// The button as a player reads it: "A", "Left shoulder", "D-pad left".
+std::string_view PadButtonLabel(PadButton b);
 bool ParsePadAxis(std::string_view name, PadAxis& out);
 std::string_view PadAxisName(PadAxis a);
 
@@ -73,20 +75,38 @@ struct ButtonBinding {
 };
 
 struct TiltBinding {
+  // With TiltSource::Keys the device leans while the steer actions' game keys are held.
   TiltSource source = TiltSource::Keys;
-  std::vector<Key> left, right;  // TiltSource::Keys
-  double range = 0.25;           // g at full lean; the bike reaches full lock at 1/6 g
-  double speed = 1.5;            // g per second the reading moves toward where it is pointed
+  double range = 0.25;  // g at full lean; the bike reaches full lock at 1/6 g
+  double speed = 1.5;   // g per second the reading moves toward where it is pointed
   bool operator==(const TiltBinding&) const = default;
 };
+
+// A race action the player may bind: the key the race reads for it (`game`: the desktop key of
+// the phone game's controls) and the keys and pad buttons that press that key. Fire's keys and
+// buttons are the Jump button's, which the race reads as fire.
+struct RaceAction {
+  const char* name;  // as the settings page lists it, and the key of "actions" in input.json
+  Key game;
+};
+// Steer left and right, gas, brake, boost, fire, weapon next and previous, camera, rider view,
+// drift left and right, magnet and pause, in the order the settings page lists them.
+const std::vector<RaceAction>& RaceActions();
+inline constexpr const char* kFireAction = "Fire";
 
 struct InputBindings {
   AxisBinding horizontal, vertical;
   ButtonBinding jump, back;
+  // Every race action but Fire, by name: what presses its game key. A game key pressed on the
+  // keyboard presses itself only while its action lists it, so a key moved elsewhere is free.
+  std::map<std::string, ButtonBinding, std::less<>> actions;
   // An extra key that also presses a game key (e.g. a layout where Q sits elsewhere).
   std::map<Key, Key> key_aliases;
-  // A gamepad button that presses a game key.
+  // An extra gamepad button that presses a game key, beside the actions' own.
   std::map<PadButton, Key> pad_keys;
+  // The keys and buttons of race action `name` (Fire's are jump's); nullptr for no such action.
+  ButtonBinding* Action(std::string_view name);
+  const ButtonBinding* Action(std::string_view name) const;
   TiltBinding tilt;
 
   static InputBindings Defaults();

@@ -154,15 +154,25 @@ void InputSystem::Let(Key k, std::int64_t source) {
   }
 }
 
+bool InputSystem::PressesItself(Key k) const {
+  for (const RaceAction& a : RaceActions())
+    if (a.game == k) {
+      const ButtonBinding* b = bindings_.Action(a.name);
+      return b && Contains(b->keys, k);
+    }
+  return true;
+}
+
 void InputSystem::KeyChanged(Key k, bool down) {
   auto& held = physical_[static_cast<std::size_t>(k)];
   if (held == down) return;
   held = down;
   const auto source = static_cast<std::int64_t>(k);
-  if (down)
-    Hold(k, source);
-  else
-    Let(k, source);
+  auto press = [&](Key game) { down ? Hold(game, source) : Let(game, source); };
+  if (PressesItself(k)) press(k);
+  for (const RaceAction& a : RaceActions())
+    if (const ButtonBinding* b = bindings_.Action(a.name); b && a.game != k && Contains(b->keys, k))
+      press(a.game);
   if (auto it = bindings_.key_aliases.find(k); it != bindings_.key_aliases.end())
     down ? Hold(it->second, source) : Let(it->second, source);
   if (down && Contains(bindings_.back.keys, k)) state_.back = true;
@@ -175,9 +185,23 @@ void InputSystem::PadButtonChanged(std::int32_t pad, PadButton b, bool down) {
   auto& held = p.buttons[static_cast<std::size_t>(b)];
   if (held == down) return;
   held = down;
-  if (auto it = bindings_.pad_keys.find(b); it != bindings_.pad_keys.end())
-    down ? Hold(it->second, PadSource(pad, b)) : Let(it->second, PadSource(pad, b));
+  if (down) {
+    last_pad_ = pad;
+    state_.pad_button_down = PadButtonName(b);
+  }
+  const auto source = PadSource(pad, b);
+  auto press = [&](Key game) { down ? Hold(game, source) : Let(game, source); };
+  if (auto it = bindings_.pad_keys.find(b); it != bindings_.pad_keys.end()) press(it->second);
+  // Fire is the Jump button, which UpdateJump follows.
+  for (const RaceAction& a : RaceActions())
+    if (const ButtonBinding* rb = bindings_.Action(a.name);
+        rb && a.name != std::string_view(kFireAction) && Contains(rb->buttons, b))
+      press(a.game);
   if (down && Contains(bindings_.back.buttons, b)) state_.back = true;
+  if (b == PadButton::A) {
+    if (down && !state_.accept) state_.accept_down = true;
+    state_.accept = AnyPadButton({PadButton::A});
+  }
   UpdateJump();
 }
 
@@ -235,6 +259,11 @@ void InputSystem::ClosePad(std::int32_t instance) {
   }
   pads_.erase(it);
   UpdateJump();
+  state_.accept = AnyPadButton({PadButton::A});
+  if (last_pad_ == instance) {
+    last_pad_.reset();
+    state_.away = true;
+  }
 }
 
 double InputSystem::StickValue(const AxisBinding& a, bool apply_invert) const {
@@ -273,9 +302,14 @@ void InputSystem::StepTilt(double dt) {
   switch (t.source) {
     case TiltSource::None:
       return;
-    case TiltSource::Keys:
-      target = t.range * ((AnyKey(t.right) ? 1.0 : 0.0) - (AnyKey(t.left) ? 1.0 : 0.0));
+    case TiltSource::Keys: {
+      auto held = [&](const char* action) {
+        const ButtonBinding* b = bindings_.Action(action);
+        return b && (AnyKey(b->keys) || AnyPadButton(b->buttons)) ? 1.0 : 0.0;
+      };
+      target = t.range * (held("Steer right") - held("Steer left"));
       break;
+    }
     case TiltSource::Stick: {
       AxisBinding sideways = bindings_.horizontal;
       if (!sideways.stick) sideways.stick = PadAxis::LeftX;
@@ -391,6 +425,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       }
       return;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state_.away = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID))
           SDL_GetWindowSizeInPixels(w, &state_.window_width, &state_.window_height);

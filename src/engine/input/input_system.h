@@ -45,6 +45,9 @@ class InputSystem : public System {
   void Hold(Key k, std::int64_t source);
   void Let(Key k, std::int64_t source);
   void KeyChanged(Key k, bool down);
+  // Whether the key, pressed on the keyboard, presses itself: a race action's game key does only
+  // while that action lists it.
+  bool PressesItself(Key k) const;
   void PadButtonChanged(std::int32_t pad, PadButton b, bool down);
   void OpenPad(int device_index);
   void ClosePad(std::int32_t instance);
@@ -67,6 +70,7 @@ class InputSystem : public System {
   double horizontal_keys_ = 0, vertical_keys_ = 0;  // smoothed key part of each axis
   double tilt_x_ = 0;
   std::optional<std::int64_t> primary_finger_;
+  std::optional<std::int32_t> last_pad_;  // the pad that pressed a button last
 };
 
 // Adds the input system with the player's bindings (DefaultBindingsPath()) and gamepads.

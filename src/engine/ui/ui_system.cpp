@@ -371,8 +371,9 @@ void UiSystem::Keys(const InputState& in) {
     if (selected_) Navigate(dir);
   }
 
-  // Return, or the Jump button (a gamepad's A), presses what has the focus.
-  if (Pressed(in, Key::Return) || in.jump_down) {
+  // Return, the Jump button or a gamepad's A (wherever the race's fire is bound) presses what
+  // has the focus.
+  if (Pressed(in, Key::Return) || in.jump_down || in.accept_down) {
     Selectable* s = selected_.Get();
     if (s && !submitting_ && s->IsInteractable() && s->gameObject().activeInHierarchy()) {
       submitting_ = s;
@@ -381,7 +382,7 @@ void UiSystem::Keys(const InputState& in) {
       s->SubmitDown();
     }
   }
-  const bool submit_up = submit_by_jump_ ? !in.jump : Released(in, Key::Return);
+  const bool submit_up = submit_by_jump_ ? !in.jump && !in.accept : Released(in, Key::Return);
   if (submit_up) {
     if (Selectable* s = submitting_.Get()) {
       submitting_ = nullptr;

@@ -73,18 +73,24 @@ void Graphic::Update() {
 double Canvas::ScaleFor(int screen_w, int screen_h) const {
   if (screen_w <= 0 || screen_h <= 0 || !(referenceWidth > 0) || !(referenceHeight > 0)) return 1;
   const double sx = screen_w / referenceWidth, sy = screen_h / referenceHeight;
+  double fitted = 1;
   switch (fit) {
     case CanvasFit::Expand:
-      return std::min(sx, sy);
+      fitted = std::min(sx, sy);
+      break;
     case CanvasFit::Shrink:
-      return std::max(sx, sy);
+      fitted = std::max(sx, sy);
+      break;
     case CanvasFit::Match: {
       // Blending in log space keeps a 2x-wide and a 2x-tall screen symmetric.
       const double m = std::clamp(match, 0.0, 1.0);
-      return std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
+      fitted = std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
+      break;
     }
   }
-  return 1;
+  // The player's interface scale, 0.75 to 2.
+  const engine::Engine* e = engine::Engine::Current();
+  return fitted * (e ? std::clamp(e->device().interface_scale, 0.75, 2.0) : 1.0);
 }
 
 Vec2 Canvas::SizeFor(int screen_w, int screen_h) const {

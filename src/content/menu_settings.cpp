@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// The settings page: a row of three tabs under the title (sound, display, controls), each a
+// panel of captioned rows whose buttons step through the choices.
+#include <string>
+#include <vector>
+
+#include "content/menu_scene.h"
+#include "content/menu_ui.h"
+#include "menu/settingspage.h"
+#include "platform/playersettings.h"
+#include "platform/ui.h"
+
+namespace ts::content {
+
+using namespace menuui;
+
+namespace {
+
+// A tab's panel: the whole page below the tabs.
+Transform* Panel(Settingspage* p, Transform* page, const char* name) {
+  GameObject* o = CreateObject(name, page);
+  o->AddComponent<Widget>()->Stretch();
+  p->Tabpanels.push_back(o);
+  return &o->transform();
+}
+
+// A row's caption, its text starting at `left`.
+void Caption(Transform* t, double left, double y, const char* text) {
+  Label("Caption", t, {left + 130, y}, {260, 50}, text, 24, UI::kCenter, kLabel,
+        TextAnchor::MiddleLeft);
+}
+
+// A button showing a value, its text returned; a click runs operation `op` of the page.
+Button* Choice(Settingspage* p, Transform* t, Vec2 pos, const char* op, Handle<Text>& text,
+               double width = 300) {
+  Button* b =
+      Click(op, t, pos, {width, 56}, "", kButton, UI::kCenter, [p, op] { p->CallOperation(op); });
+  text = Label("Value", &b->transform(), {0, 0}, {width - 10, 50}, "", 22, UI::kCenter);
+  return b;
+}
+
+// A volume row: - bar + and the per cent under the bar.
+Button* Volume(Settingspage* p, Transform* t, double y, int row, const char* caption,
+               double PlayerSettings::Values::*value) {
+  constexpr double cx = 60;
+  Caption(t, -460, y, caption);
+  Button* down = Click("Volumedown", t, {cx - 170, y}, {50, 50}, "-", kGrey, UI::kCenter,
+                       [p, row] { p->Groupvolumestep(row, -1); });
+  Click("Volumeup", t, {cx + 170, y}, {50, 50}, "+", kGrey, UI::kCenter,
+        [p, row] { p->Groupvolumestep(row, 1); });
+  GameObject* bar_o = CreateObject("Volumebar", t);
+  auto* bw = bar_o->AddComponent<Widget>();
+  bw->sizeDelta = {260, 22};
+  bw->SetAnchoredPosition({cx, y});
+  bar_o->AddComponent<Image>()->color = kPanel;
+  auto* bar = bar_o->AddComponent<ScrollBar>();
+  bar->direction = ScrollDirection::LeftToRight;
+  bar->numberOfSteps = 11;
+  bar->SetSize(0.12);
+  Image* handle = UI::CreateImage("Handle", &bar_o->transform(), {0, 0}, {26, 22}, {}, kGold);
+  bar->handleRect = handle->gameObject().GetComponent<Widget>();
+  bar->onValueChanged.AddListener([p, row](double v) { p->Groupvolumechanged(row, v); });
+  Text* text =
+      Label("Volumetext", t, {cx + 290, y}, {110, 40}, "100 %", 22, UI::kCenter, Color::White());
+  p->Volumes.push_back({value, bar, text});
+  return down;
+}
+
+void SoundTab(Settingspage* p, Transform* page) {
+  Transform* t = Panel(p, page, "Soundtab");
+  Caption(t, -460, 140, "SOUND");
+  // One button shows at a time: the one that changes the sound from what it is now.
+  Button* on = Click("Soundon", t, {60, 140}, {300, 56}, "SOUND: OFF", kGrey, UI::kCenter,
+                     [p] { p->Soundonfunc(); });
+  Button* off = Click("Soundoff", t, {60, 140}, {300, 56}, "SOUND: ON", kGreen, UI::kCenter,
+                      [p] { p->Soundofffunc(); });
+  p->Soundon = &on->gameObject();
+  p->Soundoff = &off->gameObject();
+  p->Tabfocus.push_back(off);
+  using V = PlayerSettings::Values;
+  Volume(p, t, 60, 0, "MASTER VOLUME", &V::volume);
+  Volume(p, t, -16, 1, "MUSIC", &V::music);
+  Volume(p, t, -92, 2, "EFFECTS", &V::effects);
+  Volume(p, t, -168, 3, "INTERFACE", &V::interface);
+  p->Volumebar = p->Volumes[0].Bar;
+  p->Volumetext = p->Volumes[0].Valuetext;
+}
+
+void DisplayTab(Settingspage* p, Transform* page) {
+  Transform* t = Panel(p, page, "Displaytab");
+  struct Row {
+    const char* caption;
+    const char* op;
+    Handle<Text> Settingspage::*text;
+  };
+  const Row rows[] = {
+      {"WINDOW", "Windowmodeclicked", &Settingspage::Windowtext},
+      {"WINDOW SIZE", "Windowsizeclicked", &Settingspage::Sizetext},
+      {"DISPLAY", "Displayclicked", &Settingspage::Displaytext},
+      {"GRAPHICS", "Qualityclicked", &Settingspage::Qualitytext},
+      {"INTERFACE SCALE", "Scaleclicked", &Settingspage::Scaletext},
+  };
+  double y = 140;
+  for (const Row& r : rows) {
+    Caption(t, -460, y, r.caption);
+    Button* b = Choice(p, t, {60, y}, r.op, p->*r.text);
+    if (&r == rows) p->Tabfocus.push_back(b);
+    y -= 64;
+  }
+  Label("Sizenote", t, {0, -300}, {700, 30}, "the window size applies out of full screen", 16,
+        UI::kCenter, kLabel);
+}
+
+void ControlsTab(Settingspage* p, Transform* page) {
+  Transform* t = Panel(p, page, "Controlstab");
+  // The top line: steering source, pause when away, the touch buttons.
+  Caption(t, -610, 140, "STEERING");
+  p->Tabfocus.push_back(Choice(p, t, {-370, 140}, "Steeringclicked", p->Steeringtext, 150));
+  Caption(t, -270, 140, "PAUSE WHEN AWAY");
+  Choice(p, t, {40, 140}, "Autopauseclicked", p->Autopausetext, 100);
+  Caption(t, 125, 140, "TOUCH");
+  Choice(p, t, {400, 140}, "Touchbuttonsclicked", p->Touchbuttonstext, 300);
+  // The actions in two columns: name, key, gamepad button.
+  const std::vector<std::string>& actions = PlayerSettings::Actions();
+  const std::size_t per_column = (actions.size() + 1) / 2;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const double x = i < per_column ? -620 : 20;
+    const double y = 78 - static_cast<double>(i % per_column) * 53;
+    const int n = static_cast<int>(i);
+    Label("Action", t, {x + 90, y}, {180, 48}, actions[i], 20, UI::kCenter, kLabel,
+          TextAnchor::MiddleLeft);
+    Button* key = Click("Remapkey", t, {x + 290, y}, {190, 48}, "", kGrey, UI::kCenter,
+                        [p, n] { p->Remapkey(n); });
+    Button* pad = Click("Remappad", t, {x + 495, y}, {200, 48}, "", kGrey, UI::kCenter,
+                        [p, n] { p->Remappad(n); });
+    p->Bindingrows.push_back({actions[i],
+                              Label("Key", &key->transform(), {0, 0}, {180, 44}, "", 18),
+                              Label("Pad", &pad->transform(), {0, 0}, {190, 44}, "", 18)});
+  }
+  Click("Resetbindingsclicked", t, {-460, -300}, {300, 52}, "RESET KEYS AND PAD", kRed, UI::kCenter,
+        [p] { p->Resetbindingsclicked(); });
+  Text* warning = Label("Warningtext", t, {170, -300}, {760, 36}, "", 20, UI::kCenter, kGold);
+  warning->gameObject().SetActive(false);
+  p->Warningtext = warning;
+}
+
+}  // namespace
+
+void BuildSettingsPage(Settingspage* p, Transform* page) {
+  Label("Title", page, {0, -40}, {800, 70}, "SETTINGS", 48, UI::kTop);
+  // A backdrop keeps the rows readable over the bright menu picture.
+  Image* backdrop = UI::CreateImage("Backdrop", page, {0, -68}, {1270, 540},
+                                    Sprite::Shape(SpriteShape::RoundedRect), kPanel);
+  backdrop->raycastTarget = false;
+  const char* tabs[][2] = {{"Soundtabbutton", "SOUND"},
+                           {"Displaytabbutton", "DISPLAY"},
+                           {"Controlstabbutton", "CONTROLS"}};
+  for (int i = 0; i < 3; ++i) {
+    Button* b = Click(tabs[i][0], page, {(i - 1) * 240.0, 222}, {220, 50}, tabs[i][1], kGrey,
+                      UI::kCenter, [p, i] { p->Showtab(i); });
+    p->Tabbuttons.push_back(b->gameObject().GetComponent<Image>());
+  }
+  SoundTab(p, page);
+  DisplayTab(p, page);
+  ControlsTab(p, page);
+  p->Firstfocus = p->Tabfocus[0];
+}
+
+}  // namespace ts::content
