@@ -70,10 +70,10 @@ TEST_F(Settings, ADamagedBindingsFileIsKeptAsideBeforeTheFirstRebindingWritesANe
   const std::string text = "{\"tilt\": {\"left\": [\"A\"], \"right\": [\"D\"";
   std::ofstream(bindings_) << text;
   Use();
-  EXPECT_EQ(PlayerSettings::KeyOf("Jump"), "Space") << "the defaults serve";
+  EXPECT_EQ(PlayerSettings::KeyOf("Fire"), "Space") << "the defaults serve";
   EXPECT_TRUE(log_.Contains(LogLevel::Error, bindings_.string() + ".damaged"))
       << "the error names where the file went";
-  PlayerSettings::BindKey("Jump", Key::J);
+  PlayerSettings::BindKey("Fire", Key::J);
   EXPECT_EQ(Slurp(bindings_.string() + ".damaged"), text) << "not overwritten";
   EXPECT_EQ(engine::LoadBindings(bindings_.string()).jump.keys, std::vector<Key>{Key::J});
   // A second damaged file does not take the first one's place.
@@ -106,13 +106,13 @@ TEST_F(Settings, ADirectoryOrPipeInPlaceOfEitherFileIsLeftAloneAndTheDefaultsSer
     const std::size_t from = log_.lines.size();
     Use();  // a pipe with no writer: read without waiting, or this never returns
     EXPECT_EQ(PlayerSettings::Get(), PlayerSettings::Values{});
-    EXPECT_EQ(PlayerSettings::KeyOf("Jump"), "Space");
+    EXPECT_EQ(PlayerSettings::KeyOf("Fire"), "Space");
     PlayerSettings::Values louder;
     louder.volume = 0.3;
     PlayerSettings::Set(louder);
-    PlayerSettings::BindKey("Jump", Key::J);
+    PlayerSettings::BindKey("Fire", Key::J);
     EXPECT_EQ(PlayerSettings::Get().volume, 0.3) << "the change holds for the run";
-    EXPECT_EQ(PlayerSettings::KeyOf("Jump"), "J");
+    EXPECT_EQ(PlayerSettings::KeyOf("Fire"), "J");
     for (const fs::path& f : {settings_, bindings_}) {
       int lines = 0;
       for (std::size_t i = from; i < log_.lines.size(); ++i)
