@@ -17,7 +17,8 @@ namespace {
 AdViewer g_viewer = AdViewer::Player;
 bool g_unfilled = false;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
+// Dims what lies behind a popup to background, so no edge of the popup seems to cut across it.
+constexpr Color kDim{0, 0, 0, 0.75f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.97f};
 constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kGreen{0.2f, 0.65f, 0.3f, 1};
@@ -187,6 +188,10 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
 }
 
 }  // namespace
+
+bool PublisherLayerBuilt() {
+  return true;
+}
 
 void SetAdViewer(AdViewer viewer, bool unfilled) {
   g_viewer = viewer;
