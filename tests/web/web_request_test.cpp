@@ -202,6 +202,63 @@ TEST_F(WebRequestTest, ARoutineAwaitsARequestWithoutHoldingAFrame) {
   EXPECT_GE(f->frames_waited, 1);
 }
 
+TEST_F(WebRequestTest, APictureIsKeptNoLargerThanWhereItIsShown) {
+  const std::string wide = PngBytes(2048, 1024);
+  server_.server().Get("/wide.png", [wide](const httplib::Request&, httplib::Response& res) {
+    res.set_content(wide, "image/png");
+  });
+  web_->settings().total_timeout = 10;
+  WebRequestPtr r = Web::GetTexture(server_.Url("/wide.png"), 560, 300);
+  Finish(r);
+  ASSERT_TRUE(r->ok()) << r->error();
+  ASSERT_NE(r->texture(), nullptr);
+  EXPECT_EQ(r->texture()->width(), 560);  // its shape kept: 2 to 1
+  EXPECT_EQ(r->texture()->height(), 280);
+  EXPECT_EQ(r->texture()->pixels()[0], 200);  // averaged, not blackened
+  EXPECT_EQ(web_->pictureBytes(), 560u * 280 * 4);
+  // A small one is kept as it is.
+  WebRequestPtr small = Web::GetTexture(server_.Url("/pic.png"), 560, 300);
+  Finish(small);
+  ASSERT_TRUE(small->ok());
+  EXPECT_EQ(small->texture()->width(), 3);
+}
+
+TEST_F(WebRequestTest, RemotePicturesShareOneMemoryBudget) {
+  // Eleven pictures of a few kilobytes each that decode to 2048 x 2048 (16 MiB) apiece.
+  const std::string big = PngBytes(2048, 2048);
+  server_.server().Get(R"(/big(\d+).png)", [big](const httplib::Request&, httplib::Response& res) {
+    res.set_content(big, "image/png");
+  });
+  web_->settings().picture_budget = 40u << 20;
+  web_->settings().total_timeout = 10;
+  std::vector<WebRequestPtr> asked;
+  for (int i = 0; i < 11; ++i) asked.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i))));
+  for (const WebRequestPtr& r : asked) Finish(r, 20);
+  int kept = 0, refused = 0;
+  for (const WebRequestPtr& r : asked) {
+    ASSERT_TRUE(r->isDone());
+    if (r->ok()) ++kept;
+    else if (r->error().find("memory budget of 40 MiB") != std::string::npos) ++refused;
+  }
+  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(refused, 9);
+  EXPECT_LE(web_->pictureBytes(), 40u << 20);
+  // Pictures the game lets go give their room back.
+  asked.clear();
+  EXPECT_EQ(web_->pictureBytes(), 0u);
+  WebRequestPtr again = Web::GetTexture(server_.Url("/big0.png"));
+  Finish(again, 20);
+  EXPECT_TRUE(again->ok()) << again->error();
+  // At the size it is shown, all eleven fit.
+  std::vector<WebRequestPtr> shown;
+  for (int i = 0; i < 11; ++i)
+    shown.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i)), 560, 300));
+  for (const WebRequestPtr& r : shown) {
+    Finish(r, 20);
+    EXPECT_TRUE(r->ok()) << r->error();
+  }
+}
+
 // An https server on 127.0.0.1 that the game's web service trusts, beside the plain one.
 class SecureRedirectTest : public WebTest {
  protected:
