@@ -21,7 +21,8 @@ bool g_unfilled = false;
 constexpr Vec2 kMenuAdPicture{900, 520};
 // Pixels a reference unit on the largest window remote pictures are kept sharp for.
 constexpr double kPictureScale = 2;
-constexpr Color kDim{0, 0, 0, 0.6f};
+// Dims what lies behind a popup to background, so no edge of the popup seems to cut across it.
+constexpr Color kDim{0, 0, 0, 0.75f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.97f};
 constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kGreen{0.2f, 0.65f, 0.3f, 1};

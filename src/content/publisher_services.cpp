@@ -206,7 +206,7 @@ ExitPopUp* BuildExitPopUp(AdSettings* ads) {
   GameObject* holder = CreateObject("ExitPopUp", canvas);
   auto* e = holder->AddComponent<ExitPopUp>();
   e->Ads = ads;
-  Image* dim = UI::CreateImage("PopUp", canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.6f));
+  Image* dim = UI::CreateImage("PopUp", canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.75f));
   dim->gameObject().GetComponent<Widget>()->Stretch();
   Image* box =
       UI::CreateImage("Box", &dim->transform(), {0, 0}, {560, 300},

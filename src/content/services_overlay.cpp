@@ -32,7 +32,7 @@ std::string Day(Date::Seconds t) {
 }
 
 GameObject* Dialog(const char* name, Transform* canvas, Vec2 size, const char* title) {
-  Image* dim = UI::CreateImage(name, canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.55f));
+  Image* dim = UI::CreateImage(name, canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.75f));
   dim->gameObject().GetComponent<Widget>()->Stretch();
   Image* box =
       UI::CreateImage("Box", &dim->transform(), {0, 0}, size,
