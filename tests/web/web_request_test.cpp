@@ -207,6 +207,7 @@ TEST_F(WebRequestTest, APictureIsKeptNoLargerThanWhereItIsShown) {
   server_.server().Get("/wide.png", [wide](const httplib::Request&, httplib::Response& res) {
     res.set_content(wide, "image/png");
   });
+  web_->settings().connect_timeout = 10;
   web_->settings().total_timeout = 10;
   WebRequestPtr r = Web::GetTexture(server_.Url("/wide.png"), 560, 300);
   Finish(r);
@@ -230,18 +231,19 @@ TEST_F(WebRequestTest, RemotePicturesShareOneMemoryBudget) {
     res.set_content(big, "image/png");
   });
   web_->settings().picture_budget = 40u << 20;
+  web_->settings().connect_timeout = 10;
   web_->settings().total_timeout = 10;
   std::vector<WebRequestPtr> asked;
-  for (int i = 0; i < 11; ++i) asked.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i))));
-  for (const WebRequestPtr& r : asked) Finish(r, 20);
-  int kept = 0, refused = 0;
-  for (const WebRequestPtr& r : asked) {
-    ASSERT_TRUE(r->isDone());
-    if (r->ok()) ++kept;
-    else if (r->error().find("memory budget of 40 MiB") != std::string::npos) ++refused;
+  for (int i = 0; i < 11; ++i) {
+    asked.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i))));
+    Finish(asked.back(), 20);
+    ASSERT_TRUE(asked.back()->isDone());
+    if (i < 2)
+      EXPECT_TRUE(asked.back()->ok()) << i << ": " << asked.back()->error();
+    else
+      EXPECT_NE(asked.back()->error().find("memory budget of 40 MiB"), std::string::npos)
+          << i << ": " << asked.back()->error();
   }
-  EXPECT_EQ(kept, 2);
-  EXPECT_EQ(refused, 9);
   EXPECT_LE(web_->pictureBytes(), 40u << 20);
   // Pictures the game lets go give their room back.
   asked.clear();
@@ -251,12 +253,12 @@ TEST_F(WebRequestTest, RemotePicturesShareOneMemoryBudget) {
   EXPECT_TRUE(again->ok()) << again->error();
   // At the size it is shown, all eleven fit.
   std::vector<WebRequestPtr> shown;
-  for (int i = 0; i < 11; ++i)
+  for (int i = 0; i < 11; ++i) {
     shown.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i)), 560, 300));
-  for (const WebRequestPtr& r : shown) {
-    Finish(r, 20);
-    EXPECT_TRUE(r->ok()) << r->error();
+    Finish(shown.back(), 20);
+    EXPECT_TRUE(shown.back()->ok()) << i << ": " << shown.back()->error();
   }
+  EXPECT_EQ(web_->pictureBytes(), 2048u * 2048 * 4 + 11u * 300 * 300 * 4);
 }
 
 // An https server on 127.0.0.1 that the game's web service trusts, beside the plain one.
