@@ -193,6 +193,10 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
 
 }  // namespace
 
+bool PublisherLayerBuilt() {
+  return true;
+}
+
 void SetAdViewer(AdViewer viewer, bool unfilled) {
   g_viewer = viewer;
   g_unfilled = unfilled;
