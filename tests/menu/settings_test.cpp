@@ -329,8 +329,10 @@ TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
   Click("ShowSettingsnow");
   Seconds(1.5);
   Settingspage& page = *Settingspage::Obj.Get();
+  ctx_.engine().device().interface_sounds.clear();
   Click("Controlstabbutton");
   EXPECT_EQ(page.shownTab(), Settingspage::Controlstab);
+  EXPECT_EQ(ctx_.engine().device().interface_sounds, std::vector<std::string>{"ui_click"});
   engine::InputState& in = ctx_.engine().input();
   // The first Remapkey showing is the first action's.
   ASSERT_EQ(page.Bindingrows[0].action, "Steer left");
