@@ -67,6 +67,49 @@ Result Overlay60() {
   return r;
 }
 
+// A prompt's body text from a remote document at its worst: 200 KB (under the document cap) in
+// the rate prompt's 600 x 70 box. `frame_median_ms` is the frame as the game draws it (the box
+// keeps what fits, ending in an ellipsis, and the text is laid out once); `relaid_median_ms`
+// the frame when the whole text is laid out and drawn anew every frame, as it once was.
+Result PromptText() {
+  Result r;
+  engine::ui::OffscreenGl gl(1280, 720);
+  if (!gl.ok()) {
+    Log::Error("prompt-text: no offscreen OpenGL 3.3 context ({})", gl.error());
+    r.extra["skipped"] = gl.error();
+    return r;
+  }
+  engine::TestContext ctx;
+  engine::ui::UiSystem& ui = engine::AddUiSystem(ctx.engine());
+  Canvas* canvas = UI::CreateCanvas();
+  std::string huge;
+  while (huge.size() < 200000) huge += "Enjoying the ride? Give Throttlestorm a rating. ";
+  Text* desc = UI::CreateText("Desc", &canvas->transform(), {0, 80}, {600, 70}, huge, 22,
+                              TextAnchor::MiddleCenter, Color::White());
+  auto frames = [&](int n, bool fresh) {
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) {
+      if (fresh) desc->text[0] = i % 2 ? 'E' : 'e';  // a changed text is laid out again
+      auto t0 = Clock::now();
+      ctx.StepFrames(1);
+      gl.Clear(0.2f, 0.3f, 0.4f);
+      ui.DrawOverlay(gl.width(), gl.height());
+      gl.Finish();
+      out.push_back(Ms(Clock::now() - t0));
+    }
+    return out;
+  };
+  desc->ellipsis = true;
+  frames(5, false);
+  r.samples = frames(200, false);
+  r.extra["frame_median_ms"] = Median(r.samples);
+  r.extra["vertices"] = ui.lastDrawStats().vertices;
+  desc->ellipsis = false;
+  r.extra["relaid_median_ms"] = Median(frames(20, true));
+  r.extra["relaid_vertices"] = ui.lastDrawStats().vertices;
+  return r;
+}
+
 Result Events60() {
   engine::TestContext ctx;
   engine::AddUiSystem(ctx.engine());
@@ -98,6 +141,10 @@ void RegisterUiScenarios() {
             "60 widgets (images, gauges, texts, buttons): a frame's events, layout and offscreen "
             "1280x720 drawing",
             Overlay60});
+  Register({"prompt-text", "ms",
+            "a 200 KB remote text in the rate prompt's box, drawn offscreen 1280x720: the frame "
+            "as the game draws it, and laid out anew every frame",
+            PromptText});
   Register({"ui-events", "us",
             "60 widgets headless: one frame of layout and pointer events (no drawing)", Events60});
 }

@@ -31,7 +31,8 @@ struct BikeRow {
   Color trim;              // fairing and wheel rims
   double wheelbase = 1.4;  // world units
   // The bike's own gun. Never ShotGun or FlameRed: they push but never hurt, so a bike carrying
-  // one could not finish a kill mission (both stay reachable by cycling).
+  // one could not finish a kill mission (both stay reachable by cycling). The shipped table also
+  // leaves out the kinds too weak for one (data/README.md; a test rides every bike's gun).
   WeaponKind gun = WeaponKind::Vulcan;
   int price = 0;  // coins, in the garage (bike 1 is free: it is unlocked at the first start)
   // The garage's ratings, fractions from 0 to 1.

@@ -52,7 +52,9 @@ void Stage(Upgradepage& page) {
     GameObject* bike = BuildShowBike(n, &row->transform());
     if (!bike) continue;
     bike->transform().SetLocalPosition({10.0 * (n - 1), 0, 0});
-    bike->transform().SetLocalEulerAngles({0, 60, 0});
+    // Turned away to the right, so the gun's demonstration burst flies off the screen's right
+    // side instead of across the bike and at the camera.
+    bike->transform().SetLocalEulerAngles({0, -105, 0});
     page.UpgradeFireControllerList.emplace_back(
         bike->GetComponentInChildren<UpgradeFireController>(true));
   }
@@ -88,17 +90,63 @@ void Rating(Transform* parent, double y, const char* caption, Handle<Image>& bar
                TextAnchor::MiddleRight);
 }
 
+// The selected bike, on the right as the ratings are on the left: its name, its place in the
+// row, its gun, its price or "OWNED", and what a purchase lacks.
+void BikePanel(Upgradepage& page, Transform* root) {
+  Image* info = UI::CreateImage("Bikeinfo", root, {-30, 0}, {300, 300},
+                                Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kRight);
+  Transform* it = &info->transform();
+  page.Bikenametext = Label("Bikename", it, {0, -14}, {280, 40}, "", 28, UI::kTop, kGold);
+  page.Bikenumbertext = Label("Bikenumber", it, {0, -56}, {280, 28}, "", 20, UI::kTop, kLabel);
+  Label("Guncaption", it, {20, -100}, {100, 30}, "GUN", 20, UI::kTopLeft, kLabel,
+        TextAnchor::MiddleLeft);
+  page.Guntext = Label("Gun", it, {-20, -100}, {170, 30}, "", 20, UI::kTopRight, Color::White(),
+                       TextAnchor::MiddleRight);
+  Label("Pricecaption", it, {20, -144}, {100, 30}, "PRICE", 20, UI::kTopLeft, kLabel,
+        TextAnchor::MiddleLeft);
+  page._Pricetext = Label("Pricetext", it, {-20, -144}, {170, 30}, "0", 24, UI::kTopRight, kGold,
+                          TextAnchor::MiddleRight);
+  Text* shortfall =
+      Label("Shortfall", it, {0, 20}, {270, 70}, "", 20, UI::kBottom, Color(1, 0.5f, 0.45f, 1));
+  shortfall->gameObject().SetActive(false);
+  page.Shortfalltext = shortfall;
+}
+
+// The one question before coins are spent.
+void ConfirmPanel(Upgradepage& page, Transform* root) {
+  GameObject* popup = CreateObject("Confirmpopup", root);
+  popup->AddComponent<Widget>()->Stretch();
+  popup->AddComponent<Image>()->color = Color(0, 0, 0, 0.75f);
+  Image* box = UI::CreateImage("Box", &popup->transform(), {0, 0}, {600, 260},
+                               Sprite::Shape(SpriteShape::RoundedRect), kPanel);
+  Transform* b = &box->transform();
+  page.Confirmtext = Label("Question", b, {0, -30}, {560, 90}, "", 28, UI::kTop);
+  Click("Confirmpurchase", b, {-130, 30}, {220, 70}, "BUY", kGold, UI::kBottom,
+        [p = &page] { p->Confirmpurchase(); });
+  Click("Cancelpurchase", b, {130, 30}, {220, 70}, "CANCEL", kGrey, UI::kBottom,
+        [p = &page] { p->Cancelpurchase(); });
+  popup->SetActive(false);
+  page.Confirmpopup = popup;
+}
+
 void ProfilePanel(Upgradepage& page, Transform* root) {
   GameObject* panel = CreateObject("Loginscreen", root);
   panel->AddComponent<Widget>()->Stretch();
   panel->AddComponent<Image>()->color = Color(0, 0, 0, 0.75f);
-  Image* box = UI::CreateImage("Box", &panel->transform(), {0, 0}, {900, 560},
+  // Short enough to leave the play button below it in the clear.
+  Image* box = UI::CreateImage("Box", &panel->transform(), {0, 30}, {900, 500},
                                Sprite::Shape(SpriteShape::RoundedRect), kPanel);
   Transform* b = &box->transform();
   Label("Title", b, {0, -30}, {800, 50}, "YOUR RIDER NAME AND PICTURE", 32, UI::kTop);
   auto* profile = panel->AddComponent<Profilepage>();
   for (int i = 0; i < kProfilePictureCount; ++i) {
     const double x = (i % 6 - 2.5) * 120.0, y = 120 - (i / 6) * 120.0;
+    // The chosen picture wears a gold frame behind it.
+    Image* frame = UI::CreateImage("Chosen", b, {x, y}, {116, 116},
+                                   Sprite::Shape(SpriteShape::RoundedRect), kGold);
+    frame->raycastTarget = false;
+    frame->gameObject().SetActive(false);
+    profile->Userpicframes.emplace_back(&frame->gameObject());
     Button* pic = Click("Userpic", b, {x, y}, {100, 100}, "", Color::White(), UI::kCenter,
                         [profile, i] { profile->Selecteduserpic(i); });
     if (auto* img = pic->gameObject().GetComponent<Image>()) img->sprite = page.Alluserimgs[i];
@@ -177,6 +225,7 @@ Upgradepage* BuildGarage(Transform* canvas, Menupage&) {
   for (int n = 1; n <= kBikeCount; ++n) {
     const BikeRow* row = BikeRowFor(n);
     page->Bikescosts.push_back(row ? row->price : 0);
+    page->Bikenames.push_back(row ? row->name : std::string());
     page->UpgradeVehicleFireType.push_back(row ? row->gun : WeaponKind::Vulcan);
     page->Upgradevehicles.push_back(
         row ? Upgradepage::Vehicles{row->Suspension, row->Speed, row->Powerr}
@@ -207,6 +256,7 @@ Upgradepage* BuildGarage(Transform* canvas, Menupage&) {
   prev->transform().SetLocalPosition({380, 0, 0});
   Button* next = Click("Nextbuttonclicked", t, {-40, 0}, {90, 90}, "", Color::White(), UI::kRight,
                        [page] { page->Nextbuttonclicked(); });
+  next->transform().SetLocalPosition({-380, 0, 0});
   for (auto [b, shape, field] : {std::tuple{prev, SpriteShape::ArrowLeft, &page->Previousbutton},
                                  std::tuple{next, SpriteShape::ArrowRight, &page->Nextbutton}}) {
     auto* img = b->gameObject().GetComponent<Image>();
@@ -215,16 +265,16 @@ Upgradepage* BuildGarage(Transform* canvas, Menupage&) {
     *field = img;
   }
 
+  BikePanel(*page, t);
   Button* buy = Click("Purchasebikenow", t, {0, 40}, {320, 80}, "BUY", kGold, UI::kBottom,
-                      [page] { page->Purchasebikenow(); });
-  page->_Pricetext =
-      Label("Pricetext", &buy->transform(), {0, 40}, {300, 40}, "0", 28, UI::kTop, Color::White());
+                      [page] { page->Askpurchase(); });
   page->Buytbutton = &buy->gameObject();
   Button* play = Click("Playbuttonclicked", t, {0, 40}, {320, 80}, "PLAY", kGreen, UI::kBottom,
                        [page] { page->Playbuttonclicked(); });
   page->Playbutton = &play->gameObject();
   page->Firstfocus = play;
 
+  ConfirmPanel(*page, t);
   ProfilePanel(*page, t);
   page->Loadingset = Loadingscreen("Loadingset", canvas);
   GameObject* versus = Loadingscreen("Multiplayerloadingset", canvas);

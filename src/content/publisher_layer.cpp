@@ -17,7 +17,8 @@ namespace {
 AdViewer g_viewer = AdViewer::Player;
 bool g_unfilled = false;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
+// Dims what lies behind a popup to background, so no edge of the popup seems to cut across it.
+constexpr Color kDim{0, 0, 0, 0.75f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.97f};
 constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kGreen{0.2f, 0.65f, 0.3f, 1};
@@ -72,6 +73,7 @@ void BuildRatePage(Transform* root, const CoordinatorDefaults& d) {
   Transform* p = &panel->transform();
   Label("Title", p, {0, 150}, {600, 60}, "Rate Us", 40, kGold, true);
   Text* desc = Label("Desc", p, {0, 80}, {600, 70}, d.RateDesc, 22);
+  desc->ellipsis = true;  // the remote configuration sets it
   auto* r = page->AddComponent<RatePage>();
   for (int i = 0; i < 5; ++i) {
     Button* star = UI::CreateButton("Star" + std::to_string(i + 1), p, {-200.0 + 100 * i, -10},
@@ -100,6 +102,7 @@ void BuildSharePage(Transform* root, const CoordinatorDefaults& d) {
   Transform* p = &panel->transform();
   Label("Title", p, {0, 130}, {560, 60}, "Share", 40, kGold, true);
   Text* desc = Label("Desc", p, {0, 30}, {560, 90}, d.ShareDesc, 22);
+  desc->ellipsis = true;  // the remote configuration sets it
   Button* share = UI::CreateButton("ShareBtn", p, {0, -110}, {240, 70}, "Share", kGreen);
   auto* s = page->AddComponent<SharePage>();
   Handle<SharePage> h(s);
@@ -185,6 +188,10 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
 }
 
 }  // namespace
+
+bool PublisherLayerBuilt() {
+  return true;
+}
 
 void SetAdViewer(AdViewer viewer, bool unfilled) {
   g_viewer = viewer;

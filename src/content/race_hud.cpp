@@ -200,11 +200,13 @@ void Controls(UIcontrol& ui, Transform* root) {
   ui.Camerahelpobj = &hint->gameObject();
 }
 
-// Score pop-ups, exclamation, countdown and message line. The pop-ups and the exclamation sit
-// below the mission row and its banner (MissionWidgets).
+// Score pop-ups, exclamation, countdown and message line. The exclamation sits below the
+// mission row and its banner (MissionWidgets), above the bike; the pop-ups stack beside it, so
+// a big overtake shows both apart.
 void Popups(UIcontrol& ui, Transform* root) {
   for (int i = 0; i < 4; ++i) {
-    Text* t = Label("Scoretext", root, {0, 80 - i * 44.0}, {240, 44}, "+0", 38, UI::kCenter, kGold);
+    Text* t =
+        Label("Scoretext", root, {270, 60 - i * 44.0}, {160, 44}, "+0", 38, UI::kCenter, kGold);
     t->bold = true;
     t->gameObject().AddComponent<Disableit>()->Timedelay = 1.2f;
     t->gameObject().SetActive(false);
@@ -212,7 +214,7 @@ void Popups(UIcontrol& ui, Transform* root) {
   }
   GameObject* expert = CreateObject("Experttextobj", root);
   expert->AddComponent<Widget>()->sizeDelta = {600, 80};
-  expert->transform().SetLocalPosition({0, 100, 0});
+  expert->transform().SetLocalPosition({0, 60, 0});
   ui.Experttext =
       Label("Experttext", &expert->transform(), {0, 0}, {600, 80}, "", 56, UI::kCenter, kBoost);
   ui.Experttext->bold = true;
@@ -269,7 +271,7 @@ void Pages(UIcontrol& ui, Transform* root) {
   ui.HelpObj = help;
 
   GameObject* pause = Page("Pauseset", root);
-  Panel("Shade", &pause->transform(), {1280, 720}, Color(0, 0, 0, 0.55f))
+  Panel("Shade", &pause->transform(), {1280, 720}, Color(0, 0, 0, 0.75f))
       ->GetComponent<Widget>()
       ->Stretch();
   GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
@@ -334,10 +336,11 @@ void Pages(UIcontrol& ui, Transform* root) {
                        TextAnchor::MiddleRight);
     ui.Resultrows.emplace_back(o);
   }
-  // Wide enough for "NEXT CHALLENGE" on one line.
+  // Wide enough for "NEXT CHALLENGE" on one line at its label's size.
   Button* next = Click(ui, "Next", res, {-157, 30}, {296, 72}, "TRY AGAIN", kGreen, UI::kBottom,
                        &UIcontrol::Nextbuttonclicked);
   ui.RetryRNextBtn = next->gameObject().GetComponentInChildren<Text>();
+  ui.RetryRNextBtn->fontSize = 26;
   Click(ui, "Morecoins", res, {157, 30}, {296, 72}, "VIDEO +1000", kGold, UI::kBottom,
         &UIcontrol::watchvideoRewardclicked);
   results->SetActive(false);

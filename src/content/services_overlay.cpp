@@ -32,7 +32,7 @@ std::string Day(Date::Seconds t) {
 }
 
 GameObject* Dialog(const char* name, Transform* canvas, Vec2 size, const char* title) {
-  Image* dim = UI::CreateImage(name, canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.55f));
+  Image* dim = UI::CreateImage(name, canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.75f));
   dim->gameObject().GetComponent<Widget>()->Stretch();
   Image* box =
       UI::CreateImage("Box", &dim->transform(), {0, 0}, size,
@@ -184,6 +184,7 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
 
   o->SharePage = Dialog("SharePage", d, {700, 320}, "Share");
   o->ShareText = Label("Link", BoxOf(o->SharePage), {0, 20}, {640, 80}, "", 22);
+  o->ShareText->ellipsis = true;  // the link comes from the remote configuration
   Click("CopyBtn", BoxOf(o->SharePage), {-130, 40}, {220, 64}, "Copy link", kButton, UI::kBottom,
         [] { WebView::CallStatic("ShowToastMessage", {"Link copied"}); });
   Click("OpenBtn", BoxOf(o->SharePage), {130, 40}, {220, 64}, "Open", kGreen, UI::kBottom,

@@ -27,11 +27,22 @@ void Profilepage::Awake() {
 }
 
 void Profilepage::OnEnable() {
-  if (PlayerPrefs::HasKey(Upgradepage::Username)) gameObject().SetActive(false);
+  if (PlayerPrefs::HasKey(Upgradepage::Username)) {
+    gameObject().SetActive(false);
+    return;
+  }
+  Showchosen(PlayerPrefs::GetInt(Upgradepage::Selecteduserpicindex, 0));
 }
 
 void Profilepage::Selecteduserpic(int indexvalue) {
   PlayerPrefs::SetInt(Upgradepage::Selecteduserpicindex, indexvalue);
+  Showchosen(indexvalue);
+}
+
+void Profilepage::Showchosen(int indexvalue) {
+  for (std::size_t i = 0; i < Userpicframes.size(); ++i)
+    if (GameObject* f = Userpicframes[i].Get())
+      f->SetActive(static_cast<int>(i) == indexvalue);
 }
 
 void Profilepage::Continuebuttonclicked() {

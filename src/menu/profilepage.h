@@ -4,6 +4,8 @@
 // hidden, with its validation message hidden.
 #pragma once
 
+#include <vector>
+
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -16,6 +18,7 @@ class Profilepage : public Component {
   // Scene settings, set by the builder.
   Handle<InputField> _Inputfieldref;
   Handle<GameObject> Validationtext;
+  std::vector<Handle<GameObject>> Userpicframes;  // by picture: shown around the chosen one
 
   Profilepage();
   void Awake() override;
@@ -23,6 +26,9 @@ class Profilepage : public Component {
 
   void Selecteduserpic(int indexvalue);
   void Continuebuttonclicked();
+
+ private:
+  void Showchosen(int indexvalue);
 };
 
 }  // namespace ts

@@ -14,6 +14,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "publisher/admanager.h"
+#include "weapons/weaponkind.h"
 
 namespace ts {
 
@@ -108,6 +109,9 @@ Upgradepage::Upgradepage() {
   Bind("Nextbuttonclicked", &Upgradepage::Nextbuttonclicked);
   Bind("Prevbuttonclicked", &Upgradepage::Prevbuttonclicked);
   Bind("Purchasebikenow", &Upgradepage::Purchasebikenow);
+  Bind("Askpurchase", &Upgradepage::Askpurchase);
+  Bind("Confirmpurchase", &Upgradepage::Confirmpurchase);
+  Bind("Cancelpurchase", &Upgradepage::Cancelpurchase);
   Bind("Playbuttonclicked", &Upgradepage::Playbuttonclicked);
   Bind("ShuffleAIpics", &Upgradepage::ShuffleAIpics);
   Bind("Gotoscene", &Upgradepage::Gotoscene);
@@ -191,13 +195,23 @@ void Upgradepage::CheckBikes() {
 
   Show(Buytbutton, false);
   Show(Playbutton, false);
+  Show(Confirmpopup, false);
+  if (Text* t = Shortfalltext.Get()) t->gameObject().SetActive(false);
   if (Isunlocked(i)) {
     Show(Playbutton, true);
+    if (Text* t = _Pricetext.Get()) t->text = "OWNED";
   } else {
     Show(Buytbutton, true);
     if (Text* t = _Pricetext.Get())
       t->text = at < Bikescosts.size() ? std::to_string(Bikescosts[at]) : "";
   }
+  if (Text* t = Bikenametext.Get()) t->text = at < Bikenames.size() ? Bikenames[at] : "";
+  if (Text* t = Bikenumbertext.Get())
+    t->text = std::to_string(i + 1) + " / " + std::to_string(Bikescosts.size());
+  if (Text* t = Guntext.Get())
+    t->text = at < UpgradeVehicleFireType.size()
+                  ? std::string(WeaponDisplayName(UpgradeVehicleFireType[at]))
+                  : "";
 
   if (at < Upgradevehicles.size()) {
     const Vehicles& v = Upgradevehicles[at];
@@ -256,6 +270,33 @@ void Upgradepage::Purchasebikenow() {
   CheckCashfunc();
 }
 
+void Upgradepage::Askpurchase() {
+  const auto i = static_cast<std::size_t>(std::max(Bikeindexvalue, 0));
+  if (i >= Bikescosts.size() || Isunlocked(Bikeindexvalue)) return;
+  const int cost = Bikescosts[i];
+  const long long missing = static_cast<long long>(cost) - CheckCash();
+  if (missing > 0) {
+    if (Text* t = Shortfalltext.Get()) {
+      t->text = "Not enough coins: " + std::to_string(missing) + " more needed";
+      t->gameObject().SetActive(true);
+    }
+    return;
+  }
+  if (Text* t = Confirmtext.Get())
+    t->text = "Buy " + (i < Bikenames.size() ? Bikenames[i] : std::string("this bike")) +
+              " for " + std::to_string(cost) + " coins?";
+  Show(Confirmpopup, true);
+}
+
+void Upgradepage::Confirmpurchase() {
+  Show(Confirmpopup, false);
+  Purchasebikenow();
+}
+
+void Upgradepage::Cancelpurchase() {
+  Show(Confirmpopup, false);
+}
+
 void Upgradepage::Playbuttonclicked() {
   Show(Upgradecam, false);
   gameObject().SetActive(false);
@@ -302,6 +343,11 @@ void Upgradepage::Backbuttonclicked() {
 }
 
 void Upgradepage::Backkey() {
+  // The question over the page goes first, as a popup's close would.
+  if (GameObject* c = Confirmpopup.Get(); c && c->activeSelf()) {
+    Cancelpurchase();
+    return;
+  }
   // The back button does nothing without a page to return to; the key still leaves the page.
   if (Menupage::IsFromChallengespage || Menupage::IsFromDayNightmodepage ||
       Menupage::IsFromModeSelectionPage || Menupage::IsMultiplayer)

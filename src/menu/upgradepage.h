@@ -73,6 +73,12 @@ class Upgradepage : public Menupanel {
   std::vector<Handle<UpgradeFireController>> UpgradeFireControllerList;
   std::vector<WeaponKind> UpgradeVehicleFireType;
   std::vector<Vehicles> Upgradevehicles;
+  // What the player reads of the selected bike: its name, its place in the row ("2 / 15"), its
+  // gun, its price or "OWNED"; how many coins a purchase lacks; the one question before a buy.
+  std::vector<std::string> Bikenames;
+  Handle<Text> Bikenametext, Bikenumbertext, Guntext, Shortfalltext;
+  Handle<GameObject> Confirmpopup;
+  Handle<Text> Confirmtext;
 
   Upgradepage();
   void Awake() override;
@@ -85,6 +91,10 @@ class Upgradepage : public Menupanel {
   void Nextbuttonclicked();
   void Prevbuttonclicked();
   void Purchasebikenow();
+  // The buy button: says how many coins are missing, or asks once before Purchasebikenow.
+  void Askpurchase();
+  void Confirmpurchase();
+  void Cancelpurchase();
   void Playbuttonclicked();
   void ShuffleAIpics();
   void Gotoscene();

@@ -182,6 +182,9 @@ class Text : public Graphic {
   bool bold = false;
   bool wrap = true;  // break lines at spaces to fit the width; otherwise run on sideways
   double lineSpacing = 1;
+  // Keeps the text inside its box: lines past its height are left out and the last one shown
+  // ends in "…" (a text from outside, which may be any length, never covers the screen).
+  bool ellipsis = false;
 };
 
 // Tints of a selectable's graphic in each state (multiplied with the graphic's colour).

@@ -58,6 +58,33 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 
 // The longest delay or advert spacing a remote document may set: a day.
 constexpr float kMaxRemoteDelay = 86400;
+// A prompt's body text: more characters than its panel shows are cut, ending in "…" (the panel
+// fits what it can with an ellipsis of its own; this bounds what is kept and laid out).
+constexpr std::size_t kMaxRemoteTextChars = 240;
+// A link longer than browsers take is no link: it is not used.
+constexpr std::size_t kMaxLinkBytes = 2048;
+
+// `text` cut after `max_chars` UTF-8 characters, with "…" in place of the rest.
+std::string CapText(std::string text, std::size_t max_chars) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xc0) == 0x80) continue;  // inside a character
+    if (chars++ == max_chars) {
+      text.resize(i);
+      text += "\u2026";
+      break;
+    }
+  }
+  return text;
+}
+
+// A link from a document, or empty (with a warning) when it is too long to be one.
+std::string CapLink(std::string link, std::string_view what) {
+  if (link.size() <= kMaxLinkBytes) return link;
+  Log::Warning("------- {} is {} bytes long, more than a link may be ({}); not used", what,
+               link.size(), kMaxLinkBytes);
+  return {};
+}
 
 // Reads the common document's values in order; the first missing or unreadable one stops the
 // reading, and every value after it keeps what it had.
@@ -113,6 +140,27 @@ class CommonReading {
     auto v = Text(element, attribute);
     if (v) out = std::move(*v);
     return v.has_value();
+  }
+  // A text shown in a panel: cut to `max_chars` characters with "…".
+  bool Shown(const char* element, const char* attribute, std::string& out,
+             std::size_t max_chars) {
+    auto v = Text(element, attribute);
+    if (!v) return false;
+    const std::size_t given = v->size();
+    out = CapText(std::move(*v), max_chars);
+    if (out.size() < given)
+      Log::Warning("------- common XML: {} {} has more than {} characters; cut", element,
+                   attribute, max_chars);
+    return true;
+  }
+  // A link: one too long keeps the value it had, and the reading goes on.
+  bool Link(const char* element, const char* attribute, std::string& out) {
+    auto v = Text(element, attribute);
+    if (!v) return false;
+    const bool empty = v->empty();
+    if (std::string link = CapLink(std::move(*v), attribute); !link.empty() || empty)
+      out = std::move(link);
+    return true;
   }
 
  private:
@@ -266,8 +314,8 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!r.List("AdType", "RotationType", a.RotationAdsList)) return;
   if (!r.List("AdType", "RotationRewardType", a.RotationVideoAdsList)) return;
   if (Host) Host->SetInitialAdIndex();
-  if (!r.Text("Desc", "RateDesc", a.RateDesc)) return;
-  if (!r.Text("Desc", "ShareDesc", a.ShareDesc)) return;
+  if (!r.Shown("Desc", "RateDesc", a.RateDesc, kMaxRemoteTextChars)) return;
+  if (!r.Shown("Desc", "ShareDesc", a.ShareDesc, kMaxRemoteTextChars)) return;
   if (!r.Real("Addelay", "lcaddelay", a.LcAdDelay, 0, kMaxRemoteDelay)) return;
   if (!r.Real("Addelay", "lfaddelay", a.LfAdDelay, 0, kMaxRemoteDelay)) return;
   if (!r.Real("Addelay", "prelfdelay", a.PreLfAdDelay, 0, kMaxRemoteDelay)) return;
@@ -277,7 +325,7 @@ void XMLReader::ReadAllCommonXmlData() {
   // A negative spacing would let every interstitial through (and -INT_MIN overflows below).
   if (!r.Int("Addelay", "Addelay", a.AdDelay, 0, static_cast<int>(kMaxRemoteDelay))) return;
   a.LastAdShownTime = static_cast<float>(-a.AdDelay);
-  if (!r.Text("shareLink", "urlFB", a.ShareUrl)) return;
+  if (!r.Link("shareLink", "urlFB", a.ShareUrl)) return;
 
   const auto pages = r.Text("AdIn", "pages");
   if (!pages) return;
@@ -319,11 +367,11 @@ void XMLReader::ReadCrossPromotion() {
   a.MgImgLinkList.clear();
   for (int i = 1; i <= 10; ++i)
     if (auto v = MoreGamesNode.Attribute("mgImgLink" + std::to_string(i)))
-      a.MgImgLinkList.push_back(*v);
+      a.MgImgLinkList.push_back(CapLink(*v, "a cross-promotion picture link"));
   a.MgLinkToList.clear();
   for (std::size_t i = 1; i <= a.MgImgLinkList.size(); ++i)
     if (auto v = MoreGamesNode.Attribute("mgLinkto" + std::to_string(i)))
-      a.MgLinkToList.push_back(*v);
+      a.MgLinkToList.push_back(CapLink(*v, "a cross-promotion target"));
   a.MgImgList.assign(a.MgImgLinkList.size(), nullptr);
   if (!a.MgImgLinkList.empty()) StartCoroutine(DownloadImg(a.MgImgLinkList[0], 0));
 }
@@ -395,10 +443,10 @@ void XMLReader::ReadMenuAdXmlData() {
   }
   if (own) ReadPushIdentifiers(own);
   menuAdState = ConfigState::Applied;
-  a.MenuAdImgLink = Follow(menu_ad_from_, e.Attribute("mimg").value_or(""));
-  a.MenuAdLinkTo = e.Attribute("linkto").value_or("");
-  a.MgLink = e.Attribute("MgLink").value_or("");
-  a.ExitLink = e.Attribute("exitLink").value_or("");
+  a.MenuAdImgLink = Follow(menu_ad_from_, CapLink(e.Attribute("mimg").value_or(""), "mimg"));
+  a.MenuAdLinkTo = CapLink(e.Attribute("linkto").value_or(""), "linkto");
+  a.MgLink = CapLink(e.Attribute("MgLink").value_or(""), "MgLink");
+  a.ExitLink = CapLink(e.Attribute("exitLink").value_or(""), "exitLink");
   if (Host) Host->LoadDummyUrls();
   if (!a.MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd());
   if (Host) Host->initPushServiceLocally();

@@ -13,16 +13,9 @@ namespace ts {
 
 Handle<PlayerFireController> PlayerFireController::instance;
 
-namespace {
-constexpr const char* kDisplayNames[kWeaponKindCount] = {
-    "Vulcan",       "Sologun",    "Sniper",      "Shotgun",           "Seeker",
-    "Railgun",      "Plasmagun",  "Plasma beam", "Heavy plasma beam", "Lightning gun",
-    "Flamethrower", "Pulse laser"};
-}  // namespace
-
 FireController::FireController() {
   for (int i = 0; i < kWeaponKindCount; ++i)
-    fxTypeName[static_cast<std::size_t>(i)] = kDisplayNames[i];
+    fxTypeName[static_cast<std::size_t>(i)] = WeaponDisplayName(static_cast<WeaponKind>(i));
 }
 
 void FireController::OnEnable() {

@@ -9,7 +9,16 @@ namespace {
 constexpr std::array<std::string_view, kWeaponKindCount> kNames = {
     "Vulcan",    "SoloGun",    "Sniper",          "ShotGun",      "Seeker",   "RailGun",
     "PlasmaGun", "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun", "FlameRed", "LaserImpulse"};
+constexpr std::array<std::string_view, kWeaponKindCount> kDisplayNames = {
+    "Vulcan",       "Sologun",    "Sniper",      "Shotgun",           "Seeker",
+    "Railgun",      "Plasmagun",  "Plasma beam", "Heavy plasma beam", "Lightning gun",
+    "Flamethrower", "Pulse laser"};
 }  // namespace
+
+std::string_view WeaponDisplayName(WeaponKind k) {
+  const int i = static_cast<int>(k);
+  return i >= 0 && i < kWeaponKindCount ? kDisplayNames[static_cast<std::size_t>(i)] : "";
+}
 
 std::string_view WeaponKindName(WeaponKind k) {
   const int i = static_cast<int>(k);

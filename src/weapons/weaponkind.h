@@ -31,6 +31,8 @@ inline constexpr int kWeaponKindCount = static_cast<int>(WeaponKind::LaserImpuls
 
 // The members' own names ("Vulcan", "PlasmaBeamHeavy"), as the sim flag and the table spell them.
 std::string_view WeaponKindName(WeaponKind k);
+// The name a player reads ("Sologun", "Heavy plasma beam"), in the race and the garage.
+std::string_view WeaponDisplayName(WeaponKind k);
 // A member name, or a number 0..11.
 std::optional<WeaponKind> ParseWeaponKind(std::string_view text);
 

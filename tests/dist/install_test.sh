@@ -20,7 +20,7 @@ for s in 16 32 48 64 128 256 512; do
   [ -f "$icon" ] || fail "no $s px icon"
   [ "$(png_size "$icon")" = "$s $s" ] || fail "$icon is $(png_size "$icon"), not $s x $s"
 done
-[ -f "$p/share/man/man6/throttlestorm.6" ] || fail "no manual page"
+[ -f "$p/share/man/man6/throttlestorm.6.gz" ] || fail "no manual page"
 [ -f "$p/share/doc/throttlestorm/LICENSE" ] || fail "no LICENSE"
 [ ! -e "$p/$bindir/throttlestorm-bench" ] || fail "the benchmarks are installed"
 cd /

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
 #include "menu/menuwidgets.h"
 #include "menu_fixture.h"
 #include "race/gamecontrol.h"
@@ -70,6 +72,70 @@ TEST_F(Garage, AnExactBalanceBuysTheBikeAndOneCoinShortBuysNothing) {
   EXPECT_EQ(page().Availablecahtext->text, "0");
 }
 
+TEST_F(Garage, ThePanelNamesTheBikeItsPlaceItsGunAndItsPriceOrOwned) {
+  Open();
+  EXPECT_EQ(page().Bikenametext->text, "Street Fifty");
+  EXPECT_EQ(page().Bikenumbertext->text, "1 / 15");
+  EXPECT_EQ(page().Guntext->text, "Vulcan");
+  EXPECT_EQ(page()._Pricetext->text, "OWNED");
+  page().Nextbuttonclicked();
+  EXPECT_EQ(page().Bikenametext->text, "Cobalt");
+  EXPECT_EQ(page().Bikenumbertext->text, "2 / 15");
+  EXPECT_EQ(page().Guntext->text, WeaponDisplayName(page().UpgradeVehicleFireType[1]));
+  EXPECT_NE(page().Guntext->text, "Vulcan");
+  EXPECT_EQ(page()._Pricetext->text, std::to_string(page().Bikescosts[1]));
+}
+
+// The buy button as a mouse player meets it: clicked where it is drawn.
+class GaragePointer : public Garage {
+ protected:
+  GaragePointer() { ui_ = &engine::AddUiSystem(ctx_.engine()); }
+  void Click(const std::string& name) {
+    Vec2 at{-1, -1};
+    for (const engine::ui::CanvasLayout& l : ui_->Layout(0, 0))
+      for (const engine::ui::Node& n : l.nodes)
+        if (n.object->name() == name && n.object->activeInHierarchy())
+          at = l.CanvasToScreen(n.toCanvas.Apply(n.rect.center()));
+    ASSERT_GE(at.x, 0) << "no " << name << " showing";
+    engine::InputState& in = ctx_.engine().input();
+    in.pointer = at;
+    in.pointer_down = in.pointer_held = true;
+    Step();
+    in.pointer_held = false;
+    in.pointer_up = true;
+    Step();
+  }
+  bool Asking() { return Shown(page().Confirmpopup); }
+  engine::ui::UiSystem* ui_ = nullptr;
+};
+
+TEST_F(GaragePointer, BuyingSaysHowManyCoinsAreMissingAndAsksOnceBeforePaying) {
+  Open();
+  Click("Nextbuttonclicked");
+  const int price = page().Bikescosts[1];
+  PlayerPrefs::SetInt("CarsTotalcash", price - 300);
+  Click("Purchasebikenow");
+  EXPECT_FALSE(Asking()) << "nothing to ask with too few coins";
+  EXPECT_TRUE(page().Shortfalltext->gameObject().activeInHierarchy());
+  EXPECT_EQ(page().Shortfalltext->text, "Not enough coins: 300 more needed");
+  EXPECT_FALSE(Upgradepage::Isunlocked(1));
+  PlayerPrefs::SetInt("CarsTotalcash", price + 5);
+  Click("Purchasebikenow");
+  ASSERT_TRUE(Asking());
+  EXPECT_EQ(page().Confirmtext->text, "Buy Cobalt for " + std::to_string(price) + " coins?");
+  EXPECT_FALSE(Upgradepage::Isunlocked(1)) << "asking is not buying";
+  Click("Cancelpurchase");
+  EXPECT_FALSE(Asking());
+  EXPECT_EQ(Upgradepage::CheckCash(), price + 5);
+  Click("Purchasebikenow");
+  Click("Confirmpurchase");
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(Upgradepage::Isunlocked(1));
+  EXPECT_EQ(Upgradepage::CheckCash(), 5);
+  EXPECT_TRUE(Shown(page().Playbutton));
+  EXPECT_EQ(page()._Pricetext->text, "OWNED");
+}
+
 TEST_F(Garage, BuyingPastTheEndOfAShortUnlockTextGetsTheBikeForItsPrice) {
   Upgradepage::Initializedata();
   PlayerPrefs::SetString("Carsunlocked", "1");  // an older store
@@ -122,7 +188,16 @@ TEST_F(Garage, ANameOfFourCharactersIsKeptAndThreeAreRefused) {
     EXPECT_TRUE(Shown(profile.Validationtext));
     EXPECT_FALSE(PlayerPrefs::HasKey("CarsUsername")) << short_name;
   }
+  // The chosen picture is the one framed, and only it.
+  auto framed = [&] {
+    std::vector<int> on;
+    for (std::size_t i = 0; i < profile.Userpicframes.size(); ++i)
+      if (profile.Userpicframes[i]->activeSelf()) on.push_back(static_cast<int>(i));
+    return on;
+  };
+  EXPECT_EQ(framed(), std::vector<int>{0});
   profile.Selecteduserpic(7);
+  EXPECT_EQ(framed(), std::vector<int>{7});
   profile._Inputfieldref->SetText("Rider");
   EXPECT_EQ(profile._Inputfieldref->characterLimit, 16);
   profile._Inputfieldref->SetText("Rode");

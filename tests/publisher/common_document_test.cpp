@@ -177,6 +177,23 @@ TEST_F(ReaderTest, ADelayOutsideItsRangeKeepsTheBuiltInValueAndTheReadingGoesOn)
   }
 }
 
+TEST_F(ReaderTest, ARunawayPromptTextIsCutAndAnOverlongLinkIsNotUsed) {
+  // 200 KB, under the document cap; a character of two bytes sits at the cut.
+  const std::string huge = std::string(239, 'r') + "\xc3\xa9" + std::string(200000, 'r');
+  std::string doc = With(kCommon, R"(RateDesc="Rate us")", "RateDesc=\"" + huge + "\"");
+  doc = With(doc, R"(urlFB="https://publisher.example/share")",
+             "urlFB=\"https://publisher.example/" + std::string(3000, 's') + "\"");
+  ads_.ShareUrl = "https://built-in.example/share";
+  Script(kCommonUrl, doc);
+  Script(std::string(kBase) + "ads2018/pics/a.png", PngBytes(4, 4));
+  Run();
+  EXPECT_EQ(ads_.RateDesc, std::string(239, 'r') + "\xc3\xa9\u2026");
+  EXPECT_EQ(ads_.ShareDesc, "Share us");
+  EXPECT_EQ(ads_.ShareUrl, "https://built-in.example/share");
+  EXPECT_EQ(ads_.AdInPages, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));  // the reading went on
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "RateDesc has more than 240 characters"));
+}
+
 TEST_F(ReaderTest, EntityDeclarationsAreInert) {
   const std::string hostile = R"(<?xml version="1.0"?>
 <!DOCTYPE GameData [

@@ -10,6 +10,7 @@
 #include "content/widget_panel.h"
 #include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/ui/font.h"
 #include "engine/ui/offscreen_gl.h"
 #include "engine/ui/png.h"
 #include "engine/ui/ui_system.h"
@@ -200,6 +201,45 @@ TEST_F(Drawn, LongTextWrapsInsideItsWidth) {
   ASSERT_FALSE(box.empty());
   EXPECT_LE(box.r, 400);
   EXPECT_GT(box.b - box.t, 60);  // more than one line
+}
+
+TEST_F(Drawn, ATextWithAnEllipsisStaysInItsBoxHoweverLongItIs) {
+  // A 200,000-character text, as a remote document may send, in a prompt's 600 x 70 box.
+  std::string huge;
+  while (huge.size() < 200000) huge += "ride on and on down the road ";
+  Text* t = UI::CreateText("Desc", &canvas->transform(), {100, -100}, {600, 70}, huge, 22,
+                           TextAnchor::UpperLeft, Color::White(), UI::kTopLeft);
+  t->ellipsis = true;
+  Draw();
+  Box box = LitBox();
+  ASSERT_FALSE(box.empty());
+  EXPECT_GE(box.l, 98);
+  EXPECT_LE(box.r, 702);
+  EXPECT_GE(box.t, 98);
+  EXPECT_LE(box.b, 172);
+  // One word too long for its line is cut with the ellipsis too.
+  t->text = std::string(5000, 'W');
+  Draw();
+  box = LitBox();
+  EXPECT_LE(box.r, 702);
+  EXPECT_LE(box.b, 172);
+}
+
+TEST_F(Drawn, ATextIsLaidOutOnceUntilItChanges) {
+  Text* t = UI::CreateText("Label", &canvas->transform(), {100, -100}, {300, 200},
+                           "the quick brown fox jumps over the lazy dog", 30, TextAnchor::UpperLeft,
+                           Color::White(), UI::kTopLeft);
+  Draw();
+  const long long first = ui.fonts().layoutsMade();
+  EXPECT_GE(first, 1);
+  const std::vector<std::uint8_t> before = px;
+  for (int i = 0; i < 5; ++i) Draw();
+  EXPECT_EQ(ui.fonts().layoutsMade(), first) << "a still text is not laid out again";
+  EXPECT_EQ(px, before);
+  t->text = "a new line of text";
+  Draw();
+  EXPECT_EQ(ui.fonts().layoutsMade(), first + 1);
+  EXPECT_NE(px, before);
 }
 
 TEST_F(Drawn, HiddenTransparentAndClippedPartsDrawNothing) {

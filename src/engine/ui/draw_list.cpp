@@ -227,10 +227,10 @@ void DrawText(Context& ctx, const Text& text, const Node& n, const Affine2& to_s
   FontLibrary::Face* face = ctx.fonts->GetFace(text.bold, px);
   if (!face) return;
   const double k = std::clamp(px, 4, 256) / double(text.fontSize);  // font pixels per unit
-  const std::u32string chars = DecodeUtf8(text.text);
   const Rect& r = n.rect;
-  TextLayout tl = ctx.fonts->Layout(*face, chars, r.w * k, r.h * k, text.alignment, text.wrap,
-                                    text.lineSpacing);
+  const TextLayout& tl = ctx.fonts->LayoutFor(&text, *face, text.text, r.w * k, r.h * k,
+                                              text.alignment, text.wrap, text.lineSpacing,
+                                              text.ellipsis);
   // Text is crisp only on whole pixels: snap each glyph when nothing rotates the widget.
   const bool snap = to_screen.b == 0 && to_screen.c == 0;
   for (const PlacedGlyph& pg : tl.glyphs) {
@@ -302,6 +302,7 @@ void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts,
       }
     }
   }
+  if (fonts) fonts->SweepLayouts();
 }
 
 }  // namespace ts::engine::ui

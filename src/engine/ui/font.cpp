@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/ui/utf8.h"
 #include "platform/log.h"
 
 namespace ts::engine::ui {
@@ -173,11 +175,46 @@ const Glyph& FontLibrary::GetGlyph(Face& face, char32_t cp) {
   return face.glyphs.emplace(cp, g).first->second;
 }
 
+const TextLayout& FontLibrary::LayoutFor(const void* owner, Face& face, std::string_view text,
+                                         double box_w, double box_h, TextAnchor alignment,
+                                         bool wrap, double line_spacing, bool ellipsis) {
+  CachedLayout& c = layouts_[owner];
+  c.unused_sweeps = 0;
+  if (c.face != &face || c.text != text || c.box_w != box_w || c.box_h != box_h ||
+      c.alignment != alignment || c.wrap != wrap || c.line_spacing != line_spacing ||
+      c.ellipsis != ellipsis) {
+    c.face = &face;
+    c.text.assign(text);
+    c.box_w = box_w;
+    c.box_h = box_h;
+    c.alignment = alignment;
+    c.wrap = wrap;
+    c.line_spacing = line_spacing;
+    c.ellipsis = ellipsis;
+    c.layout = Layout(face, DecodeUtf8(text), box_w, box_h, alignment, wrap, line_spacing, ellipsis);
+    ++layouts_made_;
+  }
+  return c.layout;
+}
+
+void FontLibrary::SweepLayouts() {
+  // A few sweeps of grace: a page hidden for a moment keeps its layouts.
+  constexpr int kSweepsKept = 8;
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = ++it->second.unused_sweeps > kSweepsKept ? layouts_.erase(it) : std::next(it);
+}
+
 TextLayout FontLibrary::Layout(Face& face, std::u32string_view text, double box_w, double box_h,
-                               TextAnchor alignment, bool wrap, double line_spacing) {
+                               TextAnchor alignment, bool wrap, double line_spacing,
+                               bool ellipsis) {
   TextLayout out;
   const double step = face.line_skip * (line_spacing > 0 ? line_spacing : 1);
   out.line_height = face.line_skip;
+  // With an ellipsis: how many lines the box holds, at least one.
+  std::size_t max_lines = static_cast<std::size_t>(-1);
+  if (ellipsis && box_h > 0)
+    max_lines = 1 + static_cast<std::size_t>(
+                        std::max(0.0, std::floor((box_h - face.line_skip) / step + 1e-9)));
 
   auto kern = [&](char32_t a, char32_t b) {
     return a ? TTF_GetFontKerningSizeGlyphs32(face.font, a, b) : 0;
@@ -188,10 +225,13 @@ TextLayout FontLibrary::Layout(Face& face, std::u32string_view text, double box_
   struct Line {
     std::size_t begin, end;
     double width;
+    bool ellipsis = false;
   };
   std::vector<Line> lines;
   std::size_t start = 0;
-  while (start <= text.size()) {
+  // One line more than the box holds is enough to know the text was cut.
+  auto full = [&] { return lines.size() > max_lines; };
+  while (start <= text.size() && !full()) {
     std::size_t end = text.find(U'\n', start);
     if (end == std::u32string_view::npos) end = text.size();
     // Greedy word wrap inside [start, end).
@@ -200,7 +240,7 @@ TextLayout FontLibrary::Layout(Face& face, std::u32string_view text, double box_
     std::size_t last_space = std::u32string_view::npos;
     double width_at_space = 0;
     char32_t prev = 0;
-    for (std::size_t i = start; i < end; ++i) {
+    for (std::size_t i = start; i < end && !full(); ++i) {
       const char32_t cp = text[i];
       const double w = kern(prev, cp) + advance(cp);
       if (wrap && box_w > 0 && width + w > box_w && i > line_begin) {
@@ -228,8 +268,36 @@ TextLayout FontLibrary::Layout(Face& face, std::u32string_view text, double box_
       width += w;
       prev = cp;
     }
-    lines.push_back({line_begin, end, width});
+    if (!full()) lines.push_back({line_begin, end, width});
     start = end + 1;
+  }
+  if (ellipsis) {
+    const bool cut = full() || start <= text.size();
+    if (lines.size() > max_lines) lines.resize(max_lines);
+    const double dots = advance(U'\u2026');
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+      Line& l = lines[li];
+      const bool last_cut = cut && li + 1 == lines.size();
+      if (!last_cut && !(box_w > 0 && l.width > box_w)) continue;
+      // Keep the characters that leave room for the ellipsis, less any spaces before it.
+      double width = 0;
+      char32_t prev = 0;
+      std::size_t keep = l.begin;
+      for (std::size_t i = l.begin; i < l.end; ++i) {
+        const double w = kern(prev, text[i]) + advance(text[i]);
+        if (box_w > 0 && width + w + dots > box_w) break;
+        width += w;
+        prev = text[i];
+        keep = i + 1;
+      }
+      while (keep > l.begin && text[keep - 1] == U' ') {
+        --keep;
+        width -= advance(U' ');
+      }
+      l.end = keep;
+      l.width = width + dots;
+      l.ellipsis = true;
+    }
   }
 
   const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -253,6 +321,10 @@ TextLayout FontLibrary::Layout(Face& face, std::u32string_view text, double box_
       if (g.page >= 0) out.glyphs.push_back({&g, pen + g.left, baseline - g.top});
       pen += g.advance;
       prev = text[i];
+    }
+    if (l.ellipsis) {
+      const Glyph& g = GetGlyph(face, U'\u2026');
+      if (g.page >= 0) out.glyphs.push_back({&g, pen + g.left, baseline - g.top});
     }
     // The break character (space or new line) ends this line.
     out.caret_x[l.end] = pen;

@@ -59,9 +59,22 @@ class FontLibrary {
   Face* GetFace(bool bold, int pixel_size);
   const Glyph& GetGlyph(Face& face, char32_t cp);
 
-  // Lays `text` out in a box of box_w x box_h pixels.
+  // Lays `text` out in a box of box_w x box_h pixels. With `ellipsis` the lines past the box's
+  // height are left out (and not even broken), and the last line shown, or a line wider than
+  // the box, is cut to end in "…" inside it.
   TextLayout Layout(Face& face, std::u32string_view text, double box_w, double box_h,
-                    TextAnchor alignment, bool wrap, double line_spacing);
+                    TextAnchor alignment, bool wrap, double line_spacing, bool ellipsis = false);
+
+  // Layout of the UTF-8 `text` for `owner` (a text widget), made again only when the text, the
+  // face or the box changed since the owner's last call: a text is laid out once, not every
+  // frame it is drawn.
+  const TextLayout& LayoutFor(const void* owner, Face& face, std::string_view text, double box_w,
+                              double box_h, TextAnchor alignment, bool wrap, double line_spacing,
+                              bool ellipsis);
+  // Forgets the layouts of owners not drawn in the last few sweeps (one sweep a drawn frame).
+  void SweepLayouts();
+  // How many layouts LayoutFor has made (a still screen makes none).
+  long long layoutsMade() const { return layouts_made_; }
 
   Atlas& atlas() { return atlas_; }
 
@@ -73,6 +86,17 @@ class FontLibrary {
   bool system_dirs_ = true;
   std::string regular_path_, bold_path_;
   std::unordered_map<int, std::unique_ptr<Face>> faces_;  // key: pixel size * 2 + bold
+  struct CachedLayout {
+    Face* face = nullptr;
+    std::string text;
+    double box_w = 0, box_h = 0, line_spacing = 0;
+    TextAnchor alignment{};
+    bool wrap = false, ellipsis = false;
+    int unused_sweeps = 0;
+    TextLayout layout;
+  };
+  std::unordered_map<const void*, CachedLayout> layouts_;
+  long long layouts_made_ = 0;
   Atlas& atlas_;
 };
 

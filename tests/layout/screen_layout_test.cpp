@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+// Every page, popup and race state on the screens players use: a small 4:3 window, the two
+// common wide ones and a tall square window. On each, every text and button that shows lies on
+// the screen and clear of every other, and no panel cuts across one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "content/race_statics.h"
+#include "content/scenes.h"
+#include "engine/physics/physics_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
+#include "hud/uicontrol.h"
+#include "layout/screen_check.h"
+#include "menu/daynightmodeselection.h"
+#include "menu/menupage.h"
+#include "menu/missionselectionpage.h"
+#include "menu/modeselectionpage.h"
+#include "menu/settingspage.h"
+#include "menu/upgradepage.h"
+#include "platform/playgames.h"
+#include "platform/playersettings.h"
+#include "publisher/coordinator_fixture.h"
+#include "publisher/prompts.h"
+#include "publisher/webviewcontroller.h"
+#include "race/gamecontrol.h"
+
+namespace ts::testing {
+namespace {
+
+struct Screen {
+  int w, h;
+};
+constexpr Screen kScreens[] = {{800, 600}, {1280, 720}, {1920, 1080}, {1000, 1000}};
+
+class ScreenLayout : public CoordinatorTest {
+ protected:
+  ScreenLayout() {
+    content::ResetAllStatics();
+    engine::AddPhysicsSystem(ctx_.engine());
+    ui_ = &engine::AddUiSystem(ctx_.engine());
+    content::RegisterAll();
+    SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
+    content::SetRaceTraffic(false);
+    content::SetRaceEnemies(false);
+  }
+  void SetUp() override { ASSERT_TRUE(ui_->fonts().Available()) << "the test reads text ink"; }
+
+  void Seconds(double s) { ctx_.StepSeconds(s); }
+  // Checks what shows now on every screen; `state` names it in the failures.
+  void Check(const std::string& state) {
+    ++states_;
+    for (const Screen& s : kScreens) {
+      const std::vector<ShownItem> shown = ShownItems(*ui_, s.w, s.h);
+      // A state that shows nothing would pass for the wrong reason.
+      EXPECT_GE(shown.size(), 1u) << state << " at " << s.w << "x" << s.h << " shows nothing";
+      if (std::getenv("TS_LAYOUT_LIST"))
+        for (const ShownItem& i : shown)
+          std::printf("%s %dx%d: %s \"%s\" %.0f,%.0f-%.0f,%.0f\n", state.c_str(), s.w, s.h,
+                      i.path.c_str(), i.text.c_str(), i.box.l, i.box.t, i.box.r, i.box.b);
+      for (const std::string& f : ScreenFaults(*ui_, s.w, s.h))
+        ADD_FAILURE() << state << " at " << s.w << "x" << s.h << ": " << f;
+    }
+  }
+  // The menu as a returning player meets it, with no popup over it.
+  void Menu() {
+    BuildGiftGiven();
+    PlayerPrefs::SetInt("IsHelpShown", 1);
+    RunToMenu();
+    Seconds(1);
+    if (check_sign_in_) Check("sign-in dialog over the menu");
+    PlayGames::AnswerSignIn(false);
+    Seconds(0.5);
+    if (MenuAdPage* ad = MenuAdPage::instance.Get()) ad->gameObject().SetActive(false);
+  }
+  void Page(const std::string& state, const std::function<void()>& open) {
+    open();
+    Seconds(1.2);
+    Check(state);
+  }
+  // A race of the given kind opened from the menu; runs `seconds` into it.
+  void Race(bool mission, int number, bool versus, double seconds) {
+    Menupage::Missionmode = mission;
+    Menupage::IsMultiplayer = versus;
+    UIcontrol::Missionnumber = number;
+    SceneManager::LoadScene(content::kRaceSceneName);
+    ctx_.StepFrames(1);
+    Seconds(seconds);
+  }
+  UIcontrol& hud() { return *UIcontrol::Obj.Get(); }
+  // Clicks the showing button whose path ends with `path`, as the mouse would.
+  void Click(const std::string& path) {
+    for (const ShownItem& i : ShownItems(*ui_, 1280, 720))
+      if (i.path.size() >= path.size() &&
+          i.path.compare(i.path.size() - path.size(), path.size(), path) == 0)
+        if (Button* b = const_cast<GameObject*>(i.object)->GetComponent<Button>()) {
+          b->onClick.Invoke();
+          Seconds(1);
+          return;
+        }
+    ADD_FAILURE() << "no button " << path << " shows";
+  }
+  // The rate and share prompts the results page may bring: each checked, then put away.
+  void Prompts(const std::string& state) {
+    for (GameObject* p : {RatePage::instance ? &RatePage::instance->gameObject() : nullptr,
+                          SharePage::instance ? &SharePage::instance->gameObject() : nullptr,
+                          CoinsAddedPopUp::instance ? &CoinsAddedPopUp::instance->gameObject()
+                                                    : nullptr})
+      if (p && p->activeInHierarchy()) {
+        Check(state + ": " + p->name());
+        p->SetActive(false);
+      }
+  }
+  // An advert over the race: checked as a page of its own, then closed as the player would.
+  void Advert(const std::string& state) {
+    Transform* screen = nullptr;
+    if (AdManager* m = AdManager::instance.Get()) screen = m->transform().Find("AdScreen");
+    if (!screen || !screen->gameObject().activeInHierarchy()) return;
+    Seconds(6);  // its close button comes after a few seconds
+    Check(state);
+    if (Transform* close = screen->Find("CloseBtn"))
+      if (Button* b = close->gameObject().GetComponent<Button>()) b->onClick.Invoke();
+    Seconds(0.5);
+  }
+
+  engine::ui::UiSystem* ui_ = nullptr;
+  int states_ = 0;
+  bool check_sign_in_ = false;
+};
+
+TEST_F(ScreenLayout, EveryMenuPageAndPopupReadsCleanly) {
+  check_sign_in_ = true;
+  Menu();
+  Check("main menu");
+  Menupage& menu = *Menupage::Obj.Get();
+  Page("exit page", [&] { ExitPopUp::instance->BackPressed(); });
+  Click("ExitPage/Box/StayBtn");
+  Page("achievements", [&] { menu.Showachievements(); });
+  Click("SignInBtn");
+  Page("achievements, signed in", [&] { menu.Showachievements(); });
+  Click("AchievementsScreen/Box/CloseBtn");
+  Page("leaderboard", [&] { menu.Showleaderboard(); });
+  Click("LeaderboardScreen/Box/CloseBtn");
+  Page("mode page", [&] { menu.ShowModesNow(); });
+  Page("challenges page", [&] { Modeselectionpage::Obj->ShowChallengeselection(); });
+  Page("garage from the challenges", [&] { Missionselectionpage::Obj->Challengeclicked(0); });
+  Page("garage, a locked bike", [&] { Upgradepage::Obj->Nextbuttonclicked(); });
+  Page("garage, too few coins", [&] { Upgradepage::Obj->Askpurchase(); });
+  Page("garage, asked before buying", [&] {
+    Upgradepage::Addcash(100000);
+    Upgradepage::Obj->Askpurchase();
+  });
+  Page("garage, bought", [&] { Upgradepage::Obj->Confirmpurchase(); });
+  Page("main menu again", [&] { Upgradepage::Obj->ShowMenunow(); });
+  Page("day and night", [&] { menu.ShowDayNightmodepage(); });
+  Page("main menu from day and night", [&] { Daynightmodeselection::Obj->Showmodespage(); });
+  Page("main menu", [&] { Modeselectionpage::Obj->ShowMenunow(); });
+  Page("settings", [&] { menu.ShowSettingsnow(); });
+  Page("main menu", [&] { Settingspage::Obj->ShowMenunow(); });
+  Page("head-to-head profile", [&] {
+    menu.ShowModesNow();
+    Seconds(1.2);
+    Modeselectionpage::Obj->Multiplayerbuttonclick();
+  });
+  Page("rate popup", [&] { RatePage::instance->Open(); });
+  RatePage::instance->gameObject().SetActive(false);
+  Page("share popup", [&] { SharePage::instance->Open(); });
+  SharePage::instance->gameObject().SetActive(false);
+  Page("welcome gift", [&] { WelcomeGiftPage::instance->Open(); });
+  WelcomeGiftPage::instance->gameObject().SetActive(false);
+  Page("coins added", [&] { CoinsAddedPopUp::instance->Open(500, 0); });
+  CoinsAddedPopUp::instance->gameObject().SetActive(false);
+  Page("menu advert", [&] { MenuAdPage::instance->Open(); });
+  MenuAdPage::instance->gameObject().SetActive(false);
+  Page("head-to-head loading", [&] {
+    PlayerPrefs::SetString(Upgradepage::Username, "Rider");
+    Upgradepage::Obj->Playbuttonclicked();
+  });
+  EXPECT_GT(states_, 15);
+}
+
+TEST_F(ScreenLayout, EveryRaceStateReadsCleanly) {
+  Menu();
+  Upgradepage::Addcash(300);
+  PlayerPrefs::SetInt("IsHelpShown", 0);
+  Race(false, 0, false, 1.5);
+  Check("endless countdown");
+  Seconds(4.5);
+  Check("endless help card, keys");
+  ctx_.engine().input().finger_down = true;
+  Seconds(0.1);
+  Check("endless help card, touch");
+  hud().HelpOkClik();
+  Seconds(1);
+  Check("endless riding, touch, tilt");
+  hud().ShowTitlcontrol();
+  Seconds(0.1);
+  Check("endless riding, touch, arrows");
+  hud().ShowScoretext(9);
+  hud().ShowScoretext(3);
+  hud().ShowWeaponName("Heavy plasma beam");
+  Seconds(0.1);
+  Check("endless overtakes");
+  ctx_.engine().input().Press(Key::W);
+  Seconds(0.1);
+  ctx_.engine().input().Release(Key::W);
+  Check("endless riding, keys");
+  hud().Showpauseset();
+  Seconds(0.5);
+  Check("pause page");
+  hud().Hidepauseset();
+  Gamecontrol::Obj->DecreasePlayerHealth(100);
+  Seconds(2.5);
+  Check("crashed");
+  Seconds(2);
+  Check("resume offer");
+  Seconds(5.5);
+  Check("results, endless");
+
+  for (int mission : {0, 2, 4, 8}) {
+    hud().Nextbuttonclicked();
+    Seconds(0.5);
+    Race(true, mission, false, 1);
+    Advert("advert before mission " + std::to_string(mission + 1));
+    Seconds(7);
+    Prompts("prompt in mission " + std::to_string(mission + 1));
+    Check("mission " + std::to_string(mission + 1) + " riding");
+    hud().ShowmissionFinished();
+    Seconds(1.6);
+    Check("mission " + std::to_string(mission + 1) + " completed");
+    Seconds(3);
+    Check("mission " + std::to_string(mission + 1) + " results");
+    Prompts("prompt after mission " + std::to_string(mission + 1));
+  }
+  hud().Nextbuttonclicked();
+  Seconds(0.5);
+  Race(false, 0, true, 1);
+  Advert("advert before the head-to-head race");
+  Seconds(7);
+  Prompts("prompt in the head-to-head race");
+  Check("head-to-head riding");
+  hud().Playerpostion = 1;
+  hud().Challengefailed = false;
+  hud().ShowmultiplayerLevelfinished();
+  Seconds(1);
+  Check("head-to-head won");
+}
+
+}  // namespace
+}  // namespace ts::testing
