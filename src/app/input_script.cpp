@@ -195,6 +195,7 @@ bool ParseInputScript(std::string_view file, std::string_view text, InputScript&
       }
       std::string key, value;
       long long n = 0;
+      if (out.store.empty()) out.store_line = line_no;
       if (tok.size() != 4 || (tok[2] != "int" && tok[2] != "text"))
         return fail("malformed store line: expected 'store KEY int N' or 'store KEY text VALUE'");
       if (!DecodeWord(tok[1], key) || !DecodeWord(tok[3], value))

@@ -75,6 +75,7 @@ struct InputScript {
   std::vector<std::string> flags;  // the words of the header's "flags" lines
   int flags_line = 0;              // the first of them, for messages
   std::vector<std::pair<std::string, engine::StoredValue>> store;
+  int store_line = 0;  // the first "store" line, for messages
 };
 
 // The race interface's button handlers and the menu's page operations a script may press.

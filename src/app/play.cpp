@@ -19,6 +19,7 @@
 #include "app/service_flags.h"
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
+#include "content/publisher_layer.h"
 #include "content/publisher_services.h"
 #include "content/save_notice.h"
 #include "content/scenes.h"
@@ -129,7 +130,9 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::WindowOptions window;
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path, log_flag;
-  std::string scene = content::kLoaderSceneName;
+  // Without the publisher layer there is no loader to hand over: the game opens at the menu.
+  std::string scene =
+      content::PublisherLayerBuilt() ? content::kLoaderSceneName : content::kMenuSceneName;
   bool far_view = false, scene_given = false, window_given = false, size_given = false;
   std::optional<int> quality;
   RaceFlags flags;
@@ -208,6 +211,8 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!UseDataFlag("play", v)) return kUsageError;
     } else if (a == "--dev-page") {
       if (!value(v) || v != "ads") return UsageError("play", "--dev-page needs ads");
+      if (!content::PublisherLayerBuilt())
+        return UsageError("play", "--dev-page ads: this build has no publisher layer");
       scene = content::kAdsCheckSceneName;
       scene_given = true;
     } else if (a == "--far-view") {

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "content/publisher_layer.h"
 #include "content/service_tables.h"
 #include "engine/services/date_clock.h"
 #include "engine/services/playgames_standin.h"
@@ -66,6 +67,8 @@ void PlugServiceStandIns(engine::Engine& game, const ServiceFlags& flags,
     clock.Set(t, off);
   else if (window)
     clock.SetFromMachine();
+  // Only the publisher layer talks to the push and play-games stand-ins.
+  if (!content::PublisherLayerBuilt()) return;
   if (progress_path) game.service<engine::ServicesFile>().Open(*progress_path);
   game.service<engine::PushStandIn>().SetMode(
       flags.push == "unregistered" ? engine::PushMode::Unregistered

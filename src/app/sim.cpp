@@ -55,7 +55,8 @@ constexpr const char* kSimOwnUsage =
                                   lines (a 'play --record' file) fills in flags not given
                                   here; '#' starts a comment
   --store PATH                    stored settings file (default: a fresh in-memory store,
-                                  holding the script's 'store' values)
+                                  holding the script's 'store' values; a script with
+                                  'store' lines is refused with --store)
   --data DIR                      the designer tables (default: the installed copy beside
                                   the binary; a developer build falls back on the
                                   source tree's data/)
@@ -156,6 +157,13 @@ int RunSim(const std::vector<std::string>& args) {
   if (input_path) {
     if (std::string error; !LoadInputScript(*input_path, script, flags, error))
       return InputError("sim", error);
+    // The store lines fill the fresh in-memory store. A progress file is run on as it stands:
+    // writing a script's values into it would overwrite the player's stored progress.
+    if (store_path && !script.store.empty())
+      return InputError("sim", fmt::format("{}:{}: 'store' lines set the in-memory store; with "
+                                           "--store the run uses that file as it is (leave out "
+                                           "the lines or the flag)",
+                                           Escape(*input_path), script.store_line));
   }
   flags.ApplyTo(opt);
 

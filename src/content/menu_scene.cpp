@@ -99,6 +99,9 @@ void MainMenu(Menupage& menu, Transform* page) {
   Column(&menu, c, 2, "DAY & NIGHT", "ShowDayNightmodepage");
   Column(&menu, c, 3, "GARAGE", "ShowUpgradenow");
   Column(&menu, c, 4, "SETTINGS", "ShowSettingsnow", kGrey);
+  // The play-games screens come with the publisher layer; a build without it has no buttons
+  // that would do nothing.
+  if (!PublisherLayerBuilt()) return;
   Click("Showachievements", page, {24, 24}, {230, 56}, "ACHIEVEMENTS", kGrey, UI::kBottomLeft,
         [m = &menu] { m->Showachievements(); });
   Click("Showleaderboard", page, {-24, 24}, {230, 56}, "LEADERBOARD", kGrey, UI::kBottomRight,

@@ -9,6 +9,10 @@
 
 namespace ts::content {
 
+// Whether this build has the publisher layer (-DTS_PUBLISHER, on unless turned off). Without
+// it the game starts at the menu and the builders below build nothing.
+bool PublisherLayerBuilt();
+
 // Who sits in front of the adverts and whether the networks ever fill (`sim --ads`); a window
 // run keeps the player.
 void SetAdViewer(AdViewer viewer, bool unfilled);

@@ -184,7 +184,7 @@ LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 positio
   std::vector<Image*> pictures;
   for (std::size_t i = 0; i < LCMoreGames::kButtons; ++i) {
     Button* b =
-        Click(fmt::format("MG{}", i + 1).c_str(), &panel->transform(), {0, -18}, {280, 150}, "",
+        Click(fmt::format("MG{}", i + 1).c_str(), &panel->transform(), {0, -18}, kPromotedPicture, "",
               Color::White(), UI::kCenter, [m, i] { m->MGBtnClick(static_cast<int>(i)); });
     b->gameObject().SetActive(false);
     m->MGList.push_back(&b->gameObject());
@@ -196,34 +196,6 @@ LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 positio
   };
   if (ads && !ads->MgImgList.empty()) m->CreateMGList(static_cast<int>(ads->MgImgList.size()));
   return m;
-}
-
-ExitPopUp* BuildExitPopUp(AdSettings* ads) {
-  // Over the menu's pages and the services' panels (the social button), under their dialogs.
-  Canvas* own = UI::CreateCanvas("ExitPopUp UI");
-  own->sortingOrder = 60;
-  Transform* canvas = &own->transform();
-  GameObject* holder = CreateObject("ExitPopUp", canvas);
-  auto* e = holder->AddComponent<ExitPopUp>();
-  e->Ads = ads;
-  Image* dim = UI::CreateImage("PopUp", canvas, {0, 0}, {1280, 720}, {}, Color(0, 0, 0, 0.75f));
-  dim->gameObject().GetComponent<Widget>()->Stretch();
-  Image* box =
-      UI::CreateImage("Box", &dim->transform(), {0, 0}, {560, 300},
-                      Sprite::Shape(SpriteShape::RoundedRect), Color(0.1f, 0.12f, 0.18f, 0.97f));
-  Label("Title", &box->transform(), {0, -24}, {500, 50}, "QUIT GAME?", 34, UI::kTop, kGold);
-  Label("Text", &box->transform(), {0, 16}, {500, 60}, "Do you really want to leave the road?", 24);
-  e->YesBtn =
-      &Click("YesBtn", &box->transform(), {-120, 36}, {200, 64}, "Yes", kRed, UI::kBottom, [e] {
-         e->YesClick();
-       })->gameObject();
-  e->NoBtn =
-      &Click("NoBtn", &box->transform(), {120, 36}, {200, 64}, "No", kGreen, UI::kBottom, [e] {
-         e->NoClick();
-       })->gameObject();
-  dim->gameObject().SetActive(false);
-  e->PopUp = &dim->gameObject();
-  return e;
 }
 
 void BuildAdsCheckScene() {

@@ -57,8 +57,9 @@ bool AddLogFile(const std::string& path, std::string_view first_line, std::strin
   try {
     auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, /*truncate=*/true);
     file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-    file->log(spdlog::details::log_msg(Logger()->name(), spdlog::level::info,
-                                       spdlog::string_view_t(first_line.data(), first_line.size())));
+    file->log(
+        spdlog::details::log_msg(Logger()->name(), spdlog::level::info,
+                                 spdlog::string_view_t(first_line.data(), first_line.size())));
     file->flush();
     // Each line is flushed, so the file holds everything up to a crash.
     Logger()->sinks().push_back(std::move(file));

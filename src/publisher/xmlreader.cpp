@@ -390,7 +390,7 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
   if (const int found = IsFoundMGLink(Index); found >= 0) {
     Ads->MgImgList[Index] = Ads->MgImgList[found];
   } else if (const std::string link = Follow(common_from_, url); !link.empty()) {
-    WebRequestPtr r = Web::GetTexture(link);
+    WebRequestPtr r = Web::GetTexture(link, Ads->MgPictureWidth, Ads->MgPictureHeight);
     co_await Web::Wait(r);
     if (r->ok())
       Ads->MgImgList[Index] = r->texture();
@@ -455,7 +455,8 @@ void XMLReader::ReadMenuAdXmlData() {
 Routine XMLReader::LoadMenuAd() {
   Busy busy(busy_);
   if (!Ads) co_return;
-  WebRequestPtr r = Web::GetTexture(Ads->MenuAdImgLink);
+  WebRequestPtr r =
+      Web::GetTexture(Ads->MenuAdImgLink, Ads->MenuAdPictureWidth, Ads->MenuAdPictureHeight);
   co_await Web::Wait(r);
   if (!r->ok()) {
     Log::Info("menuAd not loaded={}", r->error());

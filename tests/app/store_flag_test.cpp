@@ -62,6 +62,30 @@ TEST_F(StoreFlag, ADirectoryIsRefusedWithOneLineAndLeftAlone) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "mine");
 }
 
+// A script's "store" lines fill sim's in-memory store; given a progress file, the script is
+// refused at its first store line and the file keeps every value it held.
+TEST_F(StoreFlag, AScriptsStoreLinesAreRefusedOnAProgressFile) {
+  const std::string store = (dir_ / "progress.db").string();
+  Ran first = Throttlestorm("sim --seconds 1 --quiet --store " + store);
+  ASSERT_EQ(first.code, 0) << first.err;
+  const auto cash = nlohmann::json::parse(first.out)["store"]["CarsTotalcash"];
+  const std::string script = (dir_ / "coins.txt").string();
+  std::ofstream(script) << "# a recording's header\nflags --seed 2\nstore CarsTotalcash int 999999\n"
+                           "store IsHelpShown int 1\n1 HelpOkClik\n";
+  Ran r = Throttlestorm("sim --seconds 1 --quiet --input " + script + " --store " + store);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find(script + ":3: 'store' lines"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "nothing ran";
+  Ran after = Throttlestorm("sim --seconds 1 --quiet --store " + store);
+  ASSERT_EQ(after.code, 0) << after.err;
+  EXPECT_EQ(nlohmann::json::parse(after.out)["store"]["CarsTotalcash"], cash);
+  // Without the flag the same script runs on its own in-memory store.
+  Ran alone = Throttlestorm("sim --seconds 1 --quiet --input " + script);
+  ASSERT_EQ(alone.code, 0) << alone.err;
+  EXPECT_EQ(nlohmann::json::parse(alone.out)["store"]["CarsTotalcash"], 999999);
+}
+
 TEST_F(StoreFlag, ARunOnAReadOnlyStoreCountsItsFailedWrites) {
   const std::string store = (dir_ / "progress.db").string();
   Ran first = Throttlestorm("sim --seconds 1 --quiet --store " + store);

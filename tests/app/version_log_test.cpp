@@ -33,9 +33,8 @@ fs::path FreshDir(const std::string& name) {
 TEST(Version, FlagPrintsTheVersionAndTheCommit) {
   auto run = RunBinary({"--version"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_TRUE(std::regex_match(
-      run.out, std::regex("Throttlestorm " TS_EXPECTED_VERSION
-                          "( \\(git [0-9a-f]{7,40}(-modified)?\\))?\n")))
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("Throttlestorm " TS_EXPECTED_VERSION
+                                                   "( \\(git [0-9a-f]{7,40}(-modified)?\\))?\n")))
       << run.out;
   EXPECT_EQ(run.err, "");
 }

@@ -20,9 +20,15 @@ for s in 16 32 48 64 128 256 512; do
   [ -f "$icon" ] || fail "no $s px icon"
   [ "$(png_size "$icon")" = "$s $s" ] || fail "$icon is $(png_size "$icon"), not $s x $s"
 done
-[ -f "$p/share/man/man6/throttlestorm.6" ] || fail "no manual page"
+[ -f "$p/share/man/man6/throttlestorm.6.gz" ] || fail "no manual page"
 [ -f "$p/share/doc/throttlestorm/LICENSE" ] || fail "no LICENSE"
 [ ! -e "$p/$bindir/throttlestorm-bench" ] || fail "the benchmarks are installed"
 cd /
 "$p/$bindir/throttlestorm" --version | grep -q '^Throttlestorm ' || fail "no version"
 "$p/$bindir/throttlestorm" sim --seconds 1 --quiet >/dev/null || fail "the installed game does not run"
+# The installed game has no benchmarks, and says so in one line.
+set +e
+err=$("$p/$bindir/throttlestorm" bench --json 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" = 1 ] && [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "bench from an install: exit $code: $err"
