@@ -99,6 +99,8 @@ void DisplayTab(Settingspage* p, Transform* page) {
       {"DISPLAY", "Displayclicked", &Settingspage::Displaytext},
       {"GRAPHICS", "Qualityclicked", &Settingspage::Qualitytext},
       {"INTERFACE SCALE", "Scaleclicked", &Settingspage::Scaletext},
+      {"VSYNC", "Vsyncclicked", &Settingspage::Vsynctext},
+      {"FRAME CAP", "Framecapclicked", &Settingspage::Framecaptext},
   };
   double y = 140;
   for (const Row& r : rows) {

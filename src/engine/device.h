@@ -11,6 +11,8 @@ struct DeviceState {
   bool window_mode_chosen = false;
   bool quit_requested = false;
   double mixer_gain = 1;  // the player's volume, under the master volume
+  bool vsync = true;      // the player's choice; the window applies a change
+  int frame_cap = 144;    // frames a second at most; 0: none
   // The player's effects, music and interface volumes under mixer_gain, by AudioBus.
   double bus_gain[3] = {1, 1, 1};
   // The player's interface scale over each canvas's fit to the window (1 = 100 %).

@@ -35,6 +35,8 @@ Settingspage::Settingspage() {
   Bind("Autopauseclicked", &Settingspage::Autopauseclicked);
   Bind("Resetbindingsclicked", &Settingspage::Resetbindingsclicked);
   Bind("Touchbuttonsclicked", &Settingspage::Touchbuttonsclicked);
+  Bind("Vsyncclicked", &Settingspage::Vsyncclicked);
+  Bind("Framecapclicked", &Settingspage::Framecapclicked);
 }
 
 void Settingspage::Awake() {
@@ -136,6 +138,9 @@ void Settingspage::Refreshsettings() {
   if (Text* t = Autopausetext.Get()) t->text = v.autopause ? "ON" : "OFF";
   if (Text* t = Touchbuttonstext.Get())
     t->text = v.touch_buttons ? "BUTTONS ALWAYS" : "BUTTONS ON TOUCH";
+  if (Text* t = Vsynctext.Get()) t->text = v.vsync ? "VSYNC ON" : "VSYNC OFF";
+  if (Text* t = Framecaptext.Get())
+    t->text = v.frame_cap > 0 ? "CAP " + std::to_string(v.frame_cap) : std::string("NO CAP");
   for (std::size_t i = 0; i < Bindingrows.size(); ++i) {
     const Bindingrow& r = Bindingrows[i];
     auto shown = [](std::string s) { return s.empty() ? std::string("NONE") : s; };
@@ -248,6 +253,18 @@ void Settingspage::Resetbindingsclicked() {
 
 void Settingspage::Touchbuttonsclicked() {
   Change([](PlayerSettings::Values& v) { v.touch_buttons = !v.touch_buttons; });
+}
+
+void Settingspage::Vsyncclicked() {
+  Change([](PlayerSettings::Values& v) { v.vsync = !v.vsync; });
+}
+
+void Settingspage::Framecapclicked() {
+  Change([](PlayerSettings::Values& v) {
+    const std::vector<int>& caps = PlayerSettings::FrameCaps();
+    const auto at = std::find(caps.begin(), caps.end(), v.frame_cap);
+    v.frame_cap = at == caps.end() || at + 1 == caps.end() ? caps.front() : *(at + 1);
+  });
 }
 
 void Settingspage::Remapkey(int row) {

@@ -42,6 +42,7 @@ class Settingspage : public Menupanel {
   std::vector<Volumerow> Volumes;  // master, music, effects, interface
   Handle<Text> Windowtext, Sizetext, Displaytext, Qualitytext, Scaletext;
   Handle<Text> Steeringtext, Autopausetext, Touchbuttonstext, Warningtext;
+  Handle<Text> Vsynctext, Framecaptext;
   std::vector<Bindingrow> Bindingrows;
   // Each tab's panel, its button, and the button that takes the focus when it opens.
   std::vector<Handle<GameObject>> Tabpanels;
@@ -76,6 +77,9 @@ class Settingspage : public Menupanel {
   void Steeringclicked();    // keys, stick, mouse
   void Autopauseclicked();
   void Touchbuttonsclicked();  // the race's driving buttons: while touching, or always
+  void Vsyncclicked();
+  // 30, 60, 120, 144 frames a second, then no cap.
+  void Framecapclicked();
   void Resetbindingsclicked();
   // Waits for the next key or gamepad button pressed, for row `row` (Escape gives up).
   void Remapkey(int row);

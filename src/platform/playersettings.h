@@ -38,9 +38,13 @@ struct Values {
   // The race's on-screen driving buttons stay on screen; otherwise they show only while the
   // player drives by touch (from a touch until the next key or gamepad press).
   bool touch_buttons = false;
+  bool vsync = true;    // frames wait for the screen's refresh
+  int frame_cap = 144;  // frames a second at most, one of FrameCaps(); 0: no cap
   bool operator==(const Values&) const = default;
 };
 
+// The frame caps the settings page offers, in its order (0: none).
+const std::vector<int>& FrameCaps();
 // The window sizes the settings page offers for window mode, and the interface scales.
 const std::vector<std::pair<int, int>>& WindowSizes();
 const std::vector<int>& InterfaceScales();

@@ -171,6 +171,7 @@ void ShotBeam::ShowFrame(int i) {
 }
 
 void ShotBeam::OnSpawned() {
+  owed = {};
   if (OneShot) Trace();
   const int frames = static_cast<int>(BeamFrames.size());
   if (frames > 1) {
@@ -192,15 +193,15 @@ void ShotBeam::OnSpawned() {
 
 void ShotBeam::Update() {
   if (AnimateUV) Scroll(lineRenderer.Get(), UVTime, initialBeamOffset);
-  if (!OneShot) Trace();
+  if (!OneShot) Trace(ShotDamage::HeldShare());
 }
 
-void ShotBeam::Trace() {
+void ShotBeam::Trace(float share) {
   hitPoint = RaycastHit{};
   if (TraceBeam(transform(), MaxBeamLength, layerMask, true,
                 {lineRenderer.Get(), &rayImpact, &rayMuzzle, beamScale}, hitPoint, beamLength)) {
     HitObject = hitPoint.gameObject();
-    ShotDamage::Beam(HitObject.Get(), fromPlayer);
+    ShotDamage::Beam(HitObject.Get(), fromPlayer, share, &owed);
   }
 }
 
@@ -223,6 +224,7 @@ void ShotLightning::Awake() {
 }
 
 void ShotLightning::OnSpawned() {
+  owed = {};
   if (BeamFrames.size() > 1) {
     frameNo = 0;
     FrameTimerID = FxTimer::Start(*this, FrameStep, [this] { FrameTick(); });
@@ -267,7 +269,7 @@ void ShotLightning::Update() {
   if (TraceBeam(transform(), MaxBeamLength, layerMask, !Oscillate,
                 {lineRenderer.Get(), &rayImpact, &rayMuzzle, beamScale}, hitPoint, beamLength)) {
     HitObject = hitPoint.gameObject();
-    ShotDamage::Lightning(HitObject.Get(), fromPlayer);
+    ShotDamage::Lightning(HitObject.Get(), fromPlayer, ShotDamage::HeldShare(), &owed);
     if (Rigidbody* rb = hitPoint.rigidbody())
       rb->AddForceAtPosition(transform().forward() * 0.1, hitPoint.point,
                              ForceMode::VelocityChange);

@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/texture.h"
+#include "weapons/shotdamage.h"
 #include "weapons/shotpool.h"
 #include "weapons/weaponkind.h"
 
@@ -75,12 +76,14 @@ class ShotBeam : public Component, public PoolNotified {
   float initialBeamOffset = 0;
   Handle<GameObject> HitObject;
   Handle<AudioSource> loopSource;  // the held beams' hum
+  ShotDamage::Owed owed;           // a held beam's fractions of traffic damage
 
   void Awake() override;
   void OnSpawned() override;
   void OnDespawned() override;
   void Update() override;
-  void Trace();
+  // One trace; a held beam's deals `share` of its amounts (ShotDamage::HeldShare).
+  void Trace(float share = 1);
 
  private:
   void ShowFrame(int i);
@@ -117,6 +120,7 @@ class ShotLightning : public Component, public PoolNotified {
   float initialBeamOffset = 0;
   Handle<GameObject> HitObject;
   Handle<AudioSource> loopSource;
+  ShotDamage::Owed owed;
 
   void Awake() override;
   void OnSpawned() override;

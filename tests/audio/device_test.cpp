@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The SDL_mixer backend on SDL's dummy and disk drivers, and the silent fallback. The disk
+// The SDL audio backend on SDL's dummy and disk drivers, and the silent fallback. The disk
 // driver writes what the device would play into a file, at the pace of real time.
 #include <gtest/gtest.h>
 

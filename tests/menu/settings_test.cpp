@@ -82,6 +82,9 @@ TEST_F(Settings, EveryChoiceSurvivesASaveAndAFreshStart) {
       {"steering", [](V& v) { v.steering = PlayerSettings::Steering::Mouse; }},
       {"autopause", [](V& v) { v.autopause = false; }},
       {"touch buttons", [](V& v) { v.touch_buttons = true; }},
+      {"vsync off", [](V& v) { v.vsync = false; }},
+      {"frame cap 30", [](V& v) { v.frame_cap = 30; }},
+      {"no frame cap", [](V& v) { v.frame_cap = 0; }},
       {"all at once",
        [](V& v) {
          v.volume = 0.5, v.music = 0.4, v.effects = 0.6, v.interface = 0.1, v.mute = true;
@@ -298,15 +301,19 @@ class SettingsPointer : public Settings {
     in.pointer_up = true;
     Step();
   }
+  // The menu, then the settings page by a click on its button.
+  void OpenSettings() {
+    Use();
+    Load();
+    Seconds(0.5);
+    Click("ShowSettingsnow");
+    Seconds(1.5);
+  }
   engine::ui::UiSystem* ui_ = nullptr;
 };
 
 TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
-  Use();
-  Load();
-  Seconds(0.5);
-  Click("ShowSettingsnow");
-  Seconds(1.5);
+  OpenSettings();
   ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
   const PlayerSettings::Values before = PlayerSettings::Get();
   Click("Displaytabbutton");
@@ -319,15 +326,42 @@ TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
   EXPECT_EQ(saved, PlayerSettings::Get());
 }
 
+TEST_F(SettingsPointer, VsyncAndTheFrameCapAreClickedThroughSavedAndHandedToTheWindow) {
+  OpenSettings();
+  ASSERT_TRUE(Shown(Settingspage::Obj.Get()));
+  Click("Displaytabbutton");
+  EXPECT_TRUE(ctx_.engine().device().vsync);
+  EXPECT_EQ(ctx_.engine().device().frame_cap, 144);
+  Click("Vsyncclicked");
+  EXPECT_FALSE(PlayerSettings::Get().vsync);
+  EXPECT_FALSE(ctx_.engine().device().vsync);
+  EXPECT_EQ(Settingspage::Obj->Vsynctext->text, "VSYNC OFF");
+  // 144, then none, then round again from 30.
+  const std::pair<int, const char*> steps[] = {{0, "NO CAP"}, {30, "CAP 30"}, {60, "CAP 60"}};
+  for (const auto& [cap, shown] : steps) {
+    Click("Framecapclicked");
+    EXPECT_EQ(PlayerSettings::Get().frame_cap, cap);
+    EXPECT_EQ(ctx_.engine().device().frame_cap, cap);
+    EXPECT_EQ(Settingspage::Obj->Framecaptext->text, shown);
+  }
+  PlayerSettings::Values saved;
+  ASSERT_TRUE(engine::LoadSettingsFile(settings_.string(), saved));
+  EXPECT_EQ(saved, PlayerSettings::Get());
+  // "none" is how the file says no cap; a cap the page does not offer is a damaged file.
+  saved.frame_cap = 0;
+  EXPECT_NE(engine::SettingsToJson(saved).find("\"frame_cap\": \"none\""), std::string::npos);
+  std::ofstream(settings_) << "{\"frame_cap\": 75}";
+  engine::LogCapture capture;
+  Use();
+  EXPECT_EQ(PlayerSettings::Get(), PlayerSettings::Values{});
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "frame_cap"));
+}
+
 // The whole rebinding flow as a player meets it: the controls tab clicked, an action's key
 // cell clicked, a key pressed; then the same with the keyboard alone (Tab to the cell, Return,
 // the key), and Escape giving up.
 TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
-  Use();
-  Load();
-  Seconds(0.5);
-  Click("ShowSettingsnow");
-  Seconds(1.5);
+  OpenSettings();
   Settingspage& page = *Settingspage::Obj.Get();
   Click("Controlstabbutton");
   EXPECT_EQ(page.shownTab(), Settingspage::Controlstab);

@@ -122,6 +122,47 @@ TEST_F(ShotsTest, AOneShotBeamDamagesOnceAndAHeldBeamEveryFrame) {
   for (float v : rider->values) EXPECT_FLOAT_EQ(v, 0.03f);
 }
 
+TEST_F(ShotsTest, HeldBeamsDealTheirSixtyFramesASecondDamagePerGameSecondAtAnyFrameRate) {
+  Turret(WeaponKind::Vulcan);
+  CountingReceiver* car = Target(20, Receiverkind::Traffic, {1, 1, 1}, -6);
+  CountingReceiver* rider = Target(20, Receiverkind::Rider, {1, 1, 1}, 0);
+  Step(2);
+  auto sum = [](const std::vector<float>& v) {
+    double s = 0;
+    for (float x : v) s += x;
+    return s;
+  };
+  struct Case {
+    const char* beam;
+    WeaponKind kind;
+  };
+  for (const Case& c : {Case{"plasmaBeam", WeaponKind::PlasmaBeam},
+                        Case{"lightningGunBeam", WeaponKind::LightningGun}}) {
+    for (double fps : {30.0, 60.0, 120.0, 144.0, 240.0}) {
+      ctx_.SetFrameDt(1.0 / fps);
+      car->values.clear();
+      rider->values.clear();
+      GameObject* on_car = Take(c.beam, c.kind, {-6, 1, 0});
+      GameObject* on_rider = Take(c.beam, c.kind, {0, 1, 0});
+      ctx_.StepSeconds(1.0);
+      pool_->Despawn(on_car);
+      pool_->Despawn(on_rider);
+      // At 60 frames a second: a point a frame to traffic, 0.03 a frame to a rider.
+      EXPECT_NEAR(sum(car->values), 60, 1) << c.beam << " at " << fps << " fps";
+      EXPECT_NEAR(sum(rider->values), 1.8, 0.01) << c.beam << " at " << fps << " fps";
+    }
+  }
+  // Paused, a held beam hurts nobody however many frames are drawn.
+  ctx_.SetFrameDt(1.0 / 60.0);
+  car->values.clear();
+  rider->values.clear();
+  Time::SetTimeScale(0);
+  Take("plasmaBeam", WeaponKind::PlasmaBeam, {0, 1, 0});
+  Step(30);
+  EXPECT_NEAR(sum(rider->values), 0, 1e-9);
+  Time::SetTimeScale(1);
+}
+
 TEST_F(ShotsTest, ABeamsTextureKeepsItsSizeOnABeamOfAnyLength) {
   Turret(WeaponKind::Vulcan);
   Target(25.5, Receiverkind::Traffic, {3, 3, 1});  // face at 25

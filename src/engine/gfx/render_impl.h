@@ -104,6 +104,9 @@ struct RenderSystem::Impl {
   bool present = true;
   bool phase_timing = false;
   bool capture_next = false;
+  // The player's vsync choice as last seen on the device state: a change is applied to the
+  // context, while a window opened without vsync (the benches) keeps it off until then.
+  bool vsync_seen = true;
   std::shared_ptr<Texture> capture;
   RenderStats stats;
   std::unique_ptr<gfx::GlState> gl;

@@ -141,6 +141,16 @@ RenderSystem::Impl::~Impl() {
   if (owns_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+// Adaptive vsync where the driver has it, else plain vsync; off is off.
+void SetSwapInterval(bool vsync) {
+  if (vsync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
+    Log::Warning("vsync is not available here ({}); the frame cap alone paces frames",
+                 SDL_GetError());
+  if (!vsync) SDL_GL_SetSwapInterval(0);
+}
+}  // namespace
+
 std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowOptions& options,
                                                    std::string& error) {
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -198,10 +208,8 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
     error = fmt::format("OpenGL {}.{} is too old; 3.3 core is needed", major, minor);
     return nullptr;
   }
-  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
-    Log::Warning("vsync is not available here ({}); the frame cap alone paces frames",
-                 SDL_GetError());
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  SetSwapInterval(options.vsync);
+  impl->vsync_seen = engine.device().vsync;
   impl->gl = std::make_unique<gfx::GlState>();
   if (!impl->gl->Init(error)) return nullptr;
 
@@ -341,6 +349,11 @@ void RenderSystem::BeginFrame() {
   if (scene.window_changed) PlaceWindow();
   if (scene.fullscreen_changed) SetFullScreen(scene.fullscreen);
   RefreshSize();
+  if (const bool vsync = impl_->engine.device().vsync; vsync != impl_->vsync_seen) {
+    impl_->vsync_seen = vsync;
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    SetSwapInterval(vsync);
+  }
 }
 
 void RenderSystem::EndFrame(double alpha) {

@@ -102,7 +102,6 @@ struct LoopOptions {
   long long frames = -1;      // stop after this many frames; -1 runs until the window closes
   std::string screenshot;     // after the last frame, write it here as PNG
   double fixed_frame_dt = 0;  // > 0: every frame advances the game by this (repeatable pictures)
-  double max_fps = 144;       // frame cap on top of vsync; 0 for none
 };
 
 // Runs frames until the window is closed or the frame count is reached: polls SDL events

@@ -94,10 +94,11 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
     // The game asked to quit (its exit page or quit popup): the frame that asked was the last.
     if (engine.device().quit_requested) break;
 
-    // The cap keeps a window without vsync (or an offscreen run) from spinning.
-    if (options.max_fps > 0 && options.fixed_frame_dt <= 0) {
+    // The player's cap (settings page) keeps a window without vsync (or an offscreen run) from
+    // spinning.
+    if (const int cap = engine.device().frame_cap; cap > 0 && options.fixed_frame_dt <= 0) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-      const double wait = 1.0 / options.max_fps - spent;
+      const double wait = 1.0 / cap - spent;
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
   }

@@ -81,6 +81,11 @@ Field Whole(const char* key, int PlayerSettings::Values::*m, int lo, int hi) {
           [key, m](const PlayerSettings::Values& v, nlohmann::ordered_json& j) { j[key] = v.*m; }};
 }
 
+bool IsFrameCap(int cap) {
+  const std::vector<int>& caps = PlayerSettings::FrameCaps();
+  return std::find(caps.begin(), caps.end(), cap) != caps.end();
+}
+
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
       Gain("volume", &PlayerSettings::Values::volume),
@@ -132,6 +137,25 @@ const std::vector<Field>& Fields() {
        }},
       Switch("autopause", &PlayerSettings::Values::autopause),
       Switch("touch_buttons", &PlayerSettings::Values::touch_buttons),
+      Switch("vsync", &PlayerSettings::Values::vsync),
+      // One of the page's caps, or "none".
+      {"frame_cap",
+       [](const nlohmann::json& j, PlayerSettings::Values& v) {
+         if (j.is_string() && j.get<std::string>() == "none") {
+           v.frame_cap = 0;
+           return true;
+         }
+         int cap = 0;
+         if (!ReadInt(j, 1, 1000, cap) || !IsFrameCap(cap)) return false;
+         v.frame_cap = cap;
+         return true;
+       },
+       [](const PlayerSettings::Values& v, nlohmann::ordered_json& j) {
+         if (v.frame_cap == 0)
+           j["frame_cap"] = "none";
+         else
+           j["frame_cap"] = v.frame_cap;
+       }},
   };
   return fields;
 }
@@ -210,6 +234,8 @@ void KeepBindings(InputBindings b) {
 void Apply(const PlayerSettings::Values& v, bool steering) {
   DeviceState& d = Engine::Get().device();
   d.mixer_gain = v.volume;
+  d.vsync = v.vsync;
+  d.frame_cap = v.frame_cap;
   d.bus_gain[static_cast<int>(AudioBus::Effects)] = v.effects;
   d.bus_gain[static_cast<int>(AudioBus::Music)] = v.music;
   d.bus_gain[static_cast<int>(AudioBus::Interface)] = v.interface;
@@ -333,9 +359,15 @@ void Set(const Values& v) {
   kept.window_width = std::clamp(v.window_width, 640, 7680);
   kept.window_height = std::clamp(v.window_height, 360, 4320);
   kept.display = std::clamp(v.display, 0, 63);
+  if (!engine::IsFrameCap(kept.frame_cap)) kept.frame_cap = Values{}.frame_cap;
   s.values = kept;
   engine::Apply(kept, steering);
   if (!s.settings_path.empty()) engine::WriteWhole(s.settings_path, engine::SettingsToJson(kept));
+}
+
+const std::vector<int>& FrameCaps() {
+  static const std::vector<int> caps = {30, 60, 120, 144, 0};
+  return caps;
 }
 
 const std::vector<std::pair<int, int>>& WindowSizes() {
