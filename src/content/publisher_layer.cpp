@@ -17,6 +17,10 @@ namespace {
 AdViewer g_viewer = AdViewer::Player;
 bool g_unfilled = false;
 
+// The menu advert's picture, in reference units.
+constexpr Vec2 kMenuAdPicture{900, 520};
+// Pixels a reference unit on the largest window remote pictures are kept sharp for.
+constexpr double kPictureScale = 2;
 // Dims what lies behind a popup to background, so no edge of the popup seems to cut across it.
 constexpr Color kDim{0, 0, 0, 0.75f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.97f};
@@ -119,9 +123,9 @@ void BuildMenuAdPage(Transform* root) {
   dim->gameObject().GetComponent<Widget>()->Stretch();
   // The picture is the advert: a tap on it follows its link.
   Button* tap =
-      UI::CreateButton("MenuAdBtn", &dim->transform(), {0, 0}, {900, 520}, "", {0, 0, 0, 0});
+      UI::CreateButton("MenuAdBtn", &dim->transform(), {0, 0}, kMenuAdPicture, "", {0, 0, 0, 0});
   Image* img =
-      UI::CreateImage("MenuAdImg", &tap->transform(), {0, 0}, {900, 520}, {}, Color::White());
+      UI::CreateImage("MenuAdImg", &tap->transform(), {0, 0}, kMenuAdPicture, {}, Color::White());
   img->preserveAspect = true;
   img->raycastTarget = false;
   auto* m = dim->gameObject().AddComponent<MenuAdPage>();
@@ -236,6 +240,12 @@ AdManager* BuildPublisherLayer() {
   manager->Defaults = d;
   manager->Loading = &loading->gameObject();
   manager->Ads.SetLocations(PublisherBase(), d->Game_Category);
+  // Remote pictures are kept no larger than where they are shown, on a window of up to twice
+  // the reference size.
+  manager->Ads.MenuAdPictureWidth = static_cast<int>(kMenuAdPicture.x * kPictureScale);
+  manager->Ads.MenuAdPictureHeight = static_cast<int>(kMenuAdPicture.y * kPictureScale);
+  manager->Ads.MgPictureWidth = static_cast<int>(kPromotedPicture.x * kPictureScale);
+  manager->Ads.MgPictureHeight = static_cast<int>(kPromotedPicture.y * kPictureScale);
   auto* reader = root.AddComponent<XMLReader>();
   reader->Ads = &manager->Ads;
   reader->Host = manager;

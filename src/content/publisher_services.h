@@ -33,6 +33,8 @@ PublisherServices BuildPublisherServices(AdManager& manager);
 // follow action for a service index with its coins.
 SocialBtnsController* BuildSocialPanel(Transform* parent,
                                        std::function<void(int service, int coins)> follow);
+// A promoted game's picture on the cross-promotion panel, in reference units.
+inline constexpr Vec2 kPromotedPicture{280, 150};
 // The cross-promotion panel on `parent`: one promoted game's picture at a time.
 LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 position, Vec2 anchor);
 // The menu's back-key handling with its quit popup, on a canvas of its own in the scene.

@@ -307,8 +307,8 @@ TableDocument::TableDocument(const std::filesystem::path& dir, std::string_view 
     errors_.push_back(fmt::format("{}: key {} given twice in one object (byte {})", path_,
                                   ShownText(key), at + 1));
   if (!doc_->is_object()) {
-    errors_.push_back(fmt::format("{}: must hold an object of lists, not {} (byte 1)", path_,
-                                  KindName(*doc_)));
+    errors_.push_back(
+        fmt::format("{}: must hold an object of lists, not {} (byte 1)", path_, KindName(*doc_)));
     doc_.reset();
   }
 }

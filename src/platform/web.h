@@ -58,8 +58,13 @@ namespace Web {
 // A document: at most 256 KiB of text.
 WebRequestPtr GetText(std::string_view url);
 // A picture: at most 2 MiB of PNG, at most 2048 x 2048 pixels; a picture that fails its checks
-// or its decoding ends with an error and no texture.
+// or its decoding ends with an error and no texture. Remote pictures share one memory budget
+// of decoded bytes: one that would pass it waits for others to be decoded, or fails when the
+// pictures kept already fill it.
 WebRequestPtr GetTexture(std::string_view url);
+// The same, scaled down as it is decoded to fit `max_width` x `max_height` pixels (its shape
+// kept): a picture is kept no larger than the place it is shown.
+WebRequestPtr GetTexture(std::string_view url, int max_width, int max_height);
 
 // Resumes the awaiting routine once the request has finished (on a later frame, also while
 // the game is paused).

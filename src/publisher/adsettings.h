@@ -65,6 +65,11 @@ struct AdSettings {
   std::string MgLink;         // the more-games page
   std::string ExitLink;       // the exit page shown on the back key
   TexturePtr menuAdImg;       // the menu advert picture once fetched
+
+  // The most pixels each remote picture is kept at (across, up), set by whoever builds the
+  // places they are shown; 0: as fetched. A larger picture is scaled down as it is decoded.
+  int MenuAdPictureWidth = 0, MenuAdPictureHeight = 0;
+  int MgPictureWidth = 0, MgPictureHeight = 0;
 };
 
 }  // namespace ts

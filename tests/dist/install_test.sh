@@ -26,3 +26,9 @@ done
 cd /
 "$p/$bindir/throttlestorm" --version | grep -q '^Throttlestorm ' || fail "no version"
 "$p/$bindir/throttlestorm" sim --seconds 1 --quiet >/dev/null || fail "the installed game does not run"
+# The installed game has no benchmarks, and says so in one line.
+set +e
+err=$("$p/$bindir/throttlestorm" bench --json 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" = 1 ] && [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "bench from an install: exit $code: $err"

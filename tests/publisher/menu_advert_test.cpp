@@ -52,6 +52,30 @@ TEST_F(ReaderTest, TheAppsOwnElementWinsAndOnlyItCarriesPushIdentifiers) {
   EXPECT_EQ(ads_.ExitLink, "https://exit.example/");
 }
 
+TEST_F(ReaderTest, RemotePicturesAreKeptAtTheSizeTheirPlacesShow) {
+  ads_.MenuAdPictureWidth = 90;
+  ads_.MenuAdPictureHeight = 52;
+  ads_.MgPictureWidth = 28;
+  ads_.MgPictureHeight = 15;
+  Script(kMenuAdUrl, MenuAd(""));
+  Script(kPicture, PngBytes(360, 104));
+  Script(kCommonUrl, R"(<GameData><PopUpLvls RateInLvls="2" ShareInLvls="4"/>
+    <Coins RateCoins="1" ShareCoins="1"/><AdType RotationType="1" RotationRewardType="1"/>
+    <Desc RateDesc="r" ShareDesc="s"/>
+    <Addelay lcaddelay="1" lfaddelay="1" prelfdelay="1" upldelay="1" Addelay="1"/>
+    <shareLink urlFB="https://x.example/"/><AdIn pages="1"/>
+    <moregames mgImgLink1="mg.png" mgLinkto1="https://a.example/"/></GameData>)");
+  Script(std::string(kBase) + "ads2018/mg.png", PngBytes(56, 60));
+  Run();
+  ASSERT_NE(ads_.menuAdImg, nullptr);
+  EXPECT_EQ(ads_.menuAdImg->width(), 90);
+  EXPECT_EQ(ads_.menuAdImg->height(), 26);
+  ASSERT_EQ(ads_.MgImgList.size(), 1u);
+  ASSERT_NE(ads_.MgImgList[0], nullptr);
+  EXPECT_EQ(ads_.MgImgList[0]->width(), 14);
+  EXPECT_EQ(ads_.MgImgList[0]->height(), 15);
+}
+
 TEST_F(ReaderTest, TheMenuAdvertPictureOpensTheMenuOnlyForAReturningPlayer) {
   struct Case {
     const char* what;

@@ -202,6 +202,65 @@ TEST_F(WebRequestTest, ARoutineAwaitsARequestWithoutHoldingAFrame) {
   EXPECT_GE(f->frames_waited, 1);
 }
 
+TEST_F(WebRequestTest, APictureIsKeptNoLargerThanWhereItIsShown) {
+  const std::string wide = PngBytes(2048, 1024);
+  server_.server().Get("/wide.png", [wide](const httplib::Request&, httplib::Response& res) {
+    res.set_content(wide, "image/png");
+  });
+  web_->settings().connect_timeout = 10;
+  web_->settings().total_timeout = 10;
+  WebRequestPtr r = Web::GetTexture(server_.Url("/wide.png"), 560, 300);
+  Finish(r);
+  ASSERT_TRUE(r->ok()) << r->error();
+  ASSERT_NE(r->texture(), nullptr);
+  EXPECT_EQ(r->texture()->width(), 560);  // its shape kept: 2 to 1
+  EXPECT_EQ(r->texture()->height(), 280);
+  EXPECT_EQ(r->texture()->pixels()[0], 200);  // averaged, not blackened
+  EXPECT_EQ(web_->pictureBytes(), 560u * 280 * 4);
+  // A small one is kept as it is.
+  WebRequestPtr small = Web::GetTexture(server_.Url("/pic.png"), 560, 300);
+  Finish(small);
+  ASSERT_TRUE(small->ok());
+  EXPECT_EQ(small->texture()->width(), 3);
+}
+
+TEST_F(WebRequestTest, RemotePicturesShareOneMemoryBudget) {
+  // Eleven pictures of a few kilobytes each that decode to 2048 x 2048 (16 MiB) apiece.
+  const std::string big = PngBytes(2048, 2048);
+  server_.server().Get(R"(/big(\d+).png)", [big](const httplib::Request&, httplib::Response& res) {
+    res.set_content(big, "image/png");
+  });
+  web_->settings().picture_budget = 40u << 20;
+  web_->settings().connect_timeout = 10;
+  web_->settings().total_timeout = 10;
+  std::vector<WebRequestPtr> asked;
+  for (int i = 0; i < 11; ++i) {
+    asked.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i))));
+    Finish(asked.back(), 20);
+    ASSERT_TRUE(asked.back()->isDone());
+    if (i < 2)
+      EXPECT_TRUE(asked.back()->ok()) << i << ": " << asked.back()->error();
+    else
+      EXPECT_NE(asked.back()->error().find("memory budget of 40 MiB"), std::string::npos)
+          << i << ": " << asked.back()->error();
+  }
+  EXPECT_LE(web_->pictureBytes(), 40u << 20);
+  // Pictures the game lets go give their room back.
+  asked.clear();
+  EXPECT_EQ(web_->pictureBytes(), 0u);
+  WebRequestPtr again = Web::GetTexture(server_.Url("/big0.png"));
+  Finish(again, 20);
+  EXPECT_TRUE(again->ok()) << again->error();
+  // At the size it is shown, all eleven fit.
+  std::vector<WebRequestPtr> shown;
+  for (int i = 0; i < 11; ++i) {
+    shown.push_back(Web::GetTexture(server_.Url(fmt::format("/big{}.png", i)), 560, 300));
+    Finish(shown.back(), 20);
+    EXPECT_TRUE(shown.back()->ok()) << i << ": " << shown.back()->error();
+  }
+  EXPECT_EQ(web_->pictureBytes(), 2048u * 2048 * 4 + 11u * 300 * 300 * 4);
+}
+
 // An https server on 127.0.0.1 that the game's web service trusts, beside the plain one.
 class SecureRedirectTest : public WebTest {
  protected:

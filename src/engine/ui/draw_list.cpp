@@ -228,9 +228,9 @@ void DrawText(Context& ctx, const Text& text, const Node& n, const Affine2& to_s
   if (!face) return;
   const double k = std::clamp(px, 4, 256) / double(text.fontSize);  // font pixels per unit
   const Rect& r = n.rect;
-  const TextLayout& tl = ctx.fonts->LayoutFor(&text, *face, text.text, r.w * k, r.h * k,
-                                              text.alignment, text.wrap, text.lineSpacing,
-                                              text.ellipsis);
+  const TextLayout& tl =
+      ctx.fonts->LayoutFor(&text, *face, text.text, r.w * k, r.h * k, text.alignment, text.wrap,
+                           text.lineSpacing, text.ellipsis);
   // Text is crisp only on whole pixels: snap each glyph when nothing rotates the widget.
   const bool snap = to_screen.b == 0 && to_screen.c == 0;
   for (const PlacedGlyph& pg : tl.glyphs) {

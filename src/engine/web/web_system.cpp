@@ -56,7 +56,8 @@ bool IsWebScheme(const std::string& s) {
 }
 
 // PNG signature and IHDR: width and height are the big-endian words at bytes 16 and 20.
-std::string CheckPictureHeader(const std::string& body, int max_side) {
+// `bytes` gets what the picture takes decoded at full size.
+std::string CheckPictureHeader(const std::string& body, int max_side, std::size_t& bytes) {
   static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (body.size() < 24 ||
       !std::equal(kSig, kSig + 8, body.begin(),
@@ -72,6 +73,7 @@ std::string CheckPictureHeader(const std::string& body, int max_side) {
   if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(max_side) ||
       h > static_cast<std::uint32_t>(max_side))
     return fmt::format("picture of {}x{} pixels is larger than {}x{}", w, h, max_side, max_side);
+  bytes = static_cast<std::size_t>(w) * h * 4;
   return {};
 }
 
@@ -135,8 +137,9 @@ bool WebSystem::Reachable() const {
   return AnyNetworkInterfaceUp();
 }
 
-WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url) {
+WebRequestPtr WebSystem::Get(WebRequestKind kind, std::string_view url, PictureFit fit) {
   auto r = std::make_shared<WebRequest>(kind, std::string(url));
+  if (kind == WebRequestKind::Picture && fit.width > 0 && fit.height > 0) fits_[r.get()] = fit;
   const auto link = ParseLink(url);
   if (!link) {
     Complete(r, "not a link", 0, {});
@@ -184,35 +187,118 @@ std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap, std::s
 }
 
 void WebSystem::Complete(const WebRequestPtr& r, std::string error, long status, std::string body) {
+  PictureFit fit;
+  if (auto f = fits_.find(r.get()); f != fits_.end()) {
+    fit = f->second;
+    fits_.erase(f);
+  }
   if (!error.empty() || r->kind() != WebRequestKind::Picture) {
     if (!error.empty()) body.clear();
     r->Finish(std::move(error), status, std::move(body), nullptr);
     return;
   }
-  error = CheckPictureHeader(body, settings_.max_picture_side);
+  std::size_t bytes = 0;
+  error = CheckPictureHeader(body, settings_.max_picture_side, bytes);
   if (!error.empty()) {
     r->Finish(std::move(error), status, {}, nullptr);
     return;
   }
-  if (!settings_.background_decode) {
-    FinishPicture(*r, status, DecodePicture(body));
-    return;
-  }
-  // A picture as large as allowed takes tens of milliseconds to decode: more than a frame.
-  Decoding d;
-  d.request = r;
-  d.status = status;
-  d.result =
-      std::async(std::launch::async, [body = std::move(body)] { return DecodePicture(body); });
-  decoding_.push_back(std::move(d));
+  waiting_.push_back({r, status, std::move(body), bytes, fit});
+  StartDecodes();
 }
 
-WebSystem::Decoded WebSystem::DecodePicture(const std::string& body) {
+std::size_t WebSystem::pictureBytes() {
+  std::erase_if(kept_, [](const auto& k) { return k.first.expired(); });
+  std::size_t n = 0;
+  for (const auto& k : kept_) n += k.second;
+  return n;
+}
+
+std::size_t WebSystem::decodingBytes() const {
+  std::size_t n = 0;
+  for (const Decoding& d : decoding_) n += d.bytes;
+  return n;
+}
+
+void WebSystem::StartDecodes() {
+  while (!waiting_.empty()) {
+    const std::size_t kept = pictureBytes(), busy = decodingBytes();
+    Waiting& w = waiting_.front();
+    if (kept + busy + w.bytes > settings_.picture_budget) {
+      // Others being decoded make room as they finish (a small picture is kept smaller than
+      // it decodes); the pictures kept alive only when the game lets them go.
+      if (busy > 0) return;
+      const std::string error = fmt::format(
+          "pictures would pass their memory budget of {} MiB ({} MiB kept, this one {} MiB)",
+          settings_.picture_budget >> 20, kept >> 20, w.bytes >> 20);
+      Log::Warning("{}: {}", w.request->url(), error);
+      w.request->Finish(error, w.status, {}, nullptr);
+      waiting_.erase(waiting_.begin());
+      continue;
+    }
+    Waiting next = std::move(w);
+    waiting_.erase(waiting_.begin());
+    if (!settings_.background_decode) {
+      FinishPicture(*next.request, next.status, DecodePicture(next.body, next.fit));
+      continue;
+    }
+    // A picture as large as allowed takes tens of milliseconds to decode: more than a frame.
+    Decoding d;
+    d.request = std::move(next.request);
+    d.status = next.status;
+    d.bytes = next.bytes;
+    d.result = std::async(std::launch::async, [body = std::move(next.body), fit = next.fit] {
+      return DecodePicture(body, fit);
+    });
+    decoding_.push_back(std::move(d));
+  }
+}
+
+namespace {
+
+// `src` (w x h RGBA) averaged down to nw x nh: each new pixel is the mean of the pixels its
+// footprint covers, so nothing is dropped as a plain sample would drop it.
+std::vector<std::uint8_t> Shrink(const std::vector<std::uint8_t>& src, int w, int h, int nw,
+                                 int nh) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * nh * 4);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * h / nh);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * h / nh));
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * w / nw);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * w / nw));
+      std::uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int c = 0; c < 4; ++c)
+            sum[c] += src[(static_cast<std::size_t>(sy) * w + sx) * 4 + c];
+      const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
+      for (int c = 0; c < 4; ++c)
+        out[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+WebSystem::Decoded WebSystem::DecodePicture(const std::string& body, PictureFit fit) {
   Decoded out;
   if (auto img = DecodePngMemory(body.data(), body.size(), out.error, /*bottom_first=*/true)) {
     out.width = img->width;
     out.height = img->height;
     out.pixels = std::move(img->pixels);
+  }
+  if (out.error.empty() && fit.width > 0 && fit.height > 0 &&
+      (out.width > fit.width || out.height > fit.height)) {
+    const double k = std::min(static_cast<double>(fit.width) / out.width,
+                              static_cast<double>(fit.height) / out.height);
+    const int nw = std::clamp(static_cast<int>(std::lround(out.width * k)), 1, fit.width);
+    const int nh = std::clamp(static_cast<int>(std::lround(out.height * k)), 1, fit.height);
+    out.pixels = Shrink(out.pixels, out.width, out.height, nw, nh);
+    out.width = nw;
+    out.height = nh;
   }
   return out;
 }
@@ -222,6 +308,7 @@ void WebSystem::FinishPicture(WebRequest& r, long status, Decoded d) {
   if (d.error.empty()) {
     picture = std::make_shared<Texture>(1, 1);
     picture->SetPixels(d.width, d.height, std::move(d.pixels));
+    kept_.emplace_back(picture, static_cast<std::size_t>(d.width) * d.height * 4);
   } else {
     Log::Warning("{}: {}", r.url(), d.error);
   }
@@ -230,6 +317,7 @@ void WebSystem::FinishPicture(WebRequest& r, long status, Decoded d) {
 }
 
 void WebSystem::FinishDecoded() {
+  bool finished = false;
   for (auto it = decoding_.begin(); it != decoding_.end();) {
     if (it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++it;
@@ -237,7 +325,9 @@ void WebSystem::FinishDecoded() {
     }
     FinishPicture(*it->request, it->status, it->result.get());
     it = decoding_.erase(it);
+    finished = true;
   }
+  if (finished || !waiting_.empty()) StartDecodes();
 }
 
 void WebSystem::BeginFrame() {
@@ -266,8 +356,10 @@ void WebSystem::BeginFrame() {
 
 std::unique_ptr<WebBackend> WebSystem::PlugBackend(std::unique_ptr<WebBackend> backend) {
   // The old backend takes its transfers with it.
-  for (auto& [id, r] : std::exchange(running_, {}))
+  for (auto& [id, r] : std::exchange(running_, {})) {
+    fits_.erase(r.get());
     r->Finish("web backend replaced", 0, {}, nullptr);
+  }
   return backend_.Plug(std::move(backend));
 }
 
@@ -314,6 +406,11 @@ WebRequestPtr Web::GetText(std::string_view url) {
 WebRequestPtr Web::GetTexture(std::string_view url) {
   auto* s = Service();
   return s ? s->Get(WebRequestKind::Picture, url) : Unserved(WebRequestKind::Picture, url);
+}
+WebRequestPtr Web::GetTexture(std::string_view url, int max_width, int max_height) {
+  auto* s = Service();
+  return s ? s->Get(WebRequestKind::Picture, url, {max_width, max_height})
+           : Unserved(WebRequestKind::Picture, url);
 }
 std::string Web::LinkScheme(std::string_view url) {
   auto link = engine::ParseLink(url);

@@ -31,6 +31,8 @@ struct WebSettings {
   int max_picture_side = 2048;         // pixels; a larger picture header fails the picture
   // A PEM file of the certificates https servers are checked against; empty: the system's.
   std::string ca_file;
+  // Decoded bytes (4 a pixel) of every remote picture kept alive and being decoded, together.
+  std::size_t picture_budget = 48u << 20;
   // Pictures decode on a worker thread (a window run: a large one takes more than a frame).
   // Off, they decode in the frame their body arrives, so a headless run repeats exactly.
   bool background_decode = true;
@@ -109,6 +111,11 @@ std::optional<ParsedLink> ParseLink(std::string_view url);
 // when either does not parse.
 std::string ResolveLink(std::string_view base, std::string_view link);
 
+// The most pixels a picture is kept at, across and up; 0 for no limit.
+struct PictureFit {
+  int width = 0, height = 0;
+};
+
 class WebSystem : public System {
  public:
   // nullptr for either: its stand-in (no network; links recorded).
@@ -116,7 +123,11 @@ class WebSystem : public System {
             WebSettings settings = {});
   ~WebSystem() override;
 
-  WebRequestPtr Get(WebRequestKind kind, std::string_view url);
+  // A picture larger than `fit` pixels (0: no limit) is scaled down to fit as it is decoded.
+  WebRequestPtr Get(WebRequestKind kind, std::string_view url, PictureFit fit = {});
+  // Decoded bytes of the remote pictures alive now, and of those being decoded.
+  std::size_t pictureBytes();
+  std::size_t decodingBytes() const;
   bool Reachable() const;
   bool OpenLink(std::string_view url);
 
@@ -134,7 +145,9 @@ class WebSystem : public System {
   // replaces; requests it was running end with an error.
   std::unique_ptr<WebBackend> PlugBackend(std::unique_ptr<WebBackend> backend);
   std::unique_ptr<LinkOpener> PlugOpener(std::unique_ptr<LinkOpener> opener);
-  std::size_t pending() const { return running_.size() + local_.size() + decoding_.size(); }
+  std::size_t pending() const {
+    return running_.size() + local_.size() + decoding_.size() + waiting_.size();
+  }
   std::size_t bufferedBytes() const { return backend_->bufferedBytes(); }
 
  private:
@@ -149,11 +162,22 @@ class WebSystem : public System {
   struct Decoding {
     WebRequestPtr request;
     long status = 0;
+    std::size_t bytes = 0;  // its share of the budget while it decodes
     std::future<Decoded> result;
   };
+  // A picture whose header passed, waiting for room in the budget to be decoded.
+  struct Waiting {
+    WebRequestPtr request;
+    long status = 0;
+    std::string body;
+    std::size_t bytes = 0;  // decoded at full size
+    PictureFit fit;
+  };
   void FinishDecoded();
-  static Decoded DecodePicture(const std::string& body);
-  static void FinishPicture(WebRequest& r, long status, Decoded d);
+  // Decodes the waiting pictures that fit in the budget; fails those that never can.
+  void StartDecodes();
+  static Decoded DecodePicture(const std::string& body, PictureFit fit);
+  void FinishPicture(WebRequest& r, long status, Decoded d);
   std::string ReadLocal(const ParsedLink& link, std::size_t cap, std::string& body) const;
 
   BackendSlot<WebBackend, NullWebBackend> backend_;
@@ -166,6 +190,9 @@ class WebSystem : public System {
   std::vector<std::pair<WebRequestPtr, ParsedLink>> local_;  // file: reads, done next frame
   std::vector<WebOutcome> finished_;
   std::vector<Decoding> decoding_;
+  std::vector<Waiting> waiting_;
+  std::unordered_map<const WebRequest*, PictureFit> fits_;  // pictures asked for at a size
+  std::vector<std::pair<std::weak_ptr<Texture>, std::size_t>> kept_;  // decoded, with bytes
 };
 
 // True when a network interface other than loopback is up and running.
