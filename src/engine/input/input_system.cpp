@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace ts::engine {
@@ -95,13 +96,17 @@ InputSystem::InputSystem(Engine& engine, InputBindings bindings, bool open_devic
   }
   controller_subsystem_ = true;
   const std::string db = DefaultControllerDbPath();
-  std::error_code ec;
-  if (std::filesystem::exists(db, ec)) {
-    const int added = SDL_GameControllerAddMappingsFromFile(db.c_str());
+  std::string text, why;
+  const Files::Read read = Files::ReadAll(db, text, why);
+  if (read == Files::Read::Ok) {
+    const int added = SDL_GameControllerAddMappingsFromRW(
+        SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), /*freesrc=*/1);
     if (added < 0)
       Log::Error("{}: not a game-controller mapping file ({})", db, SDL_GetError());
     else
       Log::Info("{} gamepad mappings from {}", added, db);
+  } else if (read != Files::Read::Missing) {
+    Log::Error("{}: {}; only SDL's own gamepad mappings are known", db, why);
   }
 }
 
