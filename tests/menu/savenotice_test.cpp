@@ -8,10 +8,10 @@
 
 #include "common/logged_test.h"
 #include "common/scratch_dir.h"
-#include "engine/log_capture.h"
 #include "content/save_notice.h"
 #include "engine/headless/scripted_store.h"
 #include "engine/headless/test_context.h"
+#include "engine/log_capture.h"
 #include "engine/ui/ui_system.h"
 #include "menu/savenotice.h"
 #include "menu/upgradepage.h"
@@ -102,9 +102,9 @@ TEST(SaveNoticeAtStart, AnUnreadableProgressFileKeptAsideIsToldWithWhereTheOldFi
       aside = e.path().filename().string();
   ASSERT_FALSE(aside.empty());
   EXPECT_TRUE(notice->Noticepanel.Get()->activeSelf());
-  EXPECT_EQ(notice->Noticetext.Get()->text,
-            "A new game has started: " + path + " could not be read; it is kept beside it as " +
-                aside + ".");
+  EXPECT_EQ(notice->Noticetext.Get()->text, "A new game has started: " + path +
+                                                " could not be read; it is kept beside it as " +
+                                                aside + ".");
   // The fresh store saves, and a problem, should one come, is what the notice says then.
   Upgradepage::Addcash(10);
   ctx.StepFrames(1);
