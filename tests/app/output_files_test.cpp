@@ -76,10 +76,13 @@ TEST(OutputFiles, ARecordingThatCannotBeWrittenToTheEndIsOneLineAndExitCodeOne) 
   const std::string store = (ScratchDir() / "cut.db").string();
   fs::remove(record);
   fs::remove(store);
-  // The store is made first, below the limit; the recording grows past it within the run.
+  // The store is made first, below the limit, and no log file is kept: only the recording grows
+  // past the limit within the run.
   ASSERT_EQ(RunBinary({"sim", "--quiet", "--seconds", "1", "--store", store}).code, 0);
   const BinaryRun play = RunLimited(
-      {"play", "--store", store, "--autopilot", "--frames", "600", "--record", record}, 16384);
+      {"play", "--store", store, "--log", "-", "--autopilot", "--frames", "600", "--record",
+       record},
+      16384);
   EXPECT_EQ(play.code, 1) << play.err;
   const auto said = Complaints(play.err);
   ASSERT_EQ(said.size(), 1u) << play.err;
