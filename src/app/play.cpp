@@ -324,6 +324,7 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   content::RegisterAll();
   content::BuildSaveNotice();
+  content::BuildScreenToast();
   const bool direct_race = scene == content::kRaceSceneName;
   // A race opened directly takes its mode, look and bike from the flags, as in sim; otherwise
   // the menus choose them.

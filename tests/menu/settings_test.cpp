@@ -427,8 +427,10 @@ TEST_F(SettingsPointer, VsyncAndTheFrameCapAreClickedThroughSavedAndHandedToTheW
 TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
   OpenSettings();
   Settingspage& page = *Settingspage::Obj.Get();
+  ctx_.engine().device().interface_sounds.clear();
   Click("Controlstabbutton");
   EXPECT_EQ(page.shownTab(), Settingspage::Controlstab);
+  EXPECT_EQ(ctx_.engine().device().interface_sounds, std::vector<std::string>{"ui_click"});
   engine::InputState& in = ctx_.engine().input();
   // The first Remapkey showing is the first action's.
   ASSERT_EQ(page.Bindingrows[0].action, "Steer left");

@@ -166,6 +166,7 @@ void UiSystem::Pointer(const InputState& in) {
         DragScrollBar(*bar, px, true);
       }
       under->PointerDown();
+      if (dynamic_cast<Button*>(under)) Clicked();
     }
   } else if (in.pointer_held) {
     if (ScrollBar* bar = drag_bar_.Get()) {
@@ -327,6 +328,12 @@ void UiSystem::Navigate(Vec2 dir) {
   if (best) SetSelected(best);
 }
 
+void UiSystem::Clicked() {
+  // A run without sound takes none of them; a handful is all a frame can sound anyway.
+  std::vector<std::string>& sounds = Engine::Get().device().interface_sounds;
+  if (sounds.size() < 4) sounds.emplace_back("ui_click");
+}
+
 void UiSystem::Keys(const InputState& in) {
   auto* field = dynamic_cast<InputField*>(selected_.Get());
   if (field && field->isFocused()) {
@@ -380,6 +387,7 @@ void UiSystem::Keys(const InputState& in) {
       submit_by_jump_ = !Pressed(in, Key::Return);
       s->pressed_ = true;
       s->SubmitDown();
+      if (dynamic_cast<Button*>(s)) Clicked();
     }
   }
   const bool submit_up = submit_by_jump_ ? !in.jump && !in.accept : Released(in, Key::Return);
