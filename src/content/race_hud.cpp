@@ -23,7 +23,7 @@ constexpr Color kTrack{0.15f, 0.16f, 0.2f, 0.9f};
 constexpr Color kBoost{0.35f, 0.75f, 1.0f, 1};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kLabel{0.75f, 0.78f, 0.85f, 1};
-constexpr Color kRed{0.92f, 0.28f, 0.24f, 1};
+constexpr Color kRed{0.78f, 0.16f, 0.13f, 1};
 constexpr Color kGreen{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kGrey{0.55f, 0.58f, 0.65f, 1};
 
@@ -266,7 +266,8 @@ void Pages(UIcontrol& ui, Transform* root) {
         "Hit nothing: traffic costs 20 health,\n"
         "a barricade all of it.",
         20, UI::kTop, kLabel, TextAnchor::UpperCenter);
-  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
+  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik)
+      ->closesOnBack = true;
   help->SetActive(false);
   ui.HelpObj = help;
 
@@ -277,7 +278,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
   Label("Title", &pp->transform(), {0, -24}, {400, 60}, "PAUSED", 44, UI::kTop)->bold = true;
   Click(ui, "Continue", &pp->transform(), {0, -110}, {300, 70}, "CONTINUE", kGreen, UI::kTop,
-        &UIcontrol::Hidepauseset);
+        &UIcontrol::Hidepauseset)
+      ->closesOnBack = true;
   Click(ui, "Home", &pp->transform(), {0, -196}, {300, 70}, "END RACE", kRed, UI::kTop,
         &UIcontrol::Homeclicked);
   pause->SetActive(false);
