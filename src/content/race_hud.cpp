@@ -7,6 +7,7 @@
 
 #include "content/design_tables.h"
 #include "content/race_pictures.h"
+#include "hud/keyhints.h"
 #include "hud/uicontrol.h"
 #include "platform/audio.h"
 #include "platform/store.h"
@@ -23,7 +24,7 @@ constexpr Color kTrack{0.15f, 0.16f, 0.2f, 0.9f};
 constexpr Color kBoost{0.35f, 0.75f, 1.0f, 1};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kLabel{0.75f, 0.78f, 0.85f, 1};
-constexpr Color kRed{0.92f, 0.28f, 0.24f, 1};
+constexpr Color kRed{0.78f, 0.16f, 0.13f, 1};
 constexpr Color kGreen{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kGrey{0.55f, 0.58f, 0.65f, 1};
 
@@ -194,8 +195,8 @@ void Controls(UIcontrol& ui, Transform* root) {
   // Under the pause button, right of the head-to-head bar and the mission row.
   Image* hint = UI::CreateImage("Camerahelp", c, {-16, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
-  Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, "Try another view (C)", 18, UI::kCenter,
-        Color::Black());
+  ui.Camerahinttext = Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, Camerahinttext().c_str(), 18,
+                            UI::kCenter, Color::Black());
   hint->gameObject().SetActive(!PlayerPrefs::HasKey("Camhelp"));
   ui.Camerahelpobj = &hint->gameObject();
 }
@@ -255,18 +256,11 @@ void Pages(UIcontrol& ui, Transform* root) {
   help->transform().SetLocalPosition({0, -50, 0});
   Transform* h = &help->transform();
   Label("Title", h, {0, -16}, {420, 46}, "HOW TO RIDE", 32, UI::kTop)->bold = true;
-  Label("Body", h, {0, -70}, {420, 380},
-        "Tilt to steer, or use the arrow buttons.\n"
-        "A / D steer    W gas    S brake\n"
-        "Shift boost    Space fire\n"
-        "C camera    P or Esc pause\n"
-        "Ctrl fills the booster gauge,\n"
-        "F calls the magnet.\n"
-        "Overtakes and boosters fill the gauge.\n"
-        "Hit nothing: traffic costs 20 health,\n"
-        "a barricade all of it.",
-        20, UI::kTop, kLabel, TextAnchor::UpperCenter);
-  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
+  // The keys as bound when the card opens (UIcontrol::ShowHelp), pad buttons by their names.
+  ui.Helpbodytext = Label("Body", h, {0, -64}, {440, 400}, Helpcardtext().c_str(), 18, UI::kTop, kLabel,
+                          TextAnchor::UpperCenter);
+  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik)
+      ->closesOnBack = true;
   help->SetActive(false);
   ui.HelpObj = help;
 
@@ -277,7 +271,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
   Label("Title", &pp->transform(), {0, -24}, {400, 60}, "PAUSED", 44, UI::kTop)->bold = true;
   Click(ui, "Continue", &pp->transform(), {0, -110}, {300, 70}, "CONTINUE", kGreen, UI::kTop,
-        &UIcontrol::Hidepauseset);
+        &UIcontrol::Hidepauseset)
+      ->closesOnBack = true;
   Click(ui, "Home", &pp->transform(), {0, -196}, {300, 70}, "END RACE", kRed, UI::kTop,
         &UIcontrol::Homeclicked);
   pause->SetActive(false);
@@ -420,6 +415,24 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   ui.AIplayericon = marker("AIplayericon", kRed, "RIVAL", false);
   bar->gameObject().SetActive(false);
   ui.Multiplayerset = &bar->gameObject();
+
+  // The helicopter's marker, placed at the screen's edge by the interface while it is out of
+  // sight: its picture in a ring, and an arrow beside it that points its way.
+  Image* threat = UI::CreateImage("Threatmarker", root, {0, 0}, {76, 76},
+                                  Sprite::Shape(SpriteShape::Circle), kPanel, UI::kCenter);
+  threat->raycastTarget = false;
+  Image* heli = UI::CreateImage("Picture", &threat->transform(), {0, 0}, {58, 34},
+                                Target(TargetPicture::Helicopter), kRed, UI::kCenter);
+  heli->preserveAspect = true;
+  heli->raycastTarget = false;
+  GameObject* arrow = CreateObject("Arrow", &threat->transform());
+  arrow->AddComponent<Widget>()->sizeDelta = {76, 76};
+  Image* tip = UI::CreateImage("Tip", &arrow->transform(), {0, 52}, {30, 26},
+                               Sprite::Shape(SpriteShape::TriangleUp), kRed, UI::kCenter);
+  tip->raycastTarget = false;
+  threat->gameObject().SetActive(false);
+  ui.Threatmarker = &threat->gameObject();
+  ui.Threatarrow = arrow;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // and steering choice between scenes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/scenes.h"
 #include "platform/sprite.h"
 
 namespace ts {
@@ -64,6 +66,10 @@ class UIcontrol : public Component {
   Handle<GameObject> Loadingset;
   Handle<GameObject> Ingamecontrols;
   Handle<GameObject> Touchcontrols;  // under Ingamecontrols: the buttons that drive the bike
+  // At the screen's edge, towards the helicopter while it is out of sight; the arrow turns
+  // to point at it.
+  Handle<GameObject> Threatmarker;
+  Handle<GameObject> Threatarrow;
   Handle<GameObject> Missionobj;
   Handle<GameObject> Checkpointobj;
   Handle<Image> Glasseffectimage;
@@ -114,6 +120,8 @@ class UIcontrol : public Component {
   std::vector<Sprite> TargetMainCars;  // by EnemyIndexForUI: 8 police car, 9 tanker, 10 helicopter
   Handle<Text> RetryRNextBtn;
   Handle<GameObject> HelpObj;
+  Handle<Text> Helpbodytext;     // the help card's keys, written from the live bindings
+  Handle<Text> Camerahinttext;   // the camera hint's line, likewise
   float Min = 0;
   float Sec = 0;
   Handle<Button> ShootBtnTilt;
@@ -205,6 +213,7 @@ class UIcontrol : public Component {
   void ReadDesktopKeys();
   void ShowTouchcontrols();
   void ShowGauges();
+  void ShowThreatmarker();
   // The head-to-head race's set-up at the start step: distance, reward, checkpoint, banner.
   void StartMultiplayer();
 
@@ -213,8 +222,12 @@ class UIcontrol : public Component {
   bool ended_ = false;
   Raceoutcome outcome_ = Raceoutcome::Open;
   bool fire_held_ = false;  // the fire key as last seen
+  int chase_view_ = 1;      // the chase view the rider-view key goes back to
   RoutineId countdown_;     // the countdown running, if any
-  mutable float last_rival_ = 0;  // the rival marker's distance while no rider is on the road
+  mutable float last_rival_ = 0;
+  // A lost mission's TRY AGAIN loads the same mission behind the loading screen, as the garage's
+  // play button loads a race; the load outlives the race scene it leaves.
+  static std::shared_ptr<AsyncLoad> retry_load_;  // the rival marker's distance while no rider is on the road
 };
 
 }  // namespace ts

@@ -75,6 +75,10 @@ class Canvas : public Component {
   CanvasFit fit = CanvasFit::Expand;
   double match = 0.5;    // only for CanvasFit::Match
   int sortingOrder = 0;  // a higher order draws on top and gets the pointer first
+  // The player's interface scale grows the canvas's picture only while the canvas keeps at
+  // least this size in reference units; 0 means the reference size (a page laid out for the
+  // whole reference layout never runs off the screen). Shrinking is never held back.
+  double minimumWidth = 0, minimumHeight = 0;
 
   // Screen pixels per reference unit on a screen of w x h pixels (1 when the size is unknown,
   // as in a headless run: the canvas is then exactly the reference size).
@@ -201,6 +205,13 @@ class Selectable : public Component {
   bool interactable = true;
   ColorTint colors;
   Handle<Graphic> targetGraphic;  // tinted by the state; the object's own graphic when unset
+  // The back key (Escape, a pad's Back) presses it while it is on the top-most popup: that
+  // popup's close or cancel. A popup over everything that has none swallows the key, so
+  // nothing behind it answers.
+  bool closesOnBack = false;
+  // False: only the player's own move (arrows, Tab, the pointer) gives it the focus, never a
+  // popup opening over the focus, so Return meant for the page cannot follow an advert's link.
+  bool takesFocusOnOpen = true;
 
   // Its own flag, and no CanvasGroup above it saying otherwise.
   bool IsInteractable() const;

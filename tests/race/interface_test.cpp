@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/layout.h"
+#include "enemies/helicoptercontroller.h"
 #include "platform/playersettings.h"
 #include "platform/render.h"
 
@@ -180,6 +181,35 @@ TEST_F(Interface, TheDrivingButtonsShowOnlyWhileThePlayerDrivesByTouch) {
   EXPECT_TRUE(touch());
 }
 
+// A helicopter out of the chase camera's picture gets a marker at the screen's edge, pointing
+// its way; well inside the picture it needs none.
+TEST_F(Interface, AHelicopterOutOfSightIsMarkedAtTheScreensEdge) {
+  Ride();
+  GameObject* heli = CreateObject("PoliceHelicopter");
+  heli->AddComponent<HelicopterController>()->SetEnabled(false);  // held where the test puts it
+  GameManager::Instance->AIList.emplace_back(heli);
+  const Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const Vec3 ahead = BikePos() + Vec3{0, 2, 40};
+  heli->transform().SetPosition(ahead);
+  Step(1);
+  ASSERT_GT(cam->WorldToViewportPoint(ahead).z, 0);
+  EXPECT_FALSE(ui().Threatmarker->activeSelf()) << "in sight";
+  // High up and off to the right: the marker sits on the right, below the top rows.
+  heli->transform().SetPosition(BikePos() + Vec3{60, 40, 30});
+  Step(1);
+  ASSERT_TRUE(ui().Threatmarker->activeSelf());
+  const Widget* w = ui().Threatmarker->GetComponent<Widget>();
+  EXPECT_GT(w->anchorMin.x, 0.9);
+  EXPECT_LE(w->anchorMin.y, 0.7);
+  const double turn = ui().Threatarrow->transform().localEulerAngles().z;
+  EXPECT_TRUE(turn > 270 || turn < 90) << "points up and right, not down: " << turn;
+  // Shot down, it needs no marker.
+  heli->GetComponent<HelicopterController>()->IsCrashed = true;
+  Step(1);
+  EXPECT_FALSE(ui().Threatmarker->activeSelf());
+}
+
 // The readouts a keyboard player rides by: the real health and the gun by name.
 TEST_F(Interface, TheReadoutsShowHealthAndTheGun) {
   Ride();
@@ -304,6 +334,49 @@ TEST_F(Interface, DesktopKeysDriveTheSameHandlers) {
   EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
   Key(Key::Escape);
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+}
+
+// V is the rider's own view and back: to the chase view the player left, not always the first.
+TEST_F(Interface, TheRiderViewKeyTogglesBackToTheChaseViewItLeft) {
+  Ride();
+  ASSERT_EQ(cam().Camviewvalue, 1);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 3);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 1);
+  EXPECT_EQ(cam().transform().parent(), nullptr) << "still riding on the bike's anchor";
+  Key(Key::C);
+  ASSERT_EQ(cam().Camviewvalue, 2);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 3);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 2);
+}
+
+// The help card and the camera hint name the keys as the player has them bound, pad buttons by
+// the pad's own names, and say what the keys do (no tilting on a desktop).
+TEST_F(Interface, TheHelpCardAndHintsNameTheKeysAsBound) {
+  Load(/*help_seen=*/false);
+  Seconds(5.8);
+  ASSERT_TRUE(Shown(ui().HelpObj));
+  ASSERT_TRUE(ui().Helpbodytext);
+  const std::string card = ui().Helpbodytext->text;
+  EXPECT_NE(card.find("Space / A fire"), std::string::npos) << card;
+  EXPECT_NE(card.find("Shift"), std::string::npos) << card;
+  EXPECT_NE(card.find("change weapon"), std::string::npos) << card;
+  EXPECT_NE(card.find("rider view"), std::string::npos) << card;
+  EXPECT_NE(card.find("drift"), std::string::npos) << card;
+  EXPECT_EQ(card.find("Tilt"), std::string::npos) << card;
+  EXPECT_EQ(card.find("LeftShift"), std::string::npos) << "key names as their caps read";
+  EXPECT_EQ(ui().Camerahinttext->text, "Try another view (C / Y)");
+  PlayerSettings::BindKey("Fire", Key::J);
+  PlayerSettings::BindKey("Camera", Key::K);
+  ui().HelpOkClik();
+  ui().ShowHelp();
+  EXPECT_NE(ui().Helpbodytext->text.find("J / A fire"), std::string::npos)
+      << ui().Helpbodytext->text;
+  EXPECT_NE(ui().Helpbodytext->text.find("K / Y camera"), std::string::npos)
+      << ui().Helpbodytext->text;
 }
 
 TEST_F(Interface, LookingAwayPausesTheRaceUnlessTheSettingIsOff) {
