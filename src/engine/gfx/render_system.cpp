@@ -361,9 +361,15 @@ void RenderSystem::SetDrawOnlyChanges(bool on) {
   impl_->redraw_wanted = true;
 }
 
-void RenderSystem::RedrawNextFrame() { impl_->redraw_wanted = true; }
-bool RenderSystem::lastFrameDrawn() const { return impl_->last_drawn; }
-bool RenderSystem::lastSceneStill() const { return impl_->last_scene_still; }
+void RenderSystem::RedrawNextFrame() {
+  impl_->redraw_wanted = true;
+}
+bool RenderSystem::lastFrameDrawn() const {
+  return impl_->last_drawn;
+}
+bool RenderSystem::lastSceneStill() const {
+  return impl_->last_scene_still;
+}
 
 void RenderSystem::EndFrame(double alpha) {
   Impl& m = *impl_;
@@ -372,8 +378,8 @@ void RenderSystem::EndFrame(double alpha) {
   if (m.skip_unchanged) {
     const std::uint64_t scene = m.SceneSignature(), overlay = m.OverlaySignature();
     m.last_scene_still = scene == m.shown_scene;
-    m.last_drawn = m.redraw_wanted || m.capture_next || !m.last_scene_still ||
-                   overlay != m.shown_overlay;
+    m.last_drawn =
+        m.redraw_wanted || m.capture_next || !m.last_scene_still || overlay != m.shown_overlay;
     m.shown_scene = scene;
     m.shown_overlay = overlay;
     m.redraw_wanted = false;

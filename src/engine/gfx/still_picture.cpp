@@ -64,8 +64,8 @@ std::uint64_t RenderSystem::Impl::SceneSignature() {
   AddColor(h, look.sky_color);
   AddPointer(h, look.skybox.get());
   if (const SkyMaterial* s = look.skybox.get()) {
-    for (const Color* c : {&s->zenithColor, &s->horizonColor, &s->groundColor, &s->sunColor,
-                           &s->starColor})
+    for (const Color* c :
+         {&s->zenithColor, &s->horizonColor, &s->groundColor, &s->sunColor, &s->starColor})
       AddColor(h, *c);
     h.Add(s->horizonSharpness);
     h.Add(s->sunSizeDegrees);
