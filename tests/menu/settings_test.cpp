@@ -191,6 +191,24 @@ TEST_F(Settings, AFileFromBeforeTheNamedQualitiesStillReads) {
   }
 }
 
+// Each volume's track fills up to its handle, so the level reads at a glance.
+TEST_F(Settings, EachVolumeBarFillsUpToItsHandle) {
+  Use();
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage& page = *Settingspage::Obj.Get();
+  ASSERT_EQ(page.Volumes.size(), 4u);
+  auto fill = [&](int row) {
+    Transform* f = page.Volumes[static_cast<std::size_t>(row)].Bar->transform().Find("Fill");
+    return f ? f->gameObject().GetComponent<Image>()->fillAmount : -1.0;
+  };
+  EXPECT_NEAR(fill(1), 0.94, 1e-9);  // full: up to the handle's middle at the right end
+  page.Groupvolumestep(1, -5);
+  EXPECT_NEAR(fill(1), 0.06 + 0.88 * 0.5, 1e-9);
+  EXPECT_NEAR(fill(0), 0.94, 1e-9) << "the other bars stay";
+}
+
 TEST_F(Settings, EachGroupsVolumeIsAGainUnderTheMasterAndMuteIsKept) {
   Use();
   Load();
@@ -466,6 +484,43 @@ TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
   Click("Resetbindingsclicked");
   EXPECT_EQ(PlayerSettings::KeyOf("Steer left"), "A");
   EXPECT_FALSE(page.Warningtext->gameObject().activeInHierarchy());
+}
+
+// The same with a gamepad alone: the focus on an action's key cell, A presses it, and the next
+// button pressed is the action's (A itself presses the focused button wherever fire is bound).
+TEST_F(SettingsPointer, APadPlayerRebindsWithTheFocusAndTheNextButton) {
+  Use();
+  Load();
+  Seconds(0.5);
+  Click("ShowSettingsnow");
+  Seconds(1.5);
+  Settingspage& page = *Settingspage::Obj.Get();
+  Click("Controlstabbutton");
+  engine::InputState& in = ctx_.engine().input();
+  auto pad = [&](std::string_view name) {
+    in.pad_button_down = name;
+    if (name == "a") in.accept = in.accept_down = true;
+    Step();
+    in.accept = false;
+    Step();
+  };
+  // Camera is the ninth action, the second column's second row.
+  ASSERT_EQ(page.Bindingrows[8].action, "Camera");
+  std::vector<Button*> cells;
+  for (const engine::ui::CanvasLayout& l : ui_->Layout(0, 0))
+    for (const engine::ui::Node& n : l.nodes)
+      if (n.object->name() == "Remapkey" && n.object->activeInHierarchy())
+        cells.push_back(n.object->GetComponent<Button>());
+  ASSERT_EQ(cells.size(), page.Bindingrows.size());
+  ui_->SetSelected(cells[8]);
+  pad("a");
+  EXPECT_EQ(page.waitingrow(), 8);
+  pad("leftshoulder");
+  EXPECT_EQ(page.waitingrow(), -1);
+  EXPECT_EQ(PlayerSettings::PadOf("Camera"), "Left shoulder");
+  EXPECT_EQ(page.Warningtext->text, "Left shoulder is also Drift left");
+  EXPECT_EQ(engine::LoadBindings(bindings_.string()).Action("Camera")->buttons,
+            std::vector<engine::PadButton>{engine::PadButton::LeftShoulder});
 }
 
 }  // namespace
