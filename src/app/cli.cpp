@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/cli.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,19 @@ bool CheckWritableFile(const std::string& path, std::string& error) {
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       error = fmt::format("{} is a directory, not a file", name);
+      return false;
+    }
+    // A pipe is written only with a reader at the other end: opening one without would wait
+    // for ever. /dev/null and terminals are fine; other devices and sockets are no place for it.
+    if (S_ISFIFO(st.st_mode)) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {
+        error = fmt::format("{} is a pipe with nothing reading it", name);
+        return false;
+      }
+      ::close(fd);
+    } else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+      error = fmt::format("{} is not a regular file", name);
       return false;
     }
     if (::access(path.c_str(), W_OK) != 0) {

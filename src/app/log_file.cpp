@@ -10,6 +10,7 @@
 #include "app/cli.h"
 #include "app/version.h"
 #include "engine/log_capture.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,11 @@ void StartRunLog(std::string_view command, const std::optional<std::string>& fla
     RotateLogFiles(path);
   }
   if (path.empty()) return;
+  // Opening a pipe for writing would wait for a reader; a directory or device is no log file.
+  if (std::string why = Files::RefusedForReplacing(path); !why.empty() && !flag) {
+    Log::Warning("{}: no log file ({} {}); logging to standard error only", command, path, why);
+    return;
+  }
   if (std::string error; !engine::AddLogFile(path, VersionLine(), error))
     Log::Warning("{}: no log file ({}); logging to standard error only", command, error);
 }

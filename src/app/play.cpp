@@ -311,7 +311,11 @@ int RunPlay(const std::vector<std::string>& args) {
     // The autopilot's rides are recorded as tilt, so the recording replays without it.
     RaceFlags recorded = flags;
     recorded.autopilot = false;
-    if (!r->Start(*record_path, recorded, error)) return InputError("play", "--record: " + error);
+    if (!r->Start(*record_path, recorded, error)) {
+      if (r->error().empty()) return InputError("play", "--record: " + error);
+      fmt::print(stderr, "throttlestorm play: --record: {}\n", error);
+      return 1;
+    }
     recorder = r.get();
     game.AddSystem(std::move(r));
     auto note = [recorder](const std::string& h) { recorder->Handler(h); };
@@ -320,6 +324,7 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   content::RegisterAll();
   content::BuildSaveNotice();
+  content::BuildScreenToast();
   const bool direct_race = scene == content::kRaceSceneName;
   // A race opened directly takes its mode, look and bike from the flags, as in sim; otherwise
   // the menus choose them.
@@ -340,6 +345,8 @@ int RunPlay(const std::vector<std::string>& args) {
   const std::uint64_t hash = game.StateHash();
   Log::Info("play: state_hash {:016x} after {} s of run time", hash, game.clock().real_time);
   if (recorder) recorder->Finish(hash);
+  // A recording that stopped part-way is a failed run, as an unwritten screenshot is.
+  if (recorder && !recorder->error().empty()) return code == 0 ? 1 : code;
   return code;
 }
 

@@ -201,6 +201,7 @@ ScriptRecorder::~ScriptRecorder() {
 }
 
 bool ScriptRecorder::Start(const std::string& path, const RaceFlags& flags, std::string& error) {
+  path_ = path;
   out_ = std::fopen(path.c_str(), "w");
   if (!out_) {
     error = fmt::format("{} cannot be written: {}", Escape(path), std::strerror(errno));
@@ -223,7 +224,25 @@ bool ScriptRecorder::Start(const std::string& path, const RaceFlags& flags, std:
       fmt::print(out_, "store {} text {}\n", EncodeScriptWord(key),
                  EncodeScriptWord(std::get<std::string>(value)));
   }
-  std::fflush(out_);
+  Flush();
+  if (!error_.empty()) {
+    error = error_;
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRecorder::Flush(bool close) {
+  if (!out_) return false;
+  bool ok = std::fflush(out_) == 0 && !std::ferror(out_);
+  const int why = errno;
+  if (close || !ok) {
+    ok = std::fclose(out_) == 0 && ok;
+    out_ = nullptr;
+  }
+  if (ok || !error_.empty()) return false;
+  error_ = fmt::format("writing {} failed ({}); the recording stops there", Escape(path_),
+                       std::strerror(why ? why : EIO));
   return true;
 }
 
@@ -283,7 +302,7 @@ void ScriptRecorder::BeginFrame() {
   if (input.finger_down) Line(t, "finger");
   for (const std::string& p : pending_) Line(t, p);
   pending_.clear();
-  if (out_) std::fflush(out_);
+  if (Flush()) Log::Error("play: --record: {}", error_);
 }
 
 void ScriptRecorder::EndFrame(double) {
@@ -295,8 +314,7 @@ void ScriptRecorder::Finish(std::uint64_t state_hash) {
   if (!out_) return;
   Line(clock_.now(), "end");
   fmt::print(out_, "# state_hash {:016x}\n", state_hash);
-  std::fclose(out_);
-  out_ = nullptr;
+  if (Flush(/*close=*/true)) Log::Error("play: --record: {}", error_);
 }
 
 void ScriptDriver::ApplyToBikemodel(const ScriptEvent& ev) {

@@ -93,7 +93,8 @@ class ScriptRecorder : public engine::System {
   explicit ScriptRecorder(engine::Engine& game) : game_(game) {}
   ~ScriptRecorder() override;
 
-  // Opens `path` (truncating it) and writes the header; false with a one-line reason.
+  // Opens `path` (truncating it) and writes the header; false with a one-line reason (and
+  // error() set when it was the writing that failed).
   bool Start(const std::string& path, const RaceFlags& flags, std::string& error);
   // Listens to the buttons that exist now (the first frame's presses come before any frame).
   void WatchButtons();
@@ -101,14 +102,22 @@ class ScriptRecorder : public engine::System {
   void Handler(const std::string& name);
   // Writes the end of the run and its state hash.
   void Finish(std::uint64_t state_hash);
+  // Why the recording is incomplete (a write failed: a full disk, a closed pipe), in one line
+  // that was logged when it happened; empty while every line reached the file.
+  const std::string& error() const { return error_; }
 
   void BeginFrame() override;
   void EndFrame(double alpha) override;
 
  private:
   void Line(double time, const std::string& what);
+  // Flushes (closing too when `close`), and stops the recording at the first failed write;
+  // true when this call is the one that failed.
+  bool Flush(bool close = false);
 
   engine::Engine& game_;
+  std::string path_;
+  std::string error_;
   std::FILE* out_ = nullptr;
   RunClock clock_;
   double tilt_ = 0;

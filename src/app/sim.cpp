@@ -246,7 +246,10 @@ int RunSim(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
     std::ofstream out(report_path, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text)) {
+    // Flushed and closed here: a full disk shows at the last block, not at the first.
+    if (out) out << text;
+    if (out) out.close();
+    if (!out) {
       fmt::print(stderr, "throttlestorm sim: cannot write the report to {}\n", Escape(report_path));
       return 1;
     }

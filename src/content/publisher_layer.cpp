@@ -122,8 +122,8 @@ void BuildMenuAdPage(Transform* root) {
   Image* dim = UI::CreateImage("MenuAdPage", root, {0, 0}, {0, 0}, {}, kDim);
   dim->gameObject().GetComponent<Widget>()->Stretch();
   // The picture is the advert: a tap on it follows its link.
-  Button* tap = UI::CreateButton("MenuAdBtn", &dim->transform(), {0, 0}, kMenuAdPicture, "",
-                                 {0, 0, 0, 0});
+  Button* tap =
+      UI::CreateButton("MenuAdBtn", &dim->transform(), {0, 0}, kMenuAdPicture, "", {0, 0, 0, 0});
   Image* img =
       UI::CreateImage("MenuAdImg", &tap->transform(), {0, 0}, kMenuAdPicture, {}, Color::White());
   img->preserveAspect = true;

@@ -184,8 +184,8 @@ LCMoreGames* BuildPromotedPanel(Transform* parent, AdSettings* ads, Vec2 positio
   std::vector<Image*> pictures;
   for (std::size_t i = 0; i < LCMoreGames::kButtons; ++i) {
     Button* b =
-        Click(fmt::format("MG{}", i + 1).c_str(), &panel->transform(), {0, -18}, kPromotedPicture, "",
-              Color::White(), UI::kCenter, [m, i] { m->MGBtnClick(static_cast<int>(i)); });
+        Click(fmt::format("MG{}", i + 1).c_str(), &panel->transform(), {0, -18}, kPromotedPicture,
+              "", Color::White(), UI::kCenter, [m, i] { m->MGBtnClick(static_cast<int>(i)); });
     b->gameObject().SetActive(false);
     m->MGList.push_back(&b->gameObject());
     pictures.push_back(b->gameObject().GetComponent<Image>());

@@ -9,6 +9,7 @@ namespace ts::content {
 namespace {
 constexpr Color kWarning{0.55f, 0.12f, 0.08f, 0.92f};
 constexpr Color kWarningText{1.0f, 0.93f, 0.85f, 1};
+constexpr Color kToast{0.05f, 0.06f, 0.1f, 0.88f};
 }  // namespace
 
 Savenotice* BuildSaveNotice() {
@@ -28,6 +29,26 @@ Savenotice* BuildSaveNotice() {
   notice->Noticepanel = &panel->gameObject();
   notice->Noticetext = text;
   return notice;
+}
+
+Screentoast* BuildScreenToast() {
+  Canvas* canvas = UI::CreateCanvas("Screentoast");
+  canvas->sortingOrder = 1001;
+  GameObject& root = canvas->gameObject();
+  root.SetPresentationOnly(true);
+  DontDestroyOnLoad(&root);
+  // Low in the middle, above the save notice's strip, clear of the menu's buttons and titles.
+  Image* panel = UI::CreateImage("Toastpanel", &root.transform(), {0, 100}, {620, 40},
+                                 Sprite::Shape(SpriteShape::RoundedRect), kToast, UI::kBottom);
+  panel->raycastTarget = false;
+  UI::CreateText("Toasttext", &panel->transform(), {0, 0}, {600, 40}, "", 18,
+                 TextAnchor::MiddleCenter, Color::White())
+      ->raycastTarget = false;
+  panel->gameObject().SetActive(false);
+  auto* toast = root.AddComponent<Screentoast>();
+  toast->Toastpanel = &panel->gameObject();
+  toast->Toasttext = panel->gameObject().GetComponentInChildren<Text>(true);
+  return toast;
 }
 
 }  // namespace ts::content

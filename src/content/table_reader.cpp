@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/files.h"
 
 namespace ts::content {
 
@@ -289,14 +289,11 @@ void TableEntry::RejectUnknownFields() {
 
 TableDocument::TableDocument(const std::filesystem::path& dir, std::string_view file)
     : path_((dir / file).string()) {
-  std::ifstream in(dir / file, std::ios::binary);
-  if (!in) {
-    errors_.push_back(fmt::format("{}: cannot be read", path_));
+  std::string text, why;
+  if (Files::ReadAll(path_, text, why) != Files::Read::Ok) {
+    errors_.push_back(fmt::format("{}: {}", path_, why));
     return;
   }
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string text = read.str();
   try {
     doc_ = std::make_unique<json>(json::parse(text));
   } catch (const json::parse_error& e) {
@@ -307,8 +304,8 @@ TableDocument::TableDocument(const std::filesystem::path& dir, std::string_view 
     errors_.push_back(fmt::format("{}: key {} given twice in one object (byte {})", path_,
                                   ShownText(key), at + 1));
   if (!doc_->is_object()) {
-    errors_.push_back(fmt::format("{}: must hold an object of lists, not {} (byte 1)", path_,
-                                  KindName(*doc_)));
+    errors_.push_back(
+        fmt::format("{}: must hold an object of lists, not {} (byte 1)", path_, KindName(*doc_)));
     doc_.reset();
   }
 }

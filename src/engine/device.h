@@ -2,6 +2,9 @@
 // Device facts and switches behind platform/device.h, owned by the running game.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace ts::engine {
 
 struct DeviceState {
@@ -15,6 +18,9 @@ struct DeviceState {
   int frame_cap = 144;    // frames a second at most; 0: none
   // The player's effects, music and interface volumes under mixer_gain, by AudioBus.
   double bus_gain[3] = {1, 1, 1};
+  // Interface sounds asked for this frame by name ("ui_click"), heard on the interface bus;
+  // the audio system takes them at the end of the frame.
+  std::vector<std::string> interface_sounds;
   // The player's interface scale over each canvas's fit to the window (1 = 100 %).
   double interface_scale = 1;
 };

@@ -144,6 +144,10 @@ std::uint64_t Engine::StateHash() const {
   h.Add(clock_.time);
   h.Add(clock_.physics_steps);
   for (GameObject* o : world_.Objects()) {
+    bool shown_only = false;
+    for (const Transform* t = &o->transform(); t && !shown_only; t = t->parent())
+      shown_only = t->gameObject().presentationOnly();
+    if (shown_only) continue;
     h.Add(o->name());
     h.Add(o->activeSelf());
     const Transform& t = o->transform();

@@ -16,6 +16,9 @@ struct InputState {
   std::array<bool, static_cast<std::size_t>(Key::Count)> down{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> up{};
   double horizontal = 0, vertical = 0;
+  // The same axes as pressed this frame, before the keys' smoothing: a tap that lets go before
+  // the smoothed axis gets far still moves a menu's focus.
+  double nav_horizontal = 0, nav_vertical = 0;
   bool jump = false, jump_down = false;
   Vec3 acceleration{0, 0, -1};
   // Primary pointer (mouse or first touch) in window pixels, y down from the top.

@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/render.h"
 #include "platform/store.h"
+#include "platform/time.h"
 
 namespace ts {
 
@@ -28,6 +30,17 @@ std::string Savenotice::Message(const std::string& problem, int failed_writes,
   if (failed_writes == 1) text += " 1 change was not saved.";
   if (failed_writes > 1) text += fmt::format(" {} changes were not saved.", failed_writes);
   return text;
+}
+
+void Screentoast::Update() {
+  if (std::string message = Screen::TakeToast(); !message.empty()) {
+    if (Text* t = Toasttext.Get()) t->text = std::move(message);
+    if (GameObject* p = Toastpanel.Get()) p->SetActive(true);
+    hide_at_ = Time::realtimeSinceStartup() + kSeconds;
+  } else if (hide_at_ >= 0 && Time::realtimeSinceStartup() >= hide_at_) {
+    hide_at_ = -1;
+    if (GameObject* p = Toastpanel.Get()) p->SetActive(false);
+  }
 }
 
 }  // namespace ts

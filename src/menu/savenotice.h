@@ -31,4 +31,20 @@ class Savenotice : public Component {
   int shown_failed_ = -1;
 };
 
+// Shows the window's short messages to the player (a screenshot saved, and where) for a few
+// seconds of real time, over whatever scene is showing.
+class Screentoast : public Component {
+ public:
+  static constexpr double kSeconds = 3;  // real time a message stays
+
+  // Scene settings, set by the builder.
+  Handle<GameObject> Toastpanel;  // hidden while there is nothing to say
+  Handle<Text> Toasttext;
+
+  void Update() override;
+
+ private:
+  double hide_at_ = -1;  // real time
+};
+
 }  // namespace ts

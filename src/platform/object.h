@@ -114,6 +114,11 @@ class GameObject : public Lifetime {
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
+  // An object (with its children) that only tells the player something and holds no state of
+  // the run, such as a window's toast: left out of the state hash, so a run that showed it
+  // replays to the same hash without it.
+  bool presentationOnly() const { return presentation_only_; }
+  void SetPresentationOnly(bool on) { presentation_only_ = on; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -193,6 +198,7 @@ class GameObject : public Lifetime {
   int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
+  bool presentation_only_ = false;
   bool destroyed_ = false;
   int scene_ = 0;         // scene it belongs to; kKeptScene survives loads
   std::size_t slot_ = 0;  // index in the world's object list

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/color.h"
@@ -162,6 +163,8 @@ void SetWindowSize(int width, int height);
 void SetDisplay(int index);
 // Displays connected now (1 in headless runs).
 int displayCount();
+// A short message the window has for the player ("Screenshot saved: NAME"), once; "" when none.
+std::string TakeToast();
 
 }  // namespace Screen
 

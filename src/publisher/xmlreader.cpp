@@ -109,13 +109,11 @@ class CommonReading {
   bool Int(const char* element, const char* attribute, int& out, int lowest, int highest) {
     int v = out;
     if (!Int(element, attribute, v)) return false;
-    if (v < lowest || v > highest)
-      return OutOfRange(element, attribute, v, lowest, highest, out);
+    if (v < lowest || v > highest) return OutOfRange(element, attribute, v, lowest, highest, out);
     out = v;
     return true;
   }
-  bool Real(const char* element, const char* attribute, float& out, float lowest,
-            float highest) {
+  bool Real(const char* element, const char* attribute, float& out, float lowest, float highest) {
     auto v = Text(element, attribute);
     if (!v) return false;
     float f = 0;
@@ -142,15 +140,14 @@ class CommonReading {
     return v.has_value();
   }
   // A text shown in a panel: cut to `max_chars` characters with "…".
-  bool Shown(const char* element, const char* attribute, std::string& out,
-             std::size_t max_chars) {
+  bool Shown(const char* element, const char* attribute, std::string& out, std::size_t max_chars) {
     auto v = Text(element, attribute);
     if (!v) return false;
     const std::size_t given = v->size();
     out = CapText(std::move(*v), max_chars);
     if (out.size() < given)
-      Log::Warning("------- common XML: {} {} has more than {} characters; cut", element,
-                   attribute, max_chars);
+      Log::Warning("------- common XML: {} {} has more than {} characters; cut", element, attribute,
+                   max_chars);
     return true;
   }
   // A link: one too long keeps the value it had, and the reading goes on.
@@ -165,10 +162,9 @@ class CommonReading {
 
  private:
   template <class T>
-  bool OutOfRange(const char* element, const char* attribute, T v, T lowest, T highest,
-                  T kept) {
-    Log::Warning("------- common XML: {} {} = {} is outside {}..{}; {} kept", element, attribute,
-                 v, lowest, highest, kept);
+  bool OutOfRange(const char* element, const char* attribute, T v, T lowest, T highest, T kept) {
+    Log::Warning("------- common XML: {} {} = {} is outside {}..{}; {} kept", element, attribute, v,
+                 lowest, highest, kept);
     return true;
   }
   bool Stop(const char* element, const char* attribute, const char* why) {

@@ -79,11 +79,11 @@ TEST(RecordReplay, AnAutopilotMissionWithFiringReplaysToTheSameStateHash) {
   const std::string record = (ScratchDir() / "autopilot.rec").string();
   const std::string store = (ScratchDir() / "autopilot.db").string();
   std::filesystem::remove(store);
-  const BinaryRun play = RunBinary(
-      {"play", "--store", store, "--mode", "mission", "--mission", "0", "--autopilot", "--record",
-       record, "--frames", "1500", "--size", "320x180", "--screenshot",
-       (ScratchDir() / "autopilot.png").string()},
-      kOffscreen);
+  const BinaryRun play =
+      RunBinary({"play", "--store", store, "--mode", "mission", "--mission", "0", "--autopilot",
+                 "--record", record, "--frames", "1500", "--size", "320x180", "--screenshot",
+                 (ScratchDir() / "autopilot.png").string()},
+                kOffscreen);
   ASSERT_EQ(play.code, 0) << play.err;
   const std::string played = Match(play.err, "state_hash ([0-9a-f]{16})");
   ASSERT_FALSE(played.empty()) << play.err;

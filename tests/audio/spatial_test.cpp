@@ -138,6 +138,40 @@ TEST_F(SystemMix, VoicesCarryGainFromDistanceVolumeAndMaster) {
   EXPECT_EQ(sys_.voices()[0].right, 0.0);
 }
 
+// The player's music, effects and interface volumes each scale their bus under the master.
+TEST_F(SystemMix, EachBusPlaysUnderThePlayersVolumeForIt) {
+  auto& gain = ctx_.engine().device().bus_gain;
+  AudioSource* engine = Source({0, 0, 0});
+  engine->Play();
+  AudioSource* music = Source({0, 0, 0});
+  music->SetBus(AudioBus::Music);
+  music->SetSpatialBlend(0);
+  music->Play();
+  gain[static_cast<int>(AudioBus::Effects)] = 0.5;
+  gain[static_cast<int>(AudioBus::Music)] = 0.25;
+  ctx_.StepFrames(1);
+  ASSERT_EQ(sys_.voices().size(), 2u);
+  EXPECT_NEAR(sys_.voices()[0].left, 0.5, 1e-9);
+  const double quarter = sys_.voices()[1].left;
+  EXPECT_GT(quarter, 0);
+  gain[static_cast<int>(AudioBus::Music)] = 1;
+  ctx_.StepFrames(1);
+  EXPECT_NEAR(sys_.voices()[1].left, 4 * quarter, 1e-9);
+  EXPECT_NEAR(sys_.voices()[0].left, 0.5, 1e-9) << "the effects keep their own volume";
+  // A button's click is an interface voice of its own, for as long as the clip lasts.
+  gain[static_cast<int>(AudioBus::Interface)] = 0.6;
+  ctx_.engine().device().interface_sounds.push_back("ui_click");
+  ctx_.StepFrames(1);
+  ASSERT_EQ(sys_.voices().size(), 3u);
+  const DeviceVoice& click = sys_.voices()[2];
+  EXPECT_EQ(click.bus, AudioBus::Interface);
+  EXPECT_EQ(click.clip->name(), "ui_click");
+  EXPECT_NEAR(click.left, 0.5 * 0.6, 1e-9);
+  EXPECT_TRUE(ctx_.engine().device().interface_sounds.empty());
+  ctx_.StepSeconds(click.clip->length() + 0.05);
+  EXPECT_EQ(sys_.voices().size(), 2u);
+}
+
 TEST_F(SystemMix, PitchAndMotionSetTheRate) {
   AudioSource* s = Source({0, 0, 100});
   s->SetPitch(1.5);

@@ -14,9 +14,9 @@
 #include "content/design_tables.h"
 #include "content/enemy_tables.h"
 #include "content/publisher_tables.h"
+#include "content/scenes.h"
 #include "content/service_tables.h"
 #include "content/weapon_tables.h"
-#include "content/scenes.h"
 #include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
 #include "platform/object.h"
@@ -166,7 +166,8 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        "bikes.json: bike 1 (\"Street Fifty\"): field \"gun\": must be \"Vulcan\" or"},
       {"a misspelt engine clip",
        [](const fs::path& d) {
-         Edit(d / "traffic_vehicles.json", [](json& j) { j["vehicles"][0]["engine"] = "engine_cra"; });
+         Edit(d / "traffic_vehicles.json",
+              [](json& j) { j["vehicles"][0]["engine"] = "engine_cra"; });
        },
        "traffic_vehicles.json: vehicle 1 (\"Hatchback\"): field \"engine\": no such clip "
        "\"engine_cra\""},

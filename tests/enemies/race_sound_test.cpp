@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A race as the mixer hears it: through the real pause page and results page, with enemies
-// riding, into the mixer's own voices.
+// riding, and an enemy freed while it holds a beam's hum, into the mixer's own voices.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/freeobject.h"
 #include "enemy_fixture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mix_bus.h"
 #include "platform/audio.h"
+#include "weapons/shotsounds.h"
 
 namespace ts::testing {
 namespace {
@@ -66,6 +68,29 @@ TEST_F(RaceSound, NothingOfTheRaceSoundsOnTheResultsPageWithEnemiesStillRiding) 
     if (second >= 12) most_after_music = std::max(most_after_music, Live());
   }
   EXPECT_EQ(most_after_music, 0) << "the mixer holds no voice at all";
+}
+
+TEST_F(RaceSound, AHeldBeamsHumFallsSilentWhenTheRiderHoldingItIsFreed) {
+  Menupage::IsMultiplayer = true;
+  Ride();
+  AIcontrol& rider = Rider(true, 30);
+  AudioSource* hum = ShotSounds::instance->LoopSound(
+      WeaponKind::PlasmaBeam, rider.transform().position(), &rider.transform());
+  ASSERT_NE(hum, nullptr);
+  const AudioClipPtr clip = hum->clip();
+  auto humming = [&] {
+    int n = 0;
+    for (const engine::DeviceVoice& v : audio_->voices()) n += v.clip == clip;
+    return n;
+  };
+  Step(2);
+  ASSERT_EQ(humming(), 1);
+  const int live = Live();
+  FreeObject(rider.gameObject());
+  Step(2);
+  EXPECT_EQ(humming(), 0);
+  EXPECT_LT(Live(), live) << "the mixer lets the hum and the rider's engine go";
+  EXPECT_FALSE(hum->gameObject().activeSelf()) << "the source is back in its pool";
 }
 
 TEST_F(RaceSound, ThePausePageHoldsTheRaceAndTheNextRaceIsHeardAgain) {

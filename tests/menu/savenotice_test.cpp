@@ -8,10 +8,11 @@
 
 #include "common/logged_test.h"
 #include "common/scratch_dir.h"
-#include "engine/log_capture.h"
 #include "content/save_notice.h"
+#include "engine/gfx/gfx_scene.h"
 #include "engine/headless/scripted_store.h"
 #include "engine/headless/test_context.h"
+#include "engine/log_capture.h"
 #include "engine/ui/ui_system.h"
 #include "menu/savenotice.h"
 #include "menu/upgradepage.h"
@@ -102,9 +103,9 @@ TEST(SaveNoticeAtStart, AnUnreadableProgressFileKeptAsideIsToldWithWhereTheOldFi
       aside = e.path().filename().string();
   ASSERT_FALSE(aside.empty());
   EXPECT_TRUE(notice->Noticepanel.Get()->activeSelf());
-  EXPECT_EQ(notice->Noticetext.Get()->text,
-            "A new game has started: " + path + " could not be read; it is kept beside it as " +
-                aside + ".");
+  EXPECT_EQ(notice->Noticetext.Get()->text, "A new game has started: " + path +
+                                                " could not be read; it is kept beside it as " +
+                                                aside + ".");
   // The fresh store saves, and a problem, should one come, is what the notice says then.
   Upgradepage::Addcash(10);
   ctx.StepFrames(1);
@@ -123,6 +124,25 @@ TEST_F(SaveNotice, StaysOverTheNextSceneAndLetsThePointerThrough) {
   EXPECT_EQ(ui->Canvases().back(), notice->gameObject().GetComponent<Canvas>()) << "on top";
   Tap({640, 720 - 60});  // the middle of the notice, and of the button under it
   EXPECT_EQ(clicks, 1);
+}
+
+// The window's toast (a screenshot saved): shown for its seconds of real time, over the next
+// scene too, and no part of the run's state hash, which a replay without a window must meet.
+TEST_F(SaveNotice, TheScreenToastSaysItsMessageForAFewSecondsOutsideTheStateHash) {
+  const std::uint64_t before = ctx->engine().StateHash();
+  Screentoast* toast = content::BuildScreenToast();
+  EXPECT_EQ(ctx->engine().StateHash(), before);
+  ctx->engine().service<engine::GfxScene>().toast = "Screenshot saved: a.png";
+  ctx->StepFrames(1);
+  ASSERT_TRUE(toast->Toastpanel->activeSelf());
+  EXPECT_EQ(toast->Toasttext->text, "Screenshot saved: a.png");
+  EXPECT_EQ(ctx->engine().service<engine::GfxScene>().toast, "") << "taken once";
+  SceneManager::LoadScene("Second");
+  ctx->StepSeconds(Screentoast::kSeconds - 0.5);
+  ASSERT_NE(toast->Toastpanel.Get(), nullptr) << "kept across the scene load";
+  EXPECT_TRUE(toast->Toastpanel->activeSelf());
+  ctx->StepSeconds(1);
+  EXPECT_FALSE(toast->Toastpanel->activeSelf());
 }
 
 }  // namespace

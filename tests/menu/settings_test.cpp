@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The player's settings: their file beside the input bindings, a damaged one, the volume under
 // the sound switch, the graphics quality by device memory, and key bindings with conflicts.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,68 @@ TEST_F(Settings, ADamagedFileGivesTheDefaultsOneWarningNamingItAndIsKeptAside) {
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(fs::exists(settings_));
     EXPECT_EQ(Slurp(settings_.string() + ".damaged"), text);
+  }
+}
+
+TEST_F(Settings, ADamagedBindingsFileIsKeptAsideBeforeTheFirstRebindingWritesANewOne) {
+  ExpectError("using the default input bindings");
+  // The player's own bindings, cut short by a crash of whatever wrote them.
+  const std::string text = "{\"tilt\": {\"left\": [\"A\"], \"right\": [\"D\"";
+  std::ofstream(bindings_) << text;
+  Use();
+  EXPECT_EQ(PlayerSettings::KeyOf("Fire"), "Space") << "the defaults serve";
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, bindings_.string() + ".damaged"))
+      << "the error names where the file went";
+  PlayerSettings::BindKey("Fire", Key::J);
+  EXPECT_EQ(Slurp(bindings_.string() + ".damaged"), text) << "not overwritten";
+  EXPECT_EQ(engine::LoadBindings(bindings_.string()).jump.keys, std::vector<Key>{Key::J});
+  // A second damaged file does not take the first one's place.
+  std::ofstream(bindings_) << "[]";
+  Use();
+  EXPECT_EQ(Slurp(bindings_.string() + ".damaged"), text);
+  EXPECT_EQ(Slurp(bindings_.string() + ".damaged-2"), "[]");
+}
+
+TEST_F(Settings, ADirectoryOrPipeInPlaceOfEitherFileIsLeftAloneAndTheDefaultsServe) {
+  ExpectError("input.json: is a directory, not a file; using the default input bindings");
+  ExpectError("input.json: is a pipe, not a file; using the default input bindings");
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+    fs::file_type type;
+    const char* said;
+  } kinds[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       fs::file_type::directory, "is a directory, not a file"},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       fs::file_type::fifo, "is a pipe, not a file"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(dir_.path());
+    fs::create_directories(dir_.path());
+    k.make(settings_);
+    k.make(bindings_);
+    const std::size_t from = log_.lines.size();
+    Use();  // a pipe with no writer: read without waiting, or this never returns
+    EXPECT_EQ(PlayerSettings::Get(), PlayerSettings::Values{});
+    EXPECT_EQ(PlayerSettings::KeyOf("Fire"), "Space");
+    PlayerSettings::Values louder;
+    louder.volume = 0.3;
+    PlayerSettings::Set(louder);
+    PlayerSettings::BindKey("Fire", Key::J);
+    EXPECT_EQ(PlayerSettings::Get().volume, 0.3) << "the change holds for the run";
+    EXPECT_EQ(PlayerSettings::KeyOf("Fire"), "J");
+    for (const fs::path& f : {settings_, bindings_}) {
+      int lines = 0;
+      for (std::size_t i = from; i < log_.lines.size(); ++i)
+        lines += log_.lines[i].text.find(f.string() + ":") != std::string::npos &&
+                 log_.lines[i].text.find(k.said) != std::string::npos;
+      EXPECT_EQ(lines, 2) << f << ": one line on reading, one on the change not kept";
+      EXPECT_FALSE(fs::exists(f.string() + ".damaged")) << "not ours to move";
+    }
+    EXPECT_EQ(fs::status(settings_).type(), k.type) << "left as it was";
+    EXPECT_EQ(fs::status(bindings_).type(), k.type);
   }
 }
 
@@ -363,8 +427,10 @@ TEST_F(SettingsPointer, VsyncAndTheFrameCapAreClickedThroughSavedAndHandedToTheW
 TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
   OpenSettings();
   Settingspage& page = *Settingspage::Obj.Get();
+  ctx_.engine().device().interface_sounds.clear();
   Click("Controlstabbutton");
   EXPECT_EQ(page.shownTab(), Settingspage::Controlstab);
+  EXPECT_EQ(ctx_.engine().device().interface_sounds, std::vector<std::string>{"ui_click"});
   engine::InputState& in = ctx_.engine().input();
   // The first Remapkey showing is the first action's.
   ASSERT_EQ(page.Bindingrows[0].action, "Steer left");

@@ -150,10 +150,8 @@ TEST_F(ReaderTest, ADelayOutsideItsRangeKeepsTheBuiltInValueAndTheReadingGoesOn)
     const char* from;
     const char* to;
   } cases[] = {
-      {R"(Addelay="60")", R"(Addelay="-2147483648")"},
-      {R"(Addelay="60")", R"(Addelay="-1")"},
-      {R"(Addelay="60")", R"(Addelay="2147483647")"},
-      {R"(lcaddelay="2.5")", R"(lcaddelay="-3")"},
+      {R"(Addelay="60")", R"(Addelay="-2147483648")"}, {R"(Addelay="60")", R"(Addelay="-1")"},
+      {R"(Addelay="60")", R"(Addelay="2147483647")"},  {R"(lcaddelay="2.5")", R"(lcaddelay="-3")"},
       {R"(upldelay="4.5")", R"(upldelay="1e30")"},
   };
   for (const auto& c : cases) {

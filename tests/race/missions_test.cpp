@@ -305,9 +305,9 @@ struct RewardCase {
 
 TEST_F(Missions, OnlyTheNewestUnlockedMissionPaysItsRewardAndUnlocksTheNext) {
   // A negative count (no build writes one) reads as none unlocked.
-  for (const RewardCase c : {RewardCase{1, 0, true, 2}, RewardCase{3, 0, false, 3},
-                             RewardCase{3, 1, false, 3}, RewardCase{3, 2, true, 4},
-                             RewardCase{-5, 0, true, 1}}) {
+  for (const RewardCase c :
+       {RewardCase{1, 0, true, 2}, RewardCase{3, 0, false, 3}, RewardCase{3, 1, false, 3},
+        RewardCase{3, 2, true, 4}, RewardCase{-5, 0, true, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.unlocked << " unlocked, mission " << c.mission);
     PlayerPrefs::SetInt("CarsTotalcash", 0);
     PlayerPrefs::SetInt("CarsTotalchallengesunlocked", c.unlocked);

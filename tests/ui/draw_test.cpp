@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -51,10 +53,13 @@ class Drawn : public ::testing::Test {
     int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
     bool empty() const { return r < 0; }
   };
-  Box LitBox() const {
+  // Within [x0, x1) x [y0, y1) when given.
+  Box LitBox(int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
     Box box;
-    for (int y = 0; y < gl.height(); ++y)
-      for (int x = 0; x < gl.width(); ++x) {
+    if (x1 < 0) x1 = gl.width();
+    if (y1 < 0) y1 = gl.height();
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
         const std::uint8_t* p = At(x, y);
         if (p[0] + p[1] + p[2] > 40) {
           box.l = std::min(box.l, x);
@@ -296,6 +301,57 @@ TEST_F(Drawn, SlicedRoundedImagesKeepTheirCornersAndButtonsTintWhenPressed) {
   EXPECT_LT(At(250, 150)[0], 210);  // the disabled tint
 }
 
+// WCAG's contrast ratio of two 8-bit sRGB colours.
+double Contrast(const std::uint8_t* a, const std::uint8_t* b) {
+  auto lum = [](const std::uint8_t* p) {
+    auto lin = [](std::uint8_t v) {
+      const double c = v / 255.0;
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focused button gets a ring that stands out by 3:1 from the page around it and from the
+// button inside it, whatever their colours; nothing is drawn around a button without focus.
+TEST_F(Drawn, TheFocusedButtonHasARingThatStandsOutFromAnyPage) {
+  const Color pages[] = {Color(20 / 255.f, 17 / 255.f, 30 / 255.f),  // a dark mission tile
+                         Color::White(), Color(0.5f, 0.5f, 0.5f), Color(1, 214 / 255.f, 0.25f),
+                         Color(0.2f, 0.65f, 0.3f)};
+  Image* page = UI::CreateImage("Page", &canvas->transform(), {0, 0}, {1280, 720}, {});
+  page->gameObject().GetComponent<Widget>()->Stretch();
+  Button* b = UI::CreateButton("Tile", &canvas->transform(), {500, -300}, {200, 80}, "",
+                               Color::White(), UI::kTopLeft);
+  Image* face = b->gameObject().GetComponent<Image>();
+  ASSERT_NE(face, nullptr);
+  const int row = 340, far_x = 800;
+  for (const Color& c : pages) {
+    SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
+    page->color = c;
+    face->color = c;  // the worst case: a tile the colour of its page
+    for (bool focused : {true, false}) {
+      ui.SetSelected(focused ? b : nullptr);
+      Draw();
+      std::uint8_t around[4], inside[4];
+      std::copy_n(At(far_x, row), 4, around);
+      std::copy_n(At(600, row), 4, inside);
+      double best_out = 1, best_in = 1;
+      for (int x = 700; x < 720; ++x) {
+        best_out = std::max(best_out, Contrast(At(x, row), around));
+        best_in = std::max(best_in, Contrast(At(x, row), inside));
+      }
+      if (focused) {
+        EXPECT_GE(best_out, 3.0) << "against the page";
+        EXPECT_GE(best_in, 3.0) << "against the button";
+      } else {
+        EXPECT_LT(best_out, 1.5) << "a ring without focus";
+      }
+    }
+  }
+}
+
 TEST_F(Drawn, PicturesKeepTheirOrientationWhetherPackedOrNot) {
   // A picture of its own: red top-left, green top-right, blue bottom-left, white bottom-right.
   const std::vector<std::uint8_t> quad = {255, 0, 0,   255, 0,   255, 0,   255,
@@ -332,7 +388,8 @@ TEST_F(Drawn, AFocusedFieldShowsItsCaret) {
   EXPECT_TRUE(LitBox().empty());
   field->ActivateInputField();
   Draw();  // the caret blinks on for the first half of every real second
-  Box caret = LitBox();
+  // Inside the field: its focus ring lies around it.
+  Box caret = LitBox(100, 100, 400, 150);
   ASSERT_FALSE(caret.empty());
   EXPECT_LE(caret.l, 103);
   EXPECT_LE(caret.r - caret.l, 3);
@@ -340,7 +397,7 @@ TEST_F(Drawn, AFocusedFieldShowsItsCaret) {
   ui.TypeText("AB");
   ctx.StepFrames(1);
   Draw();
-  const Box text = LitBox();
+  const Box text = LitBox(100, 100, 400, 150);
   EXPECT_GT(text.r, caret.r + 30);  // the text, with the caret after it
 }
 

@@ -2,6 +2,9 @@
 // Buttons driven by synthetic pointer and key events, through the canvas scaling.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "engine/input/input_system.h"
 #include "ui_fixture.h"
 
 namespace ts::test {
@@ -181,6 +184,61 @@ TEST_F(ButtonEvents, AHeldPushMovesTheFocusAgainAfterAPause) {
   in().horizontal = 0;
   ctx.StepFrames(1);
   EXPECT_EQ(ui.selected(), b3);
+}
+
+// The arrow keys through the real input system, added before the interface as the game adds
+// it: a tap moves the focus in the frame it lands in, even one let go before the frame began,
+// and a held key repeats. The axes the race steers by are smoothed and reach a menu later.
+class ArrowKeys : public ::testing::Test {
+ protected:
+  static engine::InputSystem& AddInput(engine::TestContext& c) {
+    auto sys = std::make_unique<engine::InputSystem>(c.engine(),
+                                                     engine::InputBindings::Defaults(), false);
+    engine::InputSystem& raw = *sys;
+    c.engine().AddSystem(std::move(sys));
+    return raw;
+  }
+  void Key(SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    input.HandleEvent(e);
+  }
+  engine::TestContext ctx;
+  engine::InputSystem& input = AddInput(ctx);
+  engine::ui::UiSystem& ui = engine::AddUiSystem(ctx.engine());
+};
+
+TEST_F(ArrowKeys, ATapMovesTheFocusAtOnceAndAHeldKeyRepeats) {
+  Canvas* canvas = UI::CreateCanvas();
+  std::vector<Button*> row;
+  for (const char* name : {"B0", "B1", "B2", "B3"})
+    row.push_back(UI::CreateButton(name, &canvas->transform(), {-300.0 + 200 * row.size(), 0},
+                                   {120, 80}, "", Color::White()));
+  row[0]->Select();
+  ctx.StepFrames(1);
+  Key(SDLK_RIGHT, true);
+  ctx.StepFrames(1);
+  EXPECT_EQ(ui.selected(), row[1]) << "a press moves the focus in its own frame";
+  Key(SDLK_RIGHT, false);
+  ctx.StepFrames(1);
+  // Down and up between two frames: the quickest tap.
+  Key(SDLK_RIGHT, true);
+  Key(SDLK_RIGHT, false);
+  ctx.StepFrames(1);
+  EXPECT_EQ(ui.selected(), row[2]);
+  ctx.StepSeconds(0.5);
+  EXPECT_EQ(ui.selected(), row[2]) << "a tap moves once";
+  Key(SDLK_LEFT, true);
+  ctx.StepFrames(1);
+  EXPECT_EQ(ui.selected(), row[1]);
+  ctx.StepSeconds(0.6);
+  EXPECT_EQ(ui.selected(), row[0]) << "a held key repeats";
+  Key(SDLK_LEFT, false);
+  ctx.StepFrames(1);
+  Key(SDLK_RIGHT, true);
+  ctx.StepSeconds(1.0);
+  EXPECT_EQ(ui.selected(), row[3]);
 }
 
 TEST_F(ButtonEvents, KeyboardFocusPressesAndReleasesWithReturn) {

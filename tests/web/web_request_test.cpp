@@ -3,6 +3,7 @@
 // every limit (size caps, timeouts, redirects, schemes, picture sizes) ends a request with an
 // error instead of a result.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,22 @@ TEST_F(WebRequestTest, OnlyWebLinksAreFetchedAndFileLinksOnlyFromTheBundledFolde
   EXPECT_EQ(inside->text(), "<games/>");
   EXPECT_FALSE(escape->ok());
   EXPECT_TRUE(escape->text().empty());
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(WebRequestTest, APipeOrAFolderInTheBundledFolderIsRefusedNotWaitedOn) {
+  const auto root = std::filesystem::temp_directory_path() / "ts_web_root_odd";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "folder.xml");
+  ASSERT_EQ(::mkfifo((root / "pipe.xml").c_str(), 0600), 0);
+  web_->SetLocalRoot(root);
+  for (const char* name : {"pipe.xml", "folder.xml"}) {
+    SCOPED_TRACE(name);
+    WebRequestPtr r = Web::GetText("file://" + (root / name).string());
+    Finish(r);
+    EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->error(), "file cannot be read");
+  }
   std::filesystem::remove_all(root);
 }
 

@@ -108,10 +108,27 @@ void AudioSystem::EndFrame(double /*alpha*/) {
                                     src->priority(), bus});
     }
   }
+  InterfaceVoices(engine, master);
   KeepWithinBudget();
   std::sort(voices_.begin(), voices_.end(),
             [](const DeviceVoice& a, const DeviceVoice& b) { return a.serial < b.serial; });
   backend_->Apply(voices_);
+}
+
+void AudioSystem::InterfaceVoices(Engine* engine, double master) {
+  if (!engine) return;
+  DeviceState& d = engine->device();
+  const double now = engine->clock().real_time;
+  for (const std::string& name : d.interface_sounds)
+    if (AudioClipPtr clip = AudioClips::Get(name))
+      clicks_.push_back({std::move(clip), now, kInterfaceSerials + ++click_serial_});
+  d.interface_sounds.clear();
+  // Clicks run on real time: they sound through a pause as a button is pressed on it.
+  std::erase_if(clicks_, [&](const Click& c) { return now - c.started >= c.clip->length(); });
+  const double gain = kInterfaceGain * master * d.bus_gain[static_cast<int>(AudioBus::Interface)];
+  for (const Click& c : clicks_)
+    voices_.push_back(DeviceVoice{c.serial, c.clip, now - c.started, false, false, gain, gain, 1,
+                                  AudioSource::kPriorityHigh, AudioBus::Interface});
 }
 
 void AudioSystem::KeepWithinBudget() {

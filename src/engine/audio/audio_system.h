@@ -87,6 +87,18 @@ class AudioSystem : public System {
   };
   void TrackMotion(Motion& m, const Vec3& pos, double dt) const;
   void KeepWithinBudget();
+  // The interface's clicks (DeviceState::interface_sounds), which belong to no source.
+  void InterfaceVoices(Engine* engine, double master);
+  struct Click {
+    AudioClipPtr clip;
+    double started = 0;  // real time
+    std::uint64_t serial = 0;
+  };
+  // Above any source's serial, so the two never meet.
+  static constexpr std::uint64_t kInterfaceSerials = std::uint64_t{1} << 62;
+  static constexpr double kInterfaceGain = 0.5;
+  std::vector<Click> clicks_;
+  std::uint64_t click_serial_ = 0;
 
   BackendSlot<AudioBackend, NullAudioBackend> backend_;
   std::vector<std::pair<AudioSource*, Motion>> sources_;  // in registration order

@@ -2,6 +2,8 @@
 // The drawing components' scene-side halves: registration with the game's GfxScene, the
 // material-copy rule, camera maths, and the scene look and screen settings.
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/gfx/gfx_scene.h"
 #include "platform/log.h"
@@ -206,6 +208,9 @@ void SetDisplay(int index) {
 }
 int displayCount() {
   return GfxScene::Get().display_count;
+}
+std::string TakeToast() {
+  return std::exchange(GfxScene::Get().toast, std::string());
 }
 
 }  // namespace Screen

@@ -50,6 +50,7 @@ class GfxScene : public Service {
   int window_width = 1280, window_height = 720, display = 0;  // out of full screen
   bool window_changed = false;  // by game code since the renderer last looked
   int display_count = 1;        // the renderer keeps it current
+  std::string toast;            // a short message for the player, until taken
 
   ParticleRayQuery particle_rays;
   std::uint64_t next_particle_seed = 0x5eed;

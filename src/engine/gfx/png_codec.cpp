@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace ts::engine {
@@ -58,9 +59,13 @@ std::optional<RgbaImage> FinishRead(png_image& image, std::string_view what) {
 }  // namespace
 
 std::optional<RgbaImage> ReadPngFile(const std::string& path) {
-  png_image image = Blank();
-  png_image_begin_read_from_file(&image, path.c_str());
-  return FinishRead(image, path);
+  // Read whole first: libpng's own open would wait on a pipe and read a device.
+  std::string bytes, why;
+  if (Files::ReadAll(path, bytes, why) != Files::Read::Ok) {
+    Log::Error("{}: {}", path, why);
+    return std::nullopt;
+  }
+  return ReadPngMemory(bytes.data(), bytes.size(), path);
 }
 
 std::optional<RgbaImage> ReadPngMemory(const void* data, std::size_t size, std::string_view what) {

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The window's main loop: events, the game frame, pacing, and the closing screenshot.
+// The window's main loop: events, the game frame, pacing, the player's F12 screenshots and the
+// closing screenshot.
 #include <SDL.h>
 
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/gfx/gfx_scene.h"
 #include "engine/gfx/render_system.h"
+#include "engine/gfx/screenshots.h"
 #include "platform/log.h"
 #include "platform/playersettings.h"
 #include "platform/render.h"
@@ -23,6 +28,10 @@ bool IsFullScreenKey(const SDL_Event& ev) {
   const SDL_Keycode k = ev.key.keysym.sym;
   return k == SDLK_F11 ||
          ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
+}
+
+bool IsScreenshotKey(const SDL_Event& ev) {
+  return ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12;
 }
 
 // Seconds since the kernel started this process (Linux; -1 elsewhere): start-up includes
@@ -62,7 +71,7 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
   const bool want_picture = !options.screenshot.empty();
   const long long frames = want_picture && options.frames < 1 ? 1 : options.frames;
   for (;;) {
-    bool quit = false;
+    bool quit = false, shot_wanted = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) quit = true;
@@ -74,6 +83,10 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
         ToggleAndRemember(renderer);
         continue;
       }
+      if (IsScreenshotKey(ev)) {
+        shot_wanted = true;
+        continue;
+      }
       for (auto& s : engine.systems()) s->HandleEvent(ev);
     }
     if (quit) break;
@@ -83,8 +96,14 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
     if (dt <= 0) dt = static_cast<double>(start - last) / freq;
     last = start;
     const bool last_frame = frames >= 0 && frame + 1 >= frames;
-    if (want_picture && last_frame) renderer.CaptureNextFrame();
+    if ((want_picture && last_frame) || shot_wanted) renderer.CaptureNextFrame();
     engine.Frame(dt);
+    if (shot_wanted && renderer.capture()) {
+      const std::string path = WriteScreenshot(*renderer.capture(), std::time(nullptr));
+      engine.service<GfxScene>().toast =
+          path.empty() ? std::string("The screenshot could not be saved (see the log)")
+                       : "Screenshot saved: " + std::filesystem::path(path).filename().string();
+    }
     ++frame;
     if (frame == 1) {
       const double age = ProcessAgeSeconds();

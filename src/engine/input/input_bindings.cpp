@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace ts::engine {
@@ -471,21 +472,29 @@ std::string DefaultControllerDbPath() {
 
 InputBindings LoadBindings(const std::string& path) {
   InputBindings b = InputBindings::Defaults();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return b;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("{}: cannot be read; using the default input bindings", path);
-    return b;
+  std::string text, why;
+  switch (Files::ReadAll(path, text, why)) {
+    case Files::Read::Missing:
+      return b;
+    case Files::Read::Refused:
+      // Not a file of ours to move: it stays, and a rebinding lasts for this run only.
+      Log::Error("{}: {}; using the default input bindings", path, why);
+      return b;
+    case Files::Read::Failed:
+      break;
+    case Files::Read::Ok:
+      if (ParseBindings(text, b, why)) {
+        Log::Info("Input bindings from {}", path);
+        return b;
+      }
+      break;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
-  if (!ParseBindings(text, b, error)) {
-    Log::Error("{}: {}; using the default input bindings", path, error);
-    return InputBindings::Defaults();
-  }
-  Log::Info("Input bindings from {}", path);
-  return b;
+  // Kept aside before the first rebinding writes a new file in its place: the player's other
+  // bindings are in it.
+  const std::string aside = Files::KeepDamaged(path);
+  Log::Error("{}: {}; using the default input bindings{}", path, why,
+             aside.empty() ? std::string() : fmt::format(" (the file is kept as {})", aside));
+  return InputBindings::Defaults();
 }
 
 }  // namespace ts::engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace ts::engine {
@@ -95,13 +96,17 @@ InputSystem::InputSystem(Engine& engine, InputBindings bindings, bool open_devic
   }
   controller_subsystem_ = true;
   const std::string db = DefaultControllerDbPath();
-  std::error_code ec;
-  if (std::filesystem::exists(db, ec)) {
-    const int added = SDL_GameControllerAddMappingsFromFile(db.c_str());
+  std::string text, why;
+  const Files::Read read = Files::ReadAll(db, text, why);
+  if (read == Files::Read::Ok) {
+    const int added = SDL_GameControllerAddMappingsFromRW(
+        SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), /*freesrc=*/1);
     if (added < 0)
       Log::Error("{}: not a game-controller mapping file ({})", db, SDL_GetError());
     else
       Log::Info("{} gamepad mappings from {}", added, db);
+  } else if (read != Files::Read::Missing) {
+    Log::Error("{}: {}; only SDL's own gamepad mappings are known", db, why);
   }
 }
 
@@ -193,6 +198,7 @@ void InputSystem::PadButtonChanged(std::int32_t pad, PadButton b, bool down) {
         rb && a.name != std::string_view(kFireAction) && Contains(rb->buttons, b))
       press(a.game);
   if (down && Contains(bindings_.back.buttons, b)) state_.back = true;
+  if (down) pad_went_down_[static_cast<std::size_t>(b)] = true;
   if (b == PadButton::A) {
     if (down && !state_.accept) state_.accept_down = true;
     state_.accept = AnyPadButton({PadButton::A});
@@ -277,7 +283,7 @@ double InputSystem::StickValue(const AxisBinding& a, bool apply_invert) const {
 
 // Per frame --------------------------------------------------------------------------------
 
-double InputSystem::StepAxis(const AxisBinding& a, double& value, double dt) const {
+double InputSystem::StepAxis(const AxisBinding& a, double& value, double dt, double& raw) const {
   const bool pos = AnyKey(a.positive) || AnyPadButton(a.positive_buttons);
   const bool neg = AnyKey(a.negative) || AnyPadButton(a.negative_buttons);
   const double target = (pos ? 1.0 : 0.0) - (neg ? 1.0 : 0.0);
@@ -287,7 +293,20 @@ double InputSystem::StepAxis(const AxisBinding& a, double& value, double dt) con
   } else {
     value = MoveToward(value, 0, a.gravity * dt);
   }
+  // A press that was let go again before this frame still counts as pressed for it.
+  auto tapped = [&](const std::vector<Key>& keys, const std::vector<PadButton>& buttons) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](Key k) { return state_.down[static_cast<std::size_t>(k)]; }) ||
+           std::any_of(buttons.begin(), buttons.end(), [&](PadButton b) {
+             return pad_went_down_[static_cast<std::size_t>(b)];
+           });
+  };
+  const double pressed = target != 0 ? target
+                         : tapped(a.positive, a.positive_buttons)   ? 1.0
+                         : tapped(a.negative, a.negative_buttons)   ? -1.0
+                                                                    : 0.0;
   const double stick = StickValue(a, true);
+  raw = std::abs(stick) > std::abs(pressed) ? stick : pressed;
   return std::abs(stick) > std::abs(value) ? stick : value;
 }
 
@@ -324,8 +343,10 @@ void InputSystem::StepTilt(double dt) {
 
 void InputSystem::BeginFrame() {
   const double dt = engine_.clock().unscaled_delta;
-  state_.horizontal = StepAxis(bindings_.horizontal, horizontal_keys_, dt);
-  state_.vertical = StepAxis(bindings_.vertical, vertical_keys_, dt);
+  state_.horizontal =
+      StepAxis(bindings_.horizontal, horizontal_keys_, dt, state_.nav_horizontal);
+  state_.vertical = StepAxis(bindings_.vertical, vertical_keys_, dt, state_.nav_vertical);
+  pad_went_down_.fill(false);
   StepTilt(dt);
 }
 

@@ -55,7 +55,8 @@ class InputSystem : public System {
   bool AnyKey(const std::vector<Key>& keys) const;
   bool AnyPadButton(const std::vector<PadButton>& buttons) const;
   double StickValue(const AxisBinding& a, bool apply_invert) const;
-  double StepAxis(const AxisBinding& a, double& value, double dt) const;
+  // The smoothed axis; `raw` gets it as pressed now.
+  double StepAxis(const AxisBinding& a, double& value, double dt, double& raw) const;
   void StepTilt(double dt);
   void SetPointerFromWindow(std::uint32_t window_id, double x, double y, bool normalised);
 
@@ -68,6 +69,8 @@ class InputSystem : public System {
   std::map<Key, std::set<std::int64_t>> holders_;
   std::map<std::int32_t, Pad> pads_;
   double horizontal_keys_ = 0, vertical_keys_ = 0;  // smoothed key part of each axis
+  // Pad buttons that went down since the last frame began (a tap may end before it does).
+  std::array<bool, static_cast<std::size_t>(PadButton::Count)> pad_went_down_{};
   double tilt_x_ = 0;
   std::optional<std::int64_t> primary_finger_;
   std::optional<std::int32_t> last_pad_;  // the pad that pressed a button last

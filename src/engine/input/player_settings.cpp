@@ -13,6 +13,7 @@
 #include "engine/input/input_system.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -187,6 +188,12 @@ bool WriteWhole(const std::string& path, const std::string& text) {
   const fs::path p(path);
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   const std::string tmp = path + ".new";
+  for (const std::string& f : {path, tmp}) {
+    if (std::string why = Files::RefusedForReplacing(f); !why.empty()) {
+      Log::Warning("{}: {}; the change lasts for this run only", f, why);
+      return false;
+    }
+  }
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out || !(out << text) || !out.flush()) {
@@ -303,22 +310,25 @@ std::string DefaultSettingsPath() {
 
 bool LoadSettingsFile(const std::string& path, PlayerSettings::Values& out) {
   out = {};
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return true;
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
-  if (in.bad() || !ParseSettings(text, out, why)) {
-    if (why.empty()) why = "cannot be read";
-    std::string aside = path + ".damaged";
-    for (int i = 2; fs::exists(aside, ec); ++i) aside = fmt::format("{}.damaged-{}", path, i);
-    fs::rename(path, aside, ec);
-    Log::Warning("{}: {}; using the default settings{}", path, why,
-                 ec ? std::string() : fmt::format(" (the file is kept as {})", aside));
-    out = {};
-    return false;
+  std::string text, why;
+  switch (Files::ReadAll(path, text, why)) {
+    case Files::Read::Missing:
+      return true;
+    case Files::Read::Refused:
+      // Not a file of ours to move: it stays, and changes last for this run only.
+      Log::Warning("{}: {}; using the default settings", path, why);
+      return false;
+    case Files::Read::Failed:
+      break;
+    case Files::Read::Ok:
+      if (ParseSettings(text, out, why)) return true;
+      break;
   }
-  return true;
+  const std::string aside = Files::KeepDamaged(path);
+  Log::Warning("{}: {}; using the default settings{}", path, why,
+               aside.empty() ? std::string() : fmt::format(" (the file is kept as {})", aside));
+  out = {};
+  return false;
 }
 
 std::string SettingsToJson(const PlayerSettings::Values& v) {

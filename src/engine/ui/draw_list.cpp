@@ -2,6 +2,7 @@
 #include "engine/ui/draw_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -228,9 +229,9 @@ void DrawText(Context& ctx, const Text& text, const Node& n, const Affine2& to_s
   if (!face) return;
   const double k = std::clamp(px, 4, 256) / double(text.fontSize);  // font pixels per unit
   const Rect& r = n.rect;
-  const TextLayout& tl = ctx.fonts->LayoutFor(&text, *face, text.text, r.w * k, r.h * k,
-                                              text.alignment, text.wrap, text.lineSpacing,
-                                              text.ellipsis);
+  const TextLayout& tl =
+      ctx.fonts->LayoutFor(&text, *face, text.text, r.w * k, r.h * k, text.alignment, text.wrap,
+                           text.lineSpacing, text.ellipsis);
   // Text is crisp only on whole pixels: snap each glyph when nothing rotates the widget.
   const bool snap = to_screen.b == 0 && to_screen.c == 0;
   for (const PlacedGlyph& pg : tl.glyphs) {
@@ -271,10 +272,49 @@ void DrawText(Context& ctx, const Text& text, const Node& n, const Affine2& to_s
   }
 }
 
+// The keyboard and pad focus: a bright band between two dark ones just outside the focused
+// widget, so one of them stands out by at least 3:1 against any page or button colour (a
+// bright colour against anything darker than mid grey, near-black against anything lighter).
+void DrawFocusRing(Context& ctx, const Node& n, const Affine2& to_screen, const ScissorRect& clip) {
+  if (!(n.alpha > 0) || n.rect.w <= 0 || n.rect.h <= 0) return;
+  const std::array<Vec2, 4> own{Vec2{n.rect.x, n.rect.y}, Vec2{n.rect.x + n.rect.w, n.rect.y},
+                                Vec2{n.rect.x + n.rect.w, n.rect.y + n.rect.h},
+                                Vec2{n.rect.x, n.rect.y + n.rect.h}};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const Vec2& c : own) {
+    const Vec2 p = to_screen.Apply(c);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  if (x1 - x0 < 1 || y1 - y0 < 1) return;  // shrunk to nothing (a button growing in)
+  const double k = std::max(1.0, ctx.layout->scale);
+  static constexpr std::uint8_t kDark[4] = {12, 12, 16, 255};
+  static constexpr std::uint8_t kBright[4] = {255, 214, 64, 255};
+  const AtlasRegion& white = ctx.atlas->White();
+  const Vec2 uv[4] = {
+      {white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0}};
+  auto rect = [&](double l, double t, double r, double b, const std::uint8_t* rgba) {
+    const Vec2 pos[4] = {{l, b}, {r, b}, {r, t}, {l, t}};
+    ctx.out->Quad({nullptr, white.page}, clip, pos, uv, rgba);
+  };
+  // Bands from the widget's edge outwards, in screen pixels: [from, to).
+  auto band = [&](double from, double to, const std::uint8_t* rgba) {
+    rect(x0 - to, y0 - to, x1 + to, y0 - from, rgba);  // top
+    rect(x0 - to, y1 + from, x1 + to, y1 + to, rgba);  // bottom
+    rect(x0 - to, y0 - from, x0 - from, y1 + from, rgba);  // left
+    rect(x1 + from, y0 - from, x1 + to, y1 + from, rgba);  // right
+  };
+  band(1 * k, 3 * k, kDark);
+  band(3 * k, 7 * k, kBright);
+  band(7 * k, 9 * k, kDark);
+}
+
 }  // namespace
 
 void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts, Atlas& atlas,
-                   double real_time, DrawList& out) {
+                   double real_time, DrawList& out, const Selectable* focus) {
   out.Clear();
   for (const CanvasLayout& layout : layouts) {
     Context ctx{&layout, fonts, &atlas, real_time, &out, {}, nullptr, 0};
@@ -301,6 +341,9 @@ void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts,
           DrawText(ctx, *txt, n, to_screen, clip);
       }
     }
+    // Over everything of its canvas, so nothing beside the focused widget hides its ring.
+    if (const Node* n = focus ? layout.Find(&focus->gameObject()) : nullptr)
+      DrawFocusRing(ctx, *n, screen * n->toCanvas, ClipFor(layout, *n));
   }
   if (fonts) fonts->SweepLayouts();
 }

@@ -61,8 +61,8 @@ struct DrawList {
 };
 
 // Draws every canvas of `layouts` (bottom first) into `out`. `fonts` may be null (no texts);
-// `real_time` blinks the caret of a focused input field.
+// `real_time` blinks the caret of a focused input field; `focus` gets the focus ring.
 void BuildDrawList(const std::vector<CanvasLayout>& layouts, FontLibrary* fonts, Atlas& atlas,
-                   double real_time, DrawList& out);
+                   double real_time, DrawList& out, const Selectable* focus = nullptr);
 
 }  // namespace ts::engine::ui

@@ -191,7 +191,8 @@ const TextLayout& FontLibrary::LayoutFor(const void* owner, Face& face, std::str
     c.wrap = wrap;
     c.line_spacing = line_spacing;
     c.ellipsis = ellipsis;
-    c.layout = Layout(face, DecodeUtf8(text), box_w, box_h, alignment, wrap, line_spacing, ellipsis);
+    c.layout =
+        Layout(face, DecodeUtf8(text), box_w, box_h, alignment, wrap, line_spacing, ellipsis);
     ++layouts_made_;
   }
   return c.layout;

@@ -166,6 +166,7 @@ void UiSystem::Pointer(const InputState& in) {
         DragScrollBar(*bar, px, true);
       }
       under->PointerDown();
+      if (dynamic_cast<Button*>(under)) Clicked();
     }
   } else if (in.pointer_held) {
     if (ScrollBar* bar = drag_bar_.Get()) {
@@ -327,6 +328,12 @@ void UiSystem::Navigate(Vec2 dir) {
   if (best) SetSelected(best);
 }
 
+void UiSystem::Clicked() {
+  // A run without sound takes none of them; a handful is all a frame can sound anyway.
+  std::vector<std::string>& sounds = Engine::Get().device().interface_sounds;
+  if (sounds.size() < 4) sounds.emplace_back("ui_click");
+}
+
 void UiSystem::Keys(const InputState& in) {
   auto* field = dynamic_cast<InputField*>(selected_.Get());
   if (field && field->isFocused()) {
@@ -355,12 +362,17 @@ void UiSystem::Keys(const InputState& in) {
   // The axes the arrow keys, the stick and the D-pad drive move the focus, but only once
   // something has it, so in a race they keep steering. A held push repeats.
   const double now = Engine::Get().clock().real_time;
+  // The unsmoothed axes, so a tap moves at once; a script or test that sets the axes alone
+  // drives them.
+  const bool raw = in.nav_horizontal != 0 || in.nav_vertical != 0;
+  const double h = raw ? in.nav_horizontal : in.horizontal;
+  const double v = raw ? in.nav_vertical : in.vertical;
   Vec2 dir;
-  if (std::max(std::abs(in.horizontal), std::abs(in.vertical)) >= 0.5) {
-    if (std::abs(in.horizontal) >= std::abs(in.vertical))
-      dir = {in.horizontal > 0 ? 1.0 : -1.0, 0};
+  if (std::max(std::abs(h), std::abs(v)) >= 0.5) {
+    if (std::abs(h) >= std::abs(v))
+      dir = {h > 0 ? 1.0 : -1.0, 0};
     else
-      dir = {0, in.vertical > 0 ? -1.0 : 1.0};  // up the screen is towards y = 0
+      dir = {0, v > 0 ? -1.0 : 1.0};  // up the screen is towards y = 0
   }
   if (!(dir == nav_dir_)) {
     nav_dir_ = dir;
@@ -380,6 +392,7 @@ void UiSystem::Keys(const InputState& in) {
       submit_by_jump_ = !Pressed(in, Key::Return);
       s->pressed_ = true;
       s->SubmitDown();
+      if (dynamic_cast<Button*>(s)) Clicked();
     }
   }
   const bool submit_up = submit_by_jump_ ? !in.jump && !in.accept : Released(in, Key::Return);
@@ -519,7 +532,9 @@ void UiSystem::DrawOverlay(int fb_width, int fb_height) {
     }
   }
   const std::vector<CanvasLayout> layouts = Layout(fb_width, fb_height);
-  BuildDrawList(layouts, &fonts(), *atlas_, Engine::Get().clock().real_time, *draw_list_);
+  Selectable* focus = selected_.Get();
+  if (focus && (!focus->enabled() || !focus->gameObject().activeInHierarchy())) focus = nullptr;
+  BuildDrawList(layouts, &fonts(), *atlas_, Engine::Get().clock().real_time, *draw_list_, focus);
   const GlRenderer::Stats s = renderer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
   stats_ = {s.draw_calls, s.vertices, s.texture_uploads};
 }

@@ -72,6 +72,8 @@ class UiSystem : public System {
   Hit HitAt(const std::vector<CanvasLayout>& layouts, Vec2 screen_px) const;
   void Pointer(const InputState& in);
   void Keys(const InputState& in);
+  // A button was pressed: its click is heard on the interface bus.
+  void Clicked();
   void Navigate(Vec2 dir);
   void SyncScrollViews();
   void DragScrollBar(ScrollBar& bar, Vec2 screen_px, bool begin);

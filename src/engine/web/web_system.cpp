@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 
 #include "engine/gfx/png_codec.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace ts {
@@ -177,13 +177,17 @@ std::string WebSystem::ReadLocal(const ParsedLink& link, std::size_t cap, std::s
       std::mismatch(local_root_->begin(), local_root_->end(), file.begin(), file.end());
   if (root_end != local_root_->end() || file_it == file.end())
     return "file links are read only from the bundled folder";
-  std::ifstream in(file, std::ios::binary);
-  if (!fs::is_regular_file(file, ec) || !in) return "file cannot be read";
-  body.assign(cap + 1, '\0');
-  in.read(body.data(), static_cast<std::streamsize>(cap + 1));
-  body.resize(static_cast<std::size_t>(in.gcount()));
-  if (body.size() > cap) return fmt::format("body is larger than {} bytes", cap);
-  return {};
+  // A pipe or a directory in the bundled folder is refused before it is opened, not waited on.
+  std::string why;
+  switch (Files::ReadAll(file.string(), body, why, cap)) {
+    case Files::Read::Ok:
+      return {};
+    case Files::Read::Failed:
+      if (fs::file_size(file, ec) > cap) return fmt::format("body is larger than {} bytes", cap);
+      [[fallthrough]];
+    default:
+      return "file cannot be read";
+  }
 }
 
 void WebSystem::Complete(const WebRequestPtr& r, std::string error, long status, std::string body) {
