@@ -182,6 +182,10 @@ std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic) {
                    false});
   steps.push_back({[sun, ui] {
                      Canvas* canvas = UI::CreateCanvas("Ingame UI");
+                     // The race's readouts sit in the corners: a larger interface scale may
+                     // narrow the canvas until they would meet.
+                     canvas->minimumWidth = 1000;
+                     canvas->minimumHeight = 600;
                      auto* u = canvas->gameObject().AddComponent<UIcontrol>();
                      *ui = u;
                      const RaceLook& night = NightLook();

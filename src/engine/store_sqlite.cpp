@@ -195,8 +195,7 @@ class SqliteStore : public Store {
       if (!ok) Exec("ROLLBACK");
     }
     if (!ok) {
-      Log::Error("{}: writing '{}' to {} failed: {}", words_.name, key, path_,
-                 sqlite3_errmsg(db_));
+      Log::Error("{}: writing '{}' to {} failed: {}", words_.name, key, path_, sqlite3_errmsg(db_));
       // A read-only file is the whole story; SQLite's words for it add nothing.
       NoteFailedWrite(read_only_
                           ? problem()
@@ -204,9 +203,10 @@ class SqliteStore : public Store {
       return false;
     }
     if (!old.empty() && warned_.emplace(key).second)
-      Log::Warning("{}: '{}' in {} held {}, which the game cannot read as its value; kept it in "
-                   "the table set_aside before writing the new one",
-                   words_.name, key, path_, old);
+      Log::Warning(
+          "{}: '{}' in {} held {}, which the game cannot read as its value; kept it in "
+          "the table set_aside before writing the new one",
+          words_.name, key, path_, old);
     return true;
   }
 
@@ -227,8 +227,8 @@ class SqliteStore : public Store {
     in_batch_ = false;
     if (kept == writes.size() && Exec("COMMIT")) return true;
     // The rollback loses the writes that had gone in as well; each counts as lost.
-    Log::Error("{}: a batch of {} writes to {} was not kept: {}", words_.name, writes.size(),
-               path_, sqlite3_errmsg(db_));
+    Log::Error("{}: a batch of {} writes to {} was not kept: {}", words_.name, writes.size(), path_,
+               sqlite3_errmsg(db_));
     const std::string why = fmt::format("writing to {} failed ({})", path_, sqlite3_errmsg(db_));
     for (std::size_t i = 0; i < kept; ++i) NoteFailedWrite(why);
     Exec("ROLLBACK");
@@ -429,7 +429,7 @@ class SqliteStore : public Store {
   sqlite3* db_ = nullptr;
   int last_rc_ = SQLITE_OK;  // of the last call while opening
   bool read_only_ = false;
-  bool in_batch_ = false;  // inside WriteAll: the batch as a whole is one write
+  bool in_batch_ = false;                      // inside WriteAll: the batch as a whole is one write
   std::set<std::string, std::less<>> unread_;  // keys whose value could not be read
   std::set<std::string, std::less<>> warned_;  // keys whose unreadable value was logged
   sqlite3_stmt* read_ = nullptr;
@@ -477,7 +477,8 @@ std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms, Stor
   fs::path p(path);
   if (p.has_parent_path()) {
     fs::create_directories(p.parent_path(), ec);
-    if (ec) Log::Error("{}: cannot create {}: {}", words.name, p.parent_path().string(), ec.message());
+    if (ec)
+      Log::Error("{}: cannot create {}: {}", words.name, p.parent_path().string(), ec.message());
   }
   auto store = std::make_unique<SqliteStore>(what);
   auto opened = store->Open(path, busy_wait_ms);
@@ -509,8 +510,8 @@ std::unique_ptr<Store> OpenStore(const std::string& path, int busy_wait_ms, Stor
     }
   }
   if (opened.how == SqliteStore::Opened::Foreign) {
-    Log::Error("{}: {} is another program's database ({}); it is left as it is and {}",
-               words.name, path, opened.why, words.in_memory);
+    Log::Error("{}: {} is another program's database ({}); it is left as it is and {}", words.name,
+               path, opened.why, words.in_memory);
     return std::make_unique<UnsavedStore>(path,
                                           fmt::format("{} is another program's database", path));
   }

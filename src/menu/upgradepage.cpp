@@ -283,8 +283,8 @@ void Upgradepage::Askpurchase() {
     return;
   }
   if (Text* t = Confirmtext.Get())
-    t->text = "Buy " + (i < Bikenames.size() ? Bikenames[i] : std::string("this bike")) +
-              " for " + std::to_string(cost) + " coins?";
+    t->text = "Buy " + (i < Bikenames.size() ? Bikenames[i] : std::string("this bike")) + " for " +
+              std::to_string(cost) + " coins?";
   Show(Confirmpopup, true);
 }
 

@@ -75,6 +75,10 @@ class Canvas : public Component {
   CanvasFit fit = CanvasFit::Expand;
   double match = 0.5;    // only for CanvasFit::Match
   int sortingOrder = 0;  // a higher order draws on top and gets the pointer first
+  // The player's interface scale grows the canvas's picture only while the canvas keeps at
+  // least this size in reference units; 0 means the reference size (a page laid out for the
+  // whole reference layout never runs off the screen). Shrinking is never held back.
+  double minimumWidth = 0, minimumHeight = 0;
 
   // Screen pixels per reference unit on a screen of w x h pixels (1 when the size is unknown,
   // as in a headless run: the canvas is then exactly the reference size).

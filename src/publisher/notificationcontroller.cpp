@@ -229,8 +229,8 @@ bool NotificationController::PayOnce(const PushNotification& n, int coins) {
   Upgradepage::Addcash(coins, batch).SetString(kPaidKey, kept + mark + "\n");
   const bool saved = batch.Commit();
   if (!saved)
-    Log::Warning("------- notification {}: its {} coins were not saved; it stays in the tray",
-                 n.id, coins);
+    Log::Warning("------- notification {}: its {} coins were not saved; it stays in the tray", n.id,
+                 coins);
   else
     Log::Info("------- notification paid {} coins", coins);
   if (CoinsAdded) CoinsAdded(coins, RewardDescType::WatchVideo, ts::RewardType::Coins);

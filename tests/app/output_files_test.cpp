@@ -2,8 +2,8 @@
 // Files the command line names for the game to write: a write that fails part-way (a full
 // disk, a file-size limit) is one line and exit code 1, and a pipe with nothing reading it is
 // refused at once (exit 2) instead of waiting for ever.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,10 +79,9 @@ TEST(OutputFiles, ARecordingThatCannotBeWrittenToTheEndIsOneLineAndExitCodeOne) 
   // The store is made first, below the limit, and no log file is kept: only the recording grows
   // past the limit within the run.
   ASSERT_EQ(RunBinary({"sim", "--quiet", "--seconds", "1", "--store", store}).code, 0);
-  const BinaryRun play = RunLimited(
-      {"play", "--store", store, "--log", "-", "--autopilot", "--frames", "600", "--record",
-       record},
-      16384);
+  const BinaryRun play = RunLimited({"play", "--store", store, "--log", "-", "--autopilot",
+                                     "--frames", "600", "--record", record},
+                                    16384);
   EXPECT_EQ(play.code, 1) << play.err;
   const auto said = Complaints(play.err);
   ASSERT_EQ(said.size(), 1u) << play.err;
@@ -95,10 +94,9 @@ TEST(OutputFiles, ARecordingThatCannotBeWrittenToTheEndIsOneLineAndExitCodeOne) 
 
 TEST(OutputFiles, AFullDiskForTheRecordingOrTheReportIsOneLineAndExitCodeOne) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const BinaryRun play = RunBinary(
-      {"play", "--store", (ScratchDir() / "full.db").string(), "--frames", "5", "--record",
-       "/dev/full"},
-      kOffscreen);
+  const BinaryRun play = RunBinary({"play", "--store", (ScratchDir() / "full.db").string(),
+                                    "--frames", "5", "--record", "/dev/full"},
+                                   kOffscreen);
   EXPECT_EQ(play.code, 1) << play.err;
   EXPECT_EQ(Complaints(play.err),
             std::vector<std::string>{"throttlestorm play: --record: writing /dev/full failed (No "
@@ -125,8 +123,7 @@ TEST(OutputFiles, APipeWithNothingReadingItIsRefusedAtOnce) {
     EXPECT_EQ(run.code, 2) << args[5] << ": " << run.err;
     const auto said = Complaints(run.err);
     ASSERT_EQ(said.size(), 1u) << run.err;
-    EXPECT_NE(said[0].find(pipe.string() + " is a pipe with nothing reading it"),
-              std::string::npos)
+    EXPECT_NE(said[0].find(pipe.string() + " is a pipe with nothing reading it"), std::string::npos)
         << said[0];
   }
   fs::remove(pipe);

@@ -31,8 +31,8 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"a regular file", [](const fs::path& p) { std::ofstream(p) << "{\"a\": 1}"; },
-     Files::Read::Ok, ""},
+    {"a regular file", [](const fs::path& p) { std::ofstream(p) << "{\"a\": 1}"; }, Files::Read::Ok,
+     ""},
     {"nothing", [](const fs::path&) {}, Files::Read::Missing,
      "cannot be read: there is no such file"},
     {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); },
@@ -78,8 +78,7 @@ TEST_F(FilesTest, ADesignerTableThatIsNotAFileIsOneErrorNamingIt) {
     k.make(dir / "weapons.json");
     content::TableDocument doc(dir, "bikes.json");
     EXPECT_FALSE(doc.ok()) << k.what;
-    EXPECT_EQ(doc.errors(), std::vector<std::string>{(dir / "bikes.json").string() + ": " +
-                                                     k.said})
+    EXPECT_EQ(doc.errors(), std::vector<std::string>{(dir / "bikes.json").string() + ": " + k.said})
         << k.what;
     content::WeaponTables weapons;
     std::vector<std::string> errors;

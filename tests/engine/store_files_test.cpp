@@ -71,7 +71,8 @@ class StoreFilesTest : public testing::LoggedTest {
   }
   int ErrorsNaming(const std::string& part) const {
     int n = 0;
-    for (const auto& l : log_.lines) n += l.level == LogLevel::Error && l.text.find(part) != l.text.npos;
+    for (const auto& l : log_.lines)
+      n += l.level == LogLevel::Error && l.text.find(part) != l.text.npos;
     return n;
   }
   testing::ScratchDir scratch_{"ts-store-files"};
@@ -92,7 +93,8 @@ TEST_F(StoreFilesTest, AnotherProgramsDatabaseIsLeftUntouchedAndNothingIsWritten
       {"a table of our name with other columns",
        "CREATE TABLE prefs (id INTEGER, payload BLOB); INSERT INTO prefs VALUES (1, x'00')",
        "its table 'prefs' has the columns id,payload"},
-      {"ours beside its own", "CREATE TABLE prefs (key TEXT, ival, sval); CREATE VIEW v AS SELECT 1",
+      {"ours beside its own",
+       "CREATE TABLE prefs (key TEXT, ival, sval); CREATE VIEW v AS SELECT 1",
        "it holds the view 'v'"},
   };
   int n = 0;
@@ -170,16 +172,17 @@ TEST_F(StoreFilesTest, RowsTheGameCannotReadAreKeptAsideOnceWithOneLogLine) {
     EXPECT_EQ(PlayerPrefs::GetInt(Upgradepage::Totalchallengesunlocked), 1);
     EXPECT_EQ(PlayerPrefs::FailedWrites(), 0);
   }
-  EXPECT_EQ(Rows(path, "SELECT key, typeof(ival), ival, typeof(sval), sval FROM set_aside "
-                       "ORDER BY key"),
+  EXPECT_EQ(Rows(path,
+                 "SELECT key, typeof(ival), ival, typeof(sval), sval FROM set_aside "
+                 "ORDER BY key"),
             (std::vector<std::string>{
                 "CarsSelecteduserpicindex|real|2.5|null|NULL",
                 "CarsTotalcash|null|NULL|text|lots",
                 "CarsTotalchallengesunlocked|integer|99999999999|null|NULL",
                 "IsRated|null|NULL|null|NULL",
             }));
-  for (const char* key : {"CarsTotalcash", "CarsTotalchallengesunlocked",
-                          "CarsSelecteduserpicindex", "IsRated"}) {
+  for (const char* key :
+       {"CarsTotalcash", "CarsTotalchallengesunlocked", "CarsSelecteduserpicindex", "IsRated"}) {
     int lines = 0;
     for (const auto& l : log_.lines)
       lines += l.level == LogLevel::Warning && l.text.find(key) != l.text.npos;
@@ -188,8 +191,9 @@ TEST_F(StoreFilesTest, RowsTheGameCannotReadAreKeptAsideOnceWithOneLogLine) {
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, "'CarsTotalcash' in " + path + " held 'lots'"));
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, "holds 99999999999"));
   // Keys of the kind they always had are written in place, with nothing kept aside.
-  EXPECT_EQ(Rows(path, "SELECT count(*) FROM set_aside WHERE key IN ('Carsunlocked', "
-                       "'firstTime')"),
+  EXPECT_EQ(Rows(path,
+                 "SELECT count(*) FROM set_aside WHERE key IN ('Carsunlocked', "
+                 "'firstTime')"),
             std::vector<std::string>{"0"});
   EXPECT_FALSE(log_.Contains(LogLevel::Warning, "firstTime"));
 }
@@ -199,7 +203,10 @@ TEST_F(StoreFilesTest, AKeepAsideAndItsWriteLandTogetherInABatch) {
   { engine::OpenStore(path)->Write("CarsTotalcash", std::string("lots")); }
   {
     engine::TestContext ctx(1, engine::OpenStore(path));
-    PlayerPrefs::Batch().SetString("Carsunlocked", "110000000000000").SetInt("CarsTotalcash", 7).Commit();
+    PlayerPrefs::Batch()
+        .SetString("Carsunlocked", "110000000000000")
+        .SetInt("CarsTotalcash", 7)
+        .Commit();
   }
   EXPECT_EQ(Rows(path, "SELECT key, sval FROM set_aside"),
             std::vector<std::string>{"CarsTotalcash|lots"});
@@ -237,8 +244,7 @@ TEST_F(StoreFilesTest, ServicesFileFaultsSayThatProgressIsNotAffected) {
       if (l.level != LogLevel::Error || l.text.find(services) == l.text.npos) continue;
       EXPECT_EQ(l.text.rfind("services file: ", 0), 0u) << c.what << ": " << l.text;
       EXPECT_EQ(l.text.find("progress of this run"), l.text.npos) << c.what << ": " << l.text;
-      told |= l.text.find(c.said) != l.text.npos &&
-              l.text.find("progress is") != l.text.npos;
+      told |= l.text.find(c.said) != l.text.npos && l.text.find("progress is") != l.text.npos;
     }
     EXPECT_TRUE(told) << c.what;
     EXPECT_TRUE(PlayerPrefs::SaveProblem().empty()) << c.what << ": progress saves";

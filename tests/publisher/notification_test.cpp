@@ -21,7 +21,9 @@ class NotificationTest : public ServicesTest {
  protected:
   // A store whose writes fail when a test says so.
   NotificationTest() : ServicesTest(std::make_unique<engine::ScriptedStore>()) {}
-  engine::ScriptedStore& store() { return static_cast<engine::ScriptedStore&>(ctx_.engine().store()); }
+  engine::ScriptedStore& store() {
+    return static_cast<engine::ScriptedStore&>(ctx_.engine().store());
+  }
 
   // One start of the game at `now`: a fresh controller whose push service starts, then the
   // frames its answers take.
@@ -162,7 +164,9 @@ TEST_F(NotificationTest, OpeningOneWithCoinsPaysThemThroughTheCoinsPopupAndClear
   Start(At(kMonday10, 50));  // posts the coin slot for 98 hours
   std::vector<std::tuple<int, RewardDescType, RewardType>> paid;
   Start(At(kMonday10, 100));
-  c_->CoinsAdded = [&](int coins, RewardDescType d, RewardType t) { paid.push_back({coins, d, t}); };
+  c_->CoinsAdded = [&](int coins, RewardDescType d, RewardType t) {
+    paid.push_back({coins, d, t});
+  };
   ASSERT_EQ(PushService::Tray().size(), 2u);
   ASSERT_TRUE(PushService::OpenFromTray(1));
   ctx_.StepFrames(1);

@@ -28,7 +28,8 @@ inline Date::Seconds At(Date::Seconds base, double hours) {
 
 class ServicesTest : public LoggedTest {
  protected:
-  explicit ServicesTest(std::unique_ptr<engine::Store> store = nullptr) : ctx_(1, std::move(store)) {
+  explicit ServicesTest(std::unique_ptr<engine::Store> store = nullptr)
+      : ctx_(1, std::move(store)) {
     SetNow(kMonday10);
   }
 

@@ -203,26 +203,37 @@ TEST_F(Missions, ACrashDoesNotStopTheSurvivalTimerAndTheFirstEndToComeDecides) {
   }
 }
 
-// The other order in a kill mission: the offer has run out and shown the loss when a shot
-// still in flight meets the last target. The loss stands: no banner, reward or unlock.
-TEST_F(Missions, AKillAfterTheLossChangesNothing) {
-  PlayerPrefs::SetInt("CarsTotalchallengesunlocked", 1);
-  PlayerPrefs::SetInt("CarsTotalcash", 0);
-  LoadMission(Kind(ts::Missiontype::DestroyBasic, 1, 0, 300));
-  At(10);
-  Crash();
-  At(19.1);
-  ASSERT_TRUE(ResultsShown());
-  ++ui().TotalBasicEnemiesKilled;
-  ui().SetKilledCount();
-  Seconds(5);
-  EXPECT_FALSE(ui().mission_completed);
-  EXPECT_TRUE(ui().Challengefailed);
-  EXPECT_EQ(ui().RetryRNextBtn->text, "TRY AGAIN");
-  EXPECT_NE(ui().MissionText->text, "MISSION COMPLETED!");
-  EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), 1);
-  EXPECT_EQ(Upgradepage::CheckCash(), 0);
-  EXPECT_EQ(ui().results_pay_outs, 1);
+// The same in a kill mission: after a crash at 10 s the offer opens at 14 s and runs out at 19 s.
+// The last kill landing while it is open wins (the offer closes; the results come 4 s later);
+// one landing after the offer ran out and showed the loss changes nothing.
+TEST_F(Missions, AKillDuringTheOfferWinsAndOneAfterTheLossChangesNothing) {
+  struct Case {
+    double kill_at;
+    bool won;
+  };
+  for (const Case c : {Case{16, true}, Case{19.1, false}}) {
+    SCOPED_TRACE(c.kill_at);
+    PlayerPrefs::SetInt("CarsTotalchallengesunlocked", 1);
+    PlayerPrefs::SetInt("CarsTotalcash", 0);
+    LoadMission(Kind(ts::Missiontype::DestroyBasic, 1, 0, 300));
+    At(10);
+    Crash();
+    At(c.kill_at);
+    ASSERT_EQ(ResultsShown(), !c.won);
+    ++ui().TotalBasicEnemiesKilled;
+    ui().SetKilledCount();
+    Step(1);  // the announcement is a delayed call with no delay
+    EXPECT_FALSE(Shown(ui().Resumpageset));
+    At(25);
+    EXPECT_TRUE(ResultsShown());
+    EXPECT_EQ(ui().mission_completed, c.won);
+    EXPECT_EQ(ui().Challengefailed, !c.won);
+    EXPECT_EQ(ui().RetryRNextBtn->text, c.won ? "NEXT CHALLENGE" : "TRY AGAIN");
+    EXPECT_EQ(ui().MissionText->text == "MISSION COMPLETED!", c.won);
+    EXPECT_EQ(PlayerPrefs::GetInt("CarsTotalchallengesunlocked"), c.won ? 2 : 1);
+    EXPECT_EQ(Upgradepage::CheckCash(), c.won ? 300 : 0);
+    EXPECT_EQ(ui().results_pay_outs, 1);
+  }
 }
 
 TEST_F(Missions, ARaceAgainstTheClockRunningOutShowsTheCrashScreenWithoutACrash) {

@@ -60,6 +60,33 @@ TEST(CanvasScale, FitsEveryScreenShape) {
   }
 }
 
+// The player's interface scale over the fit: it shrinks freely, and grows only while the
+// canvas keeps its minimum size (the reference layout unless the canvas says less).
+TEST(CanvasScale, ThePlayersScaleGrowsAsFarAsTheCanvasKeepsItsMinimum) {
+  engine::TestContext ctx;
+  Canvas* c = UI::CreateCanvas();
+  struct Case {
+    const char* what;
+    int w, h;
+    double player, min_w, min_h, scale;
+  } cases[] = {
+      {"as fitted", 1000, 1000, 1, 0, 0, 1000 / 1280.0},
+      {"smaller", 1000, 1000, 0.75, 0, 0, 0.75 * 1000 / 1280.0},
+      {"a page never runs off the screen", 1000, 1000, 1.5, 0, 0, 1000 / 1280.0},
+      {"a corner layout grows to its minimum", 1000, 1000, 1.5, 1000, 600, 1},
+      {"and no further than asked", 1000, 1000, 1.2, 1000, 600, 1.2 * 1000 / 1280.0},
+      {"a big screen", 2560, 1440, 2, 1000, 600, 2.4},
+      {"a minimum above the reference never shrinks the fit", 1280, 720, 1.5, 1600, 900, 1},
+  };
+  for (const Case& k : cases) {
+    ctx.engine().device().interface_scale = k.player;
+    c->minimumWidth = k.min_w;
+    c->minimumHeight = k.min_h;
+    EXPECT_NEAR(c->ScaleFor(k.w, k.h), k.scale, 1e-9) << k.what;
+  }
+  ctx.engine().device().interface_scale = 1;
+}
+
 TEST(CanvasLayout, AnchoredWidgetsFollowTheirEdgesOnOtherAspects) {
   engine::TestContext ctx;
   Canvas* c = UI::CreateCanvas();

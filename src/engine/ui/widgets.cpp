@@ -88,9 +88,13 @@ double Canvas::ScaleFor(int screen_w, int screen_h) const {
       break;
     }
   }
-  // The player's interface scale, 0.75 to 2.
+  // The player's interface scale, 0.75 to 2, as far as the canvas keeps its minimum size.
   const engine::Engine* e = engine::Engine::Current();
-  return fitted * (e ? std::clamp(e->device().interface_scale, 0.75, 2.0) : 1.0);
+  const double wish = fitted * (e ? std::clamp(e->device().interface_scale, 0.75, 2.0) : 1.0);
+  const double min_w = minimumWidth > 0 ? minimumWidth : referenceWidth;
+  const double min_h = minimumHeight > 0 ? minimumHeight : referenceHeight;
+  const double most = std::min(screen_w / min_w, screen_h / min_h);
+  return wish <= fitted ? wish : std::max(fitted, std::min(wish, most));
 }
 
 Vec2 Canvas::SizeFor(int screen_w, int screen_h) const {
