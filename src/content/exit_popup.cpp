@@ -27,10 +27,10 @@ ExitPopUp* BuildExitPopUp(AdSettings* ads) {
       &Click("YesBtn", &box->transform(), {-120, 36}, {200, 64}, "Yes", kRed, UI::kBottom, [e] {
          e->YesClick();
        })->gameObject();
-  e->NoBtn =
-      &Click("NoBtn", &box->transform(), {120, 36}, {200, 64}, "No", kGreen, UI::kBottom, [e] {
-         e->NoClick();
-       })->gameObject();
+  Button* no = Click("NoBtn", &box->transform(), {120, 36}, {200, 64}, "No", kGreen, UI::kBottom,
+                     [e] { e->NoClick(); });
+  no->closesOnBack = true;
+  e->NoBtn = &no->gameObject();
   dim->gameObject().SetActive(false);
   e->PopUp = &dim->gameObject();
   return e;

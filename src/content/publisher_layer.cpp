@@ -47,8 +47,10 @@ Text* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, std::strin
   return t;
 }
 
+// A popup's close: the back key presses it too.
 Button* CloseButton(Transform* parent, Vec2 pos) {
   Button* b = UI::CreateButton("CloseBtn", parent, pos, {56, 56}, "", kGrey);
+  b->closesOnBack = true;
   UI::CreateImage("Cross", &b->transform(), {0, 0}, {28, 28}, Sprite::Shape(SpriteShape::Cross),
                   kInk)
       ->raycastTarget = false;
@@ -95,6 +97,11 @@ void BuildRatePage(Transform* root, const CoordinatorDefaults& d) {
     });
   }
   r->RateBtn = UI::CreateButton("RateBtn", p, {0, -140}, {240, 70}, "Rate", kGreen);
+  // Closing without rating stores nothing: the prompt may come back another time.
+  Button* close = CloseButton(p, {310, 180});
+  close->onClick.AddListener([h = Handle<RatePage>(r)] {
+    if (RatePage* page = h.Get()) page->Close();
+  });
   r->ThankYouBtn = UI::CreateButton("ThankYouBtn", p, {0, -140}, {240, 70}, "Thank you", kGreen);
   r->PopUp = panel;
   r->Desc = desc;
@@ -124,6 +131,7 @@ void BuildMenuAdPage(Transform* root) {
   // The picture is the advert: a tap on it follows its link.
   Button* tap =
       UI::CreateButton("MenuAdBtn", &dim->transform(), {0, 0}, kMenuAdPicture, "", {0, 0, 0, 0});
+  tap->takesFocusOnOpen = false;  // Return follows the link only when the player chose it
   Image* img =
       UI::CreateImage("MenuAdImg", &tap->transform(), {0, 0}, kMenuAdPicture, {}, Color::White());
   img->preserveAspect = true;
@@ -188,6 +196,7 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
   w.focus = focus;
   w.closeBtn = CloseButton(t, {580, 300});
   w.skipBtn = UI::CreateButton("SkipBtn", t, {520, -300}, {180, 60}, "Skip", kGrey);
+  w.skipBtn->closesOnBack = true;
   return w;
 }
 

@@ -266,7 +266,8 @@ void Pages(UIcontrol& ui, Transform* root) {
         "Hit nothing: traffic costs 20 health,\n"
         "a barricade all of it.",
         20, UI::kTop, kLabel, TextAnchor::UpperCenter);
-  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
+  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik)
+      ->closesOnBack = true;
   help->SetActive(false);
   ui.HelpObj = help;
 
@@ -277,7 +278,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
   Label("Title", &pp->transform(), {0, -24}, {400, 60}, "PAUSED", 44, UI::kTop)->bold = true;
   Click(ui, "Continue", &pp->transform(), {0, -110}, {300, 70}, "CONTINUE", kGreen, UI::kTop,
-        &UIcontrol::Hidepauseset);
+        &UIcontrol::Hidepauseset)
+      ->closesOnBack = true;
   Click(ui, "Home", &pp->transform(), {0, -196}, {300, 70}, "END RACE", kRed, UI::kTop,
         &UIcontrol::Homeclicked);
   pause->SetActive(false);

@@ -158,7 +158,8 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
   Click("SignInBtn", BoxOf(o->SignIn), {-120, 40}, {200, 64}, "Sign in", kGreen, UI::kBottom,
         [] { PlayGames::AnswerSignIn(true); });
   Click("NotNowBtn", BoxOf(o->SignIn), {120, 40}, {200, 64}, "Not now", kGrey, UI::kBottom,
-        [] { PlayGames::AnswerSignIn(false); });
+        [] { PlayGames::AnswerSignIn(false); })
+      ->closesOnBack = true;
 
   o->Achievements = Dialog("AchievementsScreen", d, {760, 560}, "Achievements");
   o->AchievementsText = Label("Names", BoxOf(o->Achievements), {-150, 10}, {400, 400}, "", 22,
@@ -170,7 +171,8 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
                              UI::kCenter, Color::White(), TextAnchor::UpperLeft);
   for (GameObject* screen : {o->Achievements, o->Leaderboard})
     Click("CloseBtn", BoxOf(screen), {0, 24}, {200, 60}, "Close", kGrey, UI::kBottom,
-          [] { PlayGames::CloseScreen(); });
+          [] { PlayGames::CloseScreen(); })
+        ->closesOnBack = true;
 
   o->ExitPage = Dialog("ExitPage", d, {600, 320}, "Leaving already?");
   Label("Text", BoxOf(o->ExitPage), {0, 20}, {540, 80}, "The road will be waiting for you.", 24);
@@ -194,7 +196,8 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
   // closes without the menu's back key.
   for (GameObject* page : {o->ExitPage, o->MoreGamesPage, o->SharePage})
     Click("CloseBtn", BoxOf(page), {-16, -16}, {56, 56}, "X", kGrey, UI::kTopRight,
-          [] { WebView::Press("onNativeHideWebView"); });
+          [] { WebView::Press("onNativeHideWebView"); })
+        ->closesOnBack = true;
 
   Image* toast =
       UI::CreateImage("Toast", d, {0, 40}, {640, 56}, Sprite::Shape(SpriteShape::RoundedRect),

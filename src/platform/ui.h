@@ -205,6 +205,13 @@ class Selectable : public Component {
   bool interactable = true;
   ColorTint colors;
   Handle<Graphic> targetGraphic;  // tinted by the state; the object's own graphic when unset
+  // The back key (Escape, a pad's Back) presses it while it is on the top-most popup: that
+  // popup's close or cancel. A popup over everything that has none swallows the key, so
+  // nothing behind it answers.
+  bool closesOnBack = false;
+  // False: only the player's own move (arrows, Tab, the pointer) gives it the focus, never a
+  // popup opening over the focus, so Return meant for the page cannot follow an advert's link.
+  bool takesFocusOnOpen = true;
 
   // Its own flag, and no CanvasGroup above it saying otherwise.
   bool IsInteractable() const;

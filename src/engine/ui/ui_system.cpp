@@ -291,8 +291,40 @@ void UiSystem::KeepFocusAboveFloor() {
   const bool is_covered =
       cur && !reachable(cur) && cur->gameObject().activeInHierarchy() && cur->IsInteractable();
   if (is_covered && !covered_) covered_ = cur;
-  if (!reachable(cur) && covered_) SetSelected(cur = order.empty() ? nullptr : order.front());
+  if (!reachable(cur) && covered_) {
+    const auto first = std::find_if(order.begin(), order.end(),
+                                    [](const Selectable* s) { return s->takesFocusOnOpen; });
+    SetSelected(cur = first == order.end() ? nullptr : *first);
+  }
   focus_ = cur;
+}
+
+void UiSystem::BackToTopPopup() {
+  InputState& in = Engine::Get().input();
+  const Floor floor = ModalFloor();
+  const bool modal = floor.layout != 0 || floor.node != 0;
+  // Top-most first: later canvases and later nodes are drawn over earlier ones.
+  for (std::size_t li = layouts_.size(); li-- > floor.layout;) {
+    const CanvasLayout& l = layouts_[li];
+    for (std::size_t ni = l.nodes.size(); ni-- > (li == floor.layout ? floor.node : 0);) {
+      const Node& n = l.nodes[ni];
+      if (!n.interactable || !(n.alpha > 0)) continue;
+      for (Selectable* s : n.object->GetComponents<Selectable>()) {
+        if (!s->closesOnBack || !s->enabled() || !s->IsInteractable() ||
+            !s->gameObject().activeInHierarchy())
+          continue;
+        in.back = false;
+        s->pressed_ = true;
+        s->SubmitDown();
+        s->pressed_ = false;
+        s->SubmitUp();
+        return;
+      }
+    }
+  }
+  // A popup over everything with no way out by the back key yet (an advert before its close
+  // shows, the welcome gift): what it covers must not answer the key either.
+  if (modal) in.back = false;
 }
 
 void UiSystem::Navigate(Vec2 dir) {
@@ -346,6 +378,7 @@ void UiSystem::Keys(const InputState& in) {
     return;
   }
   typed_.clear();
+  if (in.back) BackToTopPopup();
   if (!navigation_) return;
   KeepFocusAboveFloor();
 

@@ -85,6 +85,8 @@ class UiSystem : public System {
   Floor ModalFloor() const;
   std::vector<Selectable*> FocusOrder() const;
   void KeepFocusAboveFloor();
+  // The back key went down: the top-most popup's close takes it.
+  void BackToTopPopup();
 
   std::vector<Handle<Canvas>> canvases_;
   std::vector<CanvasLayout> layouts_;  // this frame's, in pointer space
