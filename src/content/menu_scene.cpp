@@ -24,6 +24,7 @@
 #include "platform/playersettings.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
+#include "publisher/webviewcontroller.h"
 
 namespace ts::content {
 
@@ -105,6 +106,10 @@ void MainMenu(Menupage& menu, Transform* page) {
         [m = &menu] { m->Showachievements(); });
   Click("Showleaderboard", page, {-24, 24}, {230, 56}, "LEADERBOARD", kGrey, UI::kBottomRight,
         [m = &menu] { m->Showleaderboard(); });
+  // Quitting asks first, as the back key does on this page.
+  Click("Quitbuttonclicked", page, {0, 24}, {230, 56}, "QUIT", kRed, UI::kBottom, [] {
+    if (ExitPopUp* exit = ExitPopUp::instance.Get()) exit->BackPressed();
+  });
 }
 
 void ModePage(Transform* canvas) {
@@ -126,7 +131,8 @@ void ModePage(Transform* canvas) {
                       : i == 1 ? kRed
                                : kButton,
                       UI::kCenter, [p, op = ops[i]] { p->CallOperation(op); });
-    Label("Note", &b->transform(), {0, 30}, {300, 40}, notes[i], 20, UI::kBottom, kLabel);
+    Label("Note", &b->transform(), {0, 30}, {300, 40}, notes[i], 20, UI::kBottom,
+          InkOn(b->gameObject().GetComponent<Image>()->color));
     if (i == 0) p->Firstfocus = b;
   }
   Click("Showupgradenow", t, {0, 40}, {300, 60}, "GARAGE", kGrey, UI::kBottom,
@@ -142,8 +148,8 @@ void MissionPage(Transform* canvas) {
   Label("Title", t, {0, -40}, {800, 70}, "CHALLENGES", 48, UI::kTop);
   p->Availablecahtext = Coins(t);
   Back(p, t, "ShowMenunow");
-  // Five across, three down: the whole list fits the reference screen, and the scroll bar
-  // beside it shows how far the player has come.
+  // Five across, three down: the whole list fits every screen, so nothing scrolls; the page's
+  // scroll bar keeps its value (how far the player has come) but is not shown.
   GameObject* grid = CreateObject("Missions", t);
   auto* gw = grid->AddComponent<Widget>();
   gw->sizeDelta = {1100, 470};
@@ -161,8 +167,8 @@ void MissionPage(Transform* canvas) {
         i < static_cast<int>(titles.size()) ? titles[static_cast<std::size_t>(i)] : std::string(),
         18, UI::kBottom, Color::White());
     p->LvlTitles.emplace_back(&title->gameObject());
-    Image* lock = UI::CreateImage("Lock", bt, {0, -16}, {56, 56}, Sprite::Shape(SpriteShape::Cross),
-                                  kGrey, UI::kCenter);
+    Image* lock = UI::CreateImage("Lock", bt, {0, -16}, {52, 52},
+                                  Sprite::Shape(SpriteShape::Padlock), kLabel, UI::kCenter);
     lock->raycastTarget = false;
     p->Totallocks.emplace_back(&lock->gameObject());
   }
@@ -179,6 +185,7 @@ void MissionPage(Transform* canvas) {
   bar->handleRect = handle->gameObject().GetComponent<Widget>();
   bar->direction = ScrollDirection::BottomToTop;
   p->_scrollrectref = bar;
+  bar_o->SetActive(false);
   Click("Showmodenow", t, {0, 30}, {260, 56}, "MODES", kGrey, UI::kBottom,
         [p] { p->Showmodenow(); });
 }

@@ -25,7 +25,7 @@ using namespace menuui;
 constexpr const char* kServiceLabels[] = {"Like us", "Subscribe", "Follow us", "Follow us"};
 constexpr Color kServiceColours[] = {{0.23f, 0.35f, 0.6f, 1},
                                      {0.8f, 0.12f, 0.1f, 1},
-                                     {0.11f, 0.6f, 0.9f, 1},
+                                     {0.05f, 0.42f, 0.7f, 1},
                                      {0.75f, 0.2f, 0.55f, 1}};
 
 // The more-games page lists the promoted entries the configuration named, by their targets.
@@ -160,7 +160,7 @@ SocialBtnsController* BuildSocialPanel(Transform* parent,
     UI::CreateImage("Coin", &b->transform(), {-78, 0}, {28, 28}, Sprite::Shape(SpriteShape::Circle),
                     kGold, UI::kRight);
     texts[static_cast<std::size_t>(i)] = Label("Coins", &b->transform(), {-10, 0}, {66, 50}, "", 22,
-                                               UI::kRight, kGold, TextAnchor::MiddleRight);
+                                               UI::kRight, Color::White(), TextAnchor::MiddleRight);
     buttons[static_cast<std::size_t>(i)] = &b->gameObject();
   }
   s->FacebookBtn = buttons[0];

@@ -23,7 +23,7 @@ constexpr Color kTrack{0.15f, 0.16f, 0.2f, 0.9f};
 constexpr Color kBoost{0.35f, 0.75f, 1.0f, 1};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kLabel{0.75f, 0.78f, 0.85f, 1};
-constexpr Color kRed{0.92f, 0.28f, 0.24f, 1};
+constexpr Color kRed{0.78f, 0.16f, 0.13f, 1};
 constexpr Color kGreen{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kGrey{0.55f, 0.58f, 0.65f, 1};
 

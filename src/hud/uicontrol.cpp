@@ -32,6 +32,7 @@ bool UIcontrol::IsTilt = true;
 bool UIcontrol::Touchdriving = false;
 int UIcontrol::Nooftimesintogame = 0;
 Handle<UIcontrol> UIcontrol::Obj;
+std::shared_ptr<AsyncLoad> UIcontrol::retry_load_;
 
 UIcontrol::UIcontrol() {
   Exclamatorytexts = {"EXCELLENT!", "AWESOME!", "AWESTRUCK!", "SUPERB!", "GIGATIC!"};
@@ -77,6 +78,7 @@ void UIcontrol::Show(const Handle<GameObject>& o, bool on) {
 
 void UIcontrol::Awake() {
   Obj = this;
+  retry_load_.reset();  // whatever loaded this race is over
   TotalBasicEnemiesKilled = TotalMainEnemiesKilled = TotalTrafficKilledCount = 0;
   Multiplayertargetdistance = Random::Range(800, 2400);
 }

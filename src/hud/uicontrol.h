@@ -6,6 +6,7 @@
 // and steering choice between scenes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/scenes.h"
 #include "platform/sprite.h"
 
 namespace ts {
@@ -214,7 +216,10 @@ class UIcontrol : public Component {
   Raceoutcome outcome_ = Raceoutcome::Open;
   bool fire_held_ = false;  // the fire key as last seen
   RoutineId countdown_;     // the countdown running, if any
-  mutable float last_rival_ = 0;  // the rival marker's distance while no rider is on the road
+  mutable float last_rival_ = 0;
+  // A lost mission's TRY AGAIN loads the same mission behind the loading screen, as the garage's
+  // play button loads a race; the load outlives the race scene it leaves.
+  static std::shared_ptr<AsyncLoad> retry_load_;  // the rival marker's distance while no rider is on the road
 };
 
 }  // namespace ts

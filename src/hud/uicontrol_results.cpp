@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The end of a race: the results page, its pay-out, the home button and leaving the race.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "hud/uicontrol.h"
@@ -19,6 +20,7 @@ namespace ts {
 namespace {
 // Leaving the race opens the menu, which reopens the page the race was chosen on.
 constexpr const char* kLeaveScene = "Menu";
+constexpr const char* kRaceScene = "Ingame";
 
 void SetText(const Handle<Text>& t, std::string s) {
   if (Text* x = t.Get()) x->text = std::move(s);
@@ -144,13 +146,20 @@ void UIcontrol::Nextbuttonclicked() {
   // The race stays stopped until its scene goes at the end of this frame: a click is handled at
   // the frame's start, and a race let go here would ride this frame's physics steps and write
   // its distance again. The next race's start clears Gamestopnow with the other race values.
+  if (retry_load_ && !retry_load_->isDone()) return;  // the same mission is loading already
+  // TRY AGAIN on a lost mission means that mission again, not the way back to it through the
+  // menu; NEXT CHALLENGE and the other races' captions go back to the page they came from.
+  const bool again = Menupage::Missionmode && Challengefailed && ended_;
   Gamecontrol::Collectedcoins = 0;
   Gamecontrol::Travelleddistance = 0;
   Hidepauseset();
   Show(Resumpageset, false);
   Show(Levelcompleteset, false);
   Show(Loadingset, true);
-  SceneManager::LoadScene(kLeaveScene);
+  if (again)
+    retry_load_ = SceneManager::LoadSceneAsync(kRaceScene);
+  else
+    SceneManager::LoadScene(kLeaveScene);
 }
 
 void UIcontrol::watchvideoRewardclicked() {

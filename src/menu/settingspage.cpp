@@ -61,9 +61,13 @@ void Settingspage::Showtab(int tab) {
   for (std::size_t i = 0; i < Tabpanels.size(); ++i)
     if (GameObject* o = Tabpanels[i].Get()) o->SetActive(static_cast<int>(i) == tab);
   for (std::size_t i = 0; i < Tabbuttons.size(); ++i)
-    if (Image* im = Tabbuttons[i].Get())
+    if (Image* im = Tabbuttons[i].Get()) {
       im->color = static_cast<int>(i) == tab ? Color(0.98f, 0.76f, 0.18f, 1)
                                              : Color(0.36f, 0.38f, 0.44f, 1);
+      // The label keeps reading on the lit tab and the plain ones alike.
+      if (Text* label = im->gameObject().GetComponentInChildren<Text>())
+        label->color = InkOn(im->color);
+    }
   if (static_cast<std::size_t>(tab) < Tabfocus.size())
     if (Selectable* s = Tabfocus[static_cast<std::size_t>(tab)].Get()) Firstfocus = s;
   Warn("");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace ts {
@@ -41,6 +42,31 @@ inline Color Lerp(const Color& x, const Color& y, double t) {
   const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
   return {x.r + (y.r - x.r) * f, x.g + (y.g - x.g) * f, x.b + (y.b - x.b) * f,
           x.a + (y.a - x.a) * f};
+}
+
+// How bright a colour looks (sRGB relative luminance, 0 black to 1 white), opacity aside.
+inline double RelativeLuminance(const Color& c) {
+  auto lin = [](float v) {
+    const double x = std::clamp(static_cast<double>(v), 0.0, 1.0);
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// The contrast between two colours, 1 (the same) to 21 (black on white): text reads well from
+// 4.5, large or bold text from 3.
+inline double ContrastRatio(const Color& x, const Color& y) {
+  const double a = RelativeLuminance(x), b = RelativeLuminance(y);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The ink for words on a background: dark on a light one, white on a dark one, whichever
+// stands out more.
+inline Color InkOn(const Color& background) {
+  constexpr Color kInk{0.12f, 0.12f, 0.14f, 1};
+  return ContrastRatio(kInk, background) >= ContrastRatio(Color::White(), background)
+             ? kInk
+             : Color::White();
 }
 
 // 0..255 channel of a 0..1 value, clamped and rounded.

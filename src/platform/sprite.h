@@ -50,6 +50,7 @@ enum class SpriteShape {
   Play,       // same as TriangleRight, centred by its visual weight
   Crosshair,  // fire
   Bolt,       // nitro / booster
+  Padlock,    // locked
 };
 
 class Sprite {

@@ -136,6 +136,13 @@ std::vector<ShownItem> ShownItems(engine::ui::UiSystem& ui, int w, int h,
           item.lines = lines;
           item.line_breaks = t->text.find('\n') != std::string::npos;
           item.button = button;
+          if (button)
+            if (const Image* face = button->GetComponent<Image>()) {
+              const Selectable* sel = button->GetComponent<Selectable>();
+              const Color tint = sel ? sel->CurrentTint() : Color::White();
+              item.contrast = ContrastRatio(t->color, face->color * tint);
+            }
+          item.large = t->fontSize * l.scale >= 24 || (t->bold && t->fontSize * l.scale >= 18.5);
           drawn.push_back({item, order});
         }
       }
@@ -189,6 +196,9 @@ std::vector<std::string> ScreenFaults(engine::ui::UiSystem& ui, int w, int h) {
                                    a.box.l, a.box.t, a.box.r, a.box.b));
     if (a.button && !a.line_breaks && a.lines > 1)
       faults.push_back(fmt::format("{} breaks onto {} lines on its button", name(a), a.lines));
+    if (a.button && a.contrast < (a.large ? 3.0 : 4.5))
+      faults.push_back(fmt::format("{} stands out from its button by only {:.1f}:1", name(a),
+                                   a.contrast));
     if (a.button)
       for (const ShownItem& b : shown)
         if (b.object == a.button && !Inside(a.box, b.box, 1))

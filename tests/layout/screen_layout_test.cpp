@@ -22,6 +22,7 @@
 #include "menu/modeselectionpage.h"
 #include "menu/settingspage.h"
 #include "menu/upgradepage.h"
+#include "platform/device.h"
 #include "platform/playgames.h"
 #include "platform/playersettings.h"
 #include "publisher/coordinator_fixture.h"
@@ -137,7 +138,7 @@ TEST_F(ScreenLayout, EveryMenuPageAndPopupReadsCleanly) {
   Menu();
   Check("main menu");
   Menupage& menu = *Menupage::Obj.Get();
-  Page("exit page", [&] { ExitPopUp::instance->BackPressed(); });
+  Page("exit page", [&] { Click("Menupage/Quitbuttonclicked"); });
   Click("ExitPage/Box/StayBtn");
   Page("achievements", [&] { menu.Showachievements(); });
   Click("SignInBtn");
@@ -248,6 +249,19 @@ TEST_F(ScreenLayout, EveryRaceStateReadsCleanly) {
   hud().ShowmultiplayerLevelfinished();
   Seconds(1);
   Check("head-to-head won");
+}
+
+// The main menu's QUIT, as a mouse player meets it: it asks first, and its Quit ends the game.
+TEST_F(ScreenLayout, TheMainMenusQuitButtonAsksThenEndsTheGame) {
+  Menu();
+  Click("Menupage/Quitbuttonclicked");
+  EXPECT_FALSE(Device::quitRequested()) << "it asks first";
+  Click("ExitPage/Box/StayBtn");
+  EXPECT_FALSE(Device::quitRequested());
+  EXPECT_TRUE(Menupage::Obj->gameObject().activeInHierarchy());
+  Click("Menupage/Quitbuttonclicked");
+  Click("ExitPage/Box/QuitBtn");
+  EXPECT_TRUE(Device::quitRequested());
 }
 
 }  // namespace

@@ -153,6 +153,34 @@ TEST_F(RaceEnd, AnOfferStillToComeWhenTheResultsShowIsNotMade) {
   EXPECT_TRUE(Shown(ui().Levelcompleteset));
 }
 
+// TRY AGAIN on a lost mission is that mission again, loaded behind the loading screen as the
+// garage's play button loads a race, never the menu on the way.
+TEST_F(RaceEnd, TryAgainOnALostMissionLoadsTheSameMissionAgain) {
+  Menupage::Missionmode = true;
+  UIcontrol::Missionnumber = 2;
+  Ride();
+  Seconds(1.5);
+  const int kind = ui().Missiontype;
+  PauseThenHome();
+  ASSERT_EQ(ui().RetryRNextBtn->text, "TRY AGAIN");
+  const UIcontrol* before = &ui();
+  Tap(NextButton());
+  EXPECT_TRUE(Shown(before->Loadingset));
+  bool menu_seen = false;
+  for (int i = 0; i < 300 && UIcontrol::Obj.Get() == before; ++i) {
+    Step();
+    menu_seen = menu_seen || SceneManager::activeSceneName() == content::kMenuSceneName;
+  }
+  ASSERT_NE(UIcontrol::Obj.Get(), before) << "the race did not load again";
+  EXPECT_FALSE(menu_seen);
+  EXPECT_EQ(SceneManager::activeSceneName(), content::kRaceSceneName);
+  EXPECT_EQ(UIcontrol::Missionnumber, 2);
+  Seconds(5.1 + 1.5);
+  EXPECT_FALSE(Gamecontrol::Intronow);
+  EXPECT_EQ(ui().Missiontype, kind) << "the same mission's objective";
+  EXPECT_EQ(Gamecontrol::Collectedcoins, 0);
+}
+
 // Arrow steering stays chosen for the next race, but not the steering it was doing: a fresh
 // race with no input rides straight down the middle.
 TEST_F(RaceEnd, ArrowSteeringLeavesNoSteerForTheNextRace) {

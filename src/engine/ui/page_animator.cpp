@@ -135,8 +135,9 @@ Button* CreateButton(std::string name, Transform* parent, Vec2 position, Vec2 si
   Button* b = o.AddComponent<Button>();
   if (!label.empty()) {
     const int font = static_cast<int>(std::clamp(size.y * 0.45, 10.0, 40.0));
+    // Dark ink on a light button, white on a dark one.
     Text* t = CreateText("Text", &o.transform(), {0, 0}, {0, 0}, std::move(label), font,
-                         TextAnchor::MiddleCenter, Color{0.12f, 0.12f, 0.14f, 1});
+                         TextAnchor::MiddleCenter, InkOn(color));
     t->gameObject().GetComponent<Widget>()->Stretch(4);
   }
   return b;

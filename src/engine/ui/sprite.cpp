@@ -149,6 +149,16 @@ double ShapeDistance(SpriteShape shape, P p) {
     }
     case SpriteShape::Bolt:
       return Polygon(p, kBolt);
+    case SpriteShape::Padlock: {
+      // A body with a keyhole under a shackle: an arch whose legs run down into the body.
+      double body = Box({p.x, p.y + 0.32}, 0.72, 0.52, 0.12);
+      body = std::max(body, 0.14 - Len({p.x, p.y + 0.26}));
+      const P c{0, 0.3};
+      const double arch = p.y >= c.y ? std::abs(Len({p.x - c.x, p.y - c.y}) - 0.44)
+                                     : std::abs(std::abs(p.x) - 0.44) +
+                                           std::max(0.0, -0.2 - p.y);
+      return std::min(body, arch - 0.12);
+    }
   }
   return 1;
 }
@@ -158,7 +168,7 @@ const char* ShapeName(SpriteShape s) {
       "Rect",         "RoundedRect",  "Circle",        "Ring",    "TriangleUp",
       "TriangleDown", "TriangleLeft", "TriangleRight", "ArrowUp", "ArrowDown",
       "ArrowLeft",    "ArrowRight",   "Star",          "Cross",   "Check",
-      "Pause",        "Play",         "Crosshair",     "Bolt"};
+      "Pause",        "Play",         "Crosshair",     "Bolt",    "Padlock"};
   const auto i = static_cast<std::size_t>(s);
   return i < std::size(kNames) ? kNames[i] : "Shape";
 }
