@@ -35,6 +35,10 @@ void EndLoop(Handle<AudioSource>& loop, const Transform* holder) {
   if (ShotPool* pool = ShotPool::instance.Get()) pool->Despawn(&s->gameObject());
 }
 
+int LoopPriority(bool fromPlayer) {
+  return fromPlayer ? AudioSource::kPriorityHigh : AudioSource::kPriorityDefault;
+}
+
 void ReturnToPool(GameObject& o) {
   if (ShotPool* pool = ShotPool::instance.Get())
     pool->Despawn(&o);
@@ -188,7 +192,8 @@ void ShotBeam::OnSpawned() {
   }
   if (fxType == WeaponKind::PlasmaBeamHeavy || fxType == WeaponKind::PlasmaBeam)
     if (ShotSounds* s = ShotSounds::instance.Get())
-      loopSource = s->LoopSound(fxType, transform().position(), transform().parent());
+      loopSource = s->LoopSound(fxType, transform().position(), transform().parent(),
+                                LoopPriority(fromPlayer));
 }
 
 void ShotBeam::Update() {
@@ -232,7 +237,8 @@ void ShotLightning::OnSpawned() {
   if (Oscillate && Points > 0)
     OscillateTimerID = FxTimer::Start(*this, OscillateTime, [this] { Rejag(); });
   if (ShotSounds* s = ShotSounds::instance.Get())
-    loopSource = s->LoopSound(WeaponKind::LightningGun, transform().position(), &transform());
+    loopSource = s->LoopSound(WeaponKind::LightningGun, transform().position(), &transform(),
+                              LoopPriority(fromPlayer));
 }
 
 void ShotLightning::FrameTick() {

@@ -65,8 +65,8 @@ void ShotSounds::HitSound(WeaponKind k, const Vec3& pos) {
   Play(hitClips[At(k)], pos, nullptr, 0.6, false, AudioSource::kPriorityHigh);
 }
 
-AudioSource* ShotSounds::LoopSound(WeaponKind k, const Vec3& pos, Transform* attach) {
-  return Play(loopClips[At(k)], pos, attach, 0.8, true);
+AudioSource* ShotSounds::LoopSound(WeaponKind k, const Vec3& pos, Transform* attach, int priority) {
+  return Play(loopClips[At(k)], pos, attach, 0.8, true, priority);
 }
 
 void ShotSounds::CloseSound(WeaponKind k, const Vec3& pos) {

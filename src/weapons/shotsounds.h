@@ -33,7 +33,9 @@ class ShotSounds : public Component {
                          int priority = AudioSource::kPriorityDefault);
   virtual void HitSound(WeaponKind k, const Vec3& pos);
   // A loop that follows `attach` and ends when the pointer is released; nullptr when it cannot.
-  AudioSource* LoopSound(WeaponKind k, const Vec3& pos, Transform* attach);
+  // The player's own beams keep their voice in a crowd, as the player's shots do.
+  AudioSource* LoopSound(WeaponKind k, const Vec3& pos, Transform* attach,
+                         int priority = AudioSource::kPriorityDefault);
   void CloseSound(WeaponKind k, const Vec3& pos);
 
  private:

@@ -163,6 +163,26 @@ TEST_F(ShotsTest, HeldBeamsDealTheirSixtyFramesASecondDamagePerGameSecondAtAnyFr
   Time::SetTimeScale(1);
 }
 
+TEST_F(ShotsTest, ThePlayersHeldBeamsKeepTheirVoicesFirstInACrowd) {
+  Turret(WeaponKind::Vulcan);
+  Step(2);
+  for (const char* beam : {"plasmaBeam", "lightningGunBeam"}) {
+    const WeaponKind k =
+        std::string(beam) == "plasmaBeam" ? WeaponKind::PlasmaBeam : WeaponKind::LightningGun;
+    GameObject* mine = Take(beam, k);
+    GameObject* theirs = Take(beam, k, {0, 1, 0}, /*enemy=*/true);
+    auto hum = [k](GameObject* o) -> AudioSource* {
+      if (k == WeaponKind::PlasmaBeam) return o->GetComponent<ShotBeam>()->loopSource.Get();
+      return o->GetComponent<ShotLightning>()->loopSource.Get();
+    };
+    ASSERT_TRUE(hum(mine) && hum(theirs)) << beam;
+    EXPECT_EQ(hum(mine)->priority(), AudioSource::kPriorityHigh) << beam;
+    EXPECT_EQ(hum(theirs)->priority(), AudioSource::kPriorityDefault) << beam;
+    pool_->Despawn(mine);
+    pool_->Despawn(theirs);
+  }
+}
+
 TEST_F(ShotsTest, ABeamsTextureKeepsItsSizeOnABeamOfAnyLength) {
   Turret(WeaponKind::Vulcan);
   Target(25.5, Receiverkind::Traffic, {3, 3, 1});  // face at 25
