@@ -7,6 +7,7 @@
 
 #include "content/design_tables.h"
 #include "content/race_pictures.h"
+#include "hud/keyhints.h"
 #include "hud/uicontrol.h"
 #include "platform/audio.h"
 #include "platform/store.h"
@@ -194,8 +195,8 @@ void Controls(UIcontrol& ui, Transform* root) {
   // Under the pause button, right of the head-to-head bar and the mission row.
   Image* hint = UI::CreateImage("Camerahelp", c, {-16, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
-  Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, "Try another view (C)", 18, UI::kCenter,
-        Color::Black());
+  ui.Camerahinttext = Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, Camerahinttext().c_str(), 18,
+                            UI::kCenter, Color::Black());
   hint->gameObject().SetActive(!PlayerPrefs::HasKey("Camhelp"));
   ui.Camerahelpobj = &hint->gameObject();
 }
@@ -255,17 +256,9 @@ void Pages(UIcontrol& ui, Transform* root) {
   help->transform().SetLocalPosition({0, -50, 0});
   Transform* h = &help->transform();
   Label("Title", h, {0, -16}, {420, 46}, "HOW TO RIDE", 32, UI::kTop)->bold = true;
-  Label("Body", h, {0, -70}, {420, 380},
-        "Tilt to steer, or use the arrow buttons.\n"
-        "A / D steer    W gas    S brake\n"
-        "Shift boost    Space fire\n"
-        "C camera    P or Esc pause\n"
-        "Ctrl fills the booster gauge,\n"
-        "F calls the magnet.\n"
-        "Overtakes and boosters fill the gauge.\n"
-        "Hit nothing: traffic costs 20 health,\n"
-        "a barricade all of it.",
-        20, UI::kTop, kLabel, TextAnchor::UpperCenter);
+  // The keys as bound when the card opens (UIcontrol::ShowHelp), pad buttons by their names.
+  ui.Helpbodytext = Label("Body", h, {0, -64}, {440, 400}, Helpcardtext().c_str(), 18, UI::kTop, kLabel,
+                          TextAnchor::UpperCenter);
   Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik)
       ->closesOnBack = true;
   help->SetActive(false);

@@ -3,6 +3,8 @@
 // pause, the resume offer and the night look. The race end is in uicontrol_results.cpp.
 #include "hud/uicontrol.h"
 
+#include "hud/keyhints.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -149,6 +151,7 @@ void UIcontrol::StartPlayer() {
 }
 
 void UIcontrol::ShowHelp() {
+  if (Text* t = Helpbodytext.Get()) t->text = Helpcardtext();
   Show(HelpObj, true);
 }
 
@@ -423,9 +426,18 @@ void UIcontrol::ReadDesktopKeys() {
   }
   if (Input::GetKeyDown(Key::C))
     if (Camfollow* cam = Camfollow::Obj.Get()) cam->Checkcamveiew();
-  // The camera button only alternates the chase views; the rider's own view has its key.
+  // The camera button only alternates the chase views; the rider's own view has its key,
+  // which also takes the player back to the chase view they left.
   if (Input::GetKeyDown(Key::V))
-    if (Camfollow* cam = Camfollow::Obj.Get()) cam->Camview3();
+    if (Camfollow* cam = Camfollow::Obj.Get()) {
+      if (cam->Camviewvalue == 3) {
+        cam->Camviewvalue = chase_view_;
+        chase_view_ == 2 ? cam->Camview2() : cam->Camview1();
+      } else {
+        chase_view_ = cam->Camviewvalue;
+        cam->Camview3();
+      }
+    }
   if (Input::GetKeyDown(Key::P) || Input::BackPressed()) {
     GameObject* p = Pauseset.Get();
     if (p && p->activeSelf())

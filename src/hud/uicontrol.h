@@ -116,6 +116,8 @@ class UIcontrol : public Component {
   std::vector<Sprite> TargetMainCars;  // by EnemyIndexForUI: 8 police car, 9 tanker, 10 helicopter
   Handle<Text> RetryRNextBtn;
   Handle<GameObject> HelpObj;
+  Handle<Text> Helpbodytext;     // the help card's keys, written from the live bindings
+  Handle<Text> Camerahinttext;   // the camera hint's line, likewise
   float Min = 0;
   float Sec = 0;
   Handle<Button> ShootBtnTilt;
@@ -215,6 +217,7 @@ class UIcontrol : public Component {
   bool ended_ = false;
   Raceoutcome outcome_ = Raceoutcome::Open;
   bool fire_held_ = false;  // the fire key as last seen
+  int chase_view_ = 1;      // the chase view the rider-view key goes back to
   RoutineId countdown_;     // the countdown running, if any
   mutable float last_rival_ = 0;
   // A lost mission's TRY AGAIN loads the same mission behind the loading screen, as the garage's

@@ -468,5 +468,42 @@ TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
   EXPECT_FALSE(page.Warningtext->gameObject().activeInHierarchy());
 }
 
+// The same with a gamepad alone: the focus on an action's key cell, A presses it, and the next
+// button pressed is the action's (A itself presses the focused button wherever fire is bound).
+TEST_F(SettingsPointer, APadPlayerRebindsWithTheFocusAndTheNextButton) {
+  Use();
+  Load();
+  Seconds(0.5);
+  Click("ShowSettingsnow");
+  Seconds(1.5);
+  Settingspage& page = *Settingspage::Obj.Get();
+  Click("Controlstabbutton");
+  engine::InputState& in = ctx_.engine().input();
+  auto pad = [&](std::string_view name) {
+    in.pad_button_down = name;
+    if (name == "a") in.accept = in.accept_down = true;
+    Step();
+    in.accept = false;
+    Step();
+  };
+  // Camera is the ninth action, the second column's second row.
+  ASSERT_EQ(page.Bindingrows[8].action, "Camera");
+  std::vector<Button*> cells;
+  for (const engine::ui::CanvasLayout& l : ui_->Layout(0, 0))
+    for (const engine::ui::Node& n : l.nodes)
+      if (n.object->name() == "Remapkey" && n.object->activeInHierarchy())
+        cells.push_back(n.object->GetComponent<Button>());
+  ASSERT_EQ(cells.size(), page.Bindingrows.size());
+  ui_->SetSelected(cells[8]);
+  pad("a");
+  EXPECT_EQ(page.waitingrow(), 8);
+  pad("leftshoulder");
+  EXPECT_EQ(page.waitingrow(), -1);
+  EXPECT_EQ(PlayerSettings::PadOf("Camera"), "Left shoulder");
+  EXPECT_EQ(page.Warningtext->text, "Left shoulder is also Drift left");
+  EXPECT_EQ(engine::LoadBindings(bindings_.string()).Action("Camera")->buttons,
+            std::vector<engine::PadButton>{engine::PadButton::LeftShoulder});
+}
+
 }  // namespace
 }  // namespace ts::testing

@@ -306,6 +306,49 @@ TEST_F(Interface, DesktopKeysDriveTheSameHandlers) {
   EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
 }
 
+// V is the rider's own view and back: to the chase view the player left, not always the first.
+TEST_F(Interface, TheRiderViewKeyTogglesBackToTheChaseViewItLeft) {
+  Ride();
+  ASSERT_EQ(cam().Camviewvalue, 1);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 3);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 1);
+  EXPECT_EQ(cam().transform().parent(), nullptr) << "still riding on the bike's anchor";
+  Key(Key::C);
+  ASSERT_EQ(cam().Camviewvalue, 2);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 3);
+  Key(Key::V);
+  EXPECT_EQ(cam().Camviewvalue, 2);
+}
+
+// The help card and the camera hint name the keys as the player has them bound, pad buttons by
+// the pad's own names, and say what the keys do (no tilting on a desktop).
+TEST_F(Interface, TheHelpCardAndHintsNameTheKeysAsBound) {
+  Load(/*help_seen=*/false);
+  Seconds(5.8);
+  ASSERT_TRUE(Shown(ui().HelpObj));
+  ASSERT_TRUE(ui().Helpbodytext);
+  const std::string card = ui().Helpbodytext->text;
+  EXPECT_NE(card.find("Space / A fire"), std::string::npos) << card;
+  EXPECT_NE(card.find("Shift"), std::string::npos) << card;
+  EXPECT_NE(card.find("change weapon"), std::string::npos) << card;
+  EXPECT_NE(card.find("rider view"), std::string::npos) << card;
+  EXPECT_NE(card.find("drift"), std::string::npos) << card;
+  EXPECT_EQ(card.find("Tilt"), std::string::npos) << card;
+  EXPECT_EQ(card.find("LeftShift"), std::string::npos) << "key names as their caps read";
+  EXPECT_EQ(ui().Camerahinttext->text, "Try another view (C / Y)");
+  PlayerSettings::BindKey("Fire", Key::J);
+  PlayerSettings::BindKey("Camera", Key::K);
+  ui().HelpOkClik();
+  ui().ShowHelp();
+  EXPECT_NE(ui().Helpbodytext->text.find("J / A fire"), std::string::npos)
+      << ui().Helpbodytext->text;
+  EXPECT_NE(ui().Helpbodytext->text.find("K / Y camera"), std::string::npos)
+      << ui().Helpbodytext->text;
+}
+
 TEST_F(Interface, LookingAwayPausesTheRaceUnlessTheSettingIsOff) {
   Ride();
   ctx_.engine().input().away = true;  // the window lost the focus, or the pad in use went
