@@ -415,6 +415,24 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   ui.AIplayericon = marker("AIplayericon", kRed, "RIVAL", false);
   bar->gameObject().SetActive(false);
   ui.Multiplayerset = &bar->gameObject();
+
+  // The helicopter's marker, placed at the screen's edge by the interface while it is out of
+  // sight: its picture in a ring, and an arrow beside it that points its way.
+  Image* threat = UI::CreateImage("Threatmarker", root, {0, 0}, {76, 76},
+                                  Sprite::Shape(SpriteShape::Circle), kPanel, UI::kCenter);
+  threat->raycastTarget = false;
+  Image* heli = UI::CreateImage("Picture", &threat->transform(), {0, 0}, {58, 34},
+                                Target(TargetPicture::Helicopter), kRed, UI::kCenter);
+  heli->preserveAspect = true;
+  heli->raycastTarget = false;
+  GameObject* arrow = CreateObject("Arrow", &threat->transform());
+  arrow->AddComponent<Widget>()->sizeDelta = {76, 76};
+  Image* tip = UI::CreateImage("Tip", &arrow->transform(), {0, 52}, {30, 26},
+                               Sprite::Shape(SpriteShape::TriangleUp), kRed, UI::kCenter);
+  tip->raycastTarget = false;
+  threat->gameObject().SetActive(false);
+  ui.Threatmarker = &threat->gameObject();
+  ui.Threatarrow = arrow;
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "hud/keyhints.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "core/gamemanager.h"
 #include "enemies/aicontrol.h"
+#include "enemies/helicoptercontroller.h"
 #include "menu/menupage.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -347,6 +349,7 @@ void UIcontrol::Resumegamenow() {
 
 void UIcontrol::LateUpdate() {
   ShowGauges();
+  ShowThreatmarker();
   if (!Menupage::IsMultiplayer || Multiplayertargetdistance <= 0) return;
   auto place = [this](const Handle<GameObject>& icon, float distance) {
     if (GameObject* o = icon.Get()) {
@@ -391,6 +394,41 @@ void UIcontrol::ShowGauges() {
   if (Text* t = Weaponnametext.Get(); t && t->text.empty())
     if (const PlayerFireController* f = PlayerFireController::instance.Get())
       t->text = f->fxTypeName[static_cast<std::size_t>(f->DefaultFXType)];
+}
+
+// A helicopter overhead is easily out of the chase camera's picture, a sliver at its edge at
+// most: the marker sits at the edge nearest it, below the top rows of readouts and buttons, and
+// points its way, until the helicopter is well inside the picture.
+void UIcontrol::ShowThreatmarker() {
+  GameObject* marker = Threatmarker.Get();
+  if (!marker) return;
+  const HelicopterController* heli = nullptr;
+  if (const GameManager* registry = GameManager::Instance.Get())
+    for (const Handle<GameObject>& h : registry->AIList)
+      if (const GameObject* o = h.Get(); o && o->activeInHierarchy())
+        if (const auto* c = o->GetComponentInChildren<HelicopterController>(); c && !c->IsCrashed)
+          heli = c;
+  const Camera* cam = Camera::main();
+  bool show = heli && cam && !ended_;
+  Vec3 at;
+  if (show) {
+    at = cam->WorldToViewportPoint(heli->transform().position());
+    if (at.z < 0) at = {1 - at.x, 1 - at.y, -at.z};  // behind: the way to turn is the other side
+    show = at.z < 0 || at.x < 0.1 || at.x > 0.9 || at.y < 0.1 || at.y > 0.9;
+  }
+  if (marker->activeSelf() != show) marker->SetActive(show);
+  if (!show) return;
+  Widget* w = marker->GetComponent<Widget>();
+  if (!w) return;
+  const Vec2 edge{std::clamp(at.x, 0.06, 0.94), std::clamp(at.y, 0.08, 0.7)};
+  w->SetAnchor(edge);
+  w->pivot = {0.5, 0.5};
+  w->SetAnchoredPosition({0, 0});
+  if (GameObject* arrow = Threatarrow.Get()) {
+    const double degrees = std::atan2(at.y - edge.y, at.x - edge.x) * 180 / 3.14159265358979;
+    // The arrow's picture points up: a quarter turn less than the direction's angle.
+    arrow->transform().SetLocalEulerAngles({0, 0, degrees - 90});
+  }
 }
 
 // Desktop keys drive the same handlers as the on-screen buttons.

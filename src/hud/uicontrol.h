@@ -66,6 +66,10 @@ class UIcontrol : public Component {
   Handle<GameObject> Loadingset;
   Handle<GameObject> Ingamecontrols;
   Handle<GameObject> Touchcontrols;  // under Ingamecontrols: the buttons that drive the bike
+  // At the screen's edge, towards the helicopter while it is out of sight; the arrow turns
+  // to point at it.
+  Handle<GameObject> Threatmarker;
+  Handle<GameObject> Threatarrow;
   Handle<GameObject> Missionobj;
   Handle<GameObject> Checkpointobj;
   Handle<Image> Glasseffectimage;
@@ -209,6 +213,7 @@ class UIcontrol : public Component {
   void ReadDesktopKeys();
   void ShowTouchcontrols();
   void ShowGauges();
+  void ShowThreatmarker();
   // The head-to-head race's set-up at the start step: distance, reward, checkpoint, banner.
   void StartMultiplayer();
 

@@ -29,6 +29,10 @@ class Renderer : public Component {
   // (a paint job) changes this renderer only.
   Material& material();
 
+  // Drawn as a see-through silhouette wherever other surfaces stand between it and the camera,
+  // so the player never loses sight of it (the player's bike behind traffic).
+  bool showThroughOccluders = false;
+
   void OnEnable() override;
   void OnDisable() override;
 

@@ -9,6 +9,7 @@
 #include "menu/upgradepage.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "race/gamecontrol.h"
 #include "weapons/firecontroller.h"
 #include "weapons/turrets.h"
@@ -25,6 +26,9 @@ void Createplayer::Awake() {
     return;
   }
   bike->SetName("Player");
+  // Traffic between the camera and the bike must not hide it.
+  for (MeshRenderer* r : bike->GetComponentsInChildren<MeshRenderer>(true))
+    r->showThroughOccluders = true;
   if (auto* box = bike->GetComponentInChildren<BoxCollider>(true)) {
     box->gameObject().SetName("PlayerCollider");
     box->gameObject().SetTag(Tags::Player);

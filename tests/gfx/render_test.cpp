@@ -255,5 +255,25 @@ TEST_F(RenderTest, ParticlesShowAsCameraFacingSprites) {
   EXPECT_TRUE(Near(At(*pic, 0.5, 0.1), Color::Black(), kTol));
 }
 
+// The player's bike behind a lorry: a silhouette shows through the lorry where the bike is,
+// the lorry alone elsewhere, and where nothing stands in front the bike looks as ever.
+TEST_F(RenderTest, WhatShowsThroughOccludersIsASilhouetteBehindWhatHidesIt) {
+  AddCamera({0, 0, 0});
+  PlainSky(Color::Black());
+  const Color wall(0.1f, 0.3f, 0.8f), bike(0.9f, 0.1f, 0.1f);
+  Put(Mesh::Box({4, 20, 1}), Unlit(wall), {-2, 0, 5});  // hides the bike's left half
+  GameObject* b = Put(Mesh::Box({4, 2, 1}), Unlit(bike), {0, 0, 10});
+  b->GetComponent<MeshRenderer>()->showThroughOccluders = true;
+  std::shared_ptr<Texture> pic = Draw();
+  const Color hidden = At(*pic, 0.46, 0.5), open = At(*pic, 0.54, 0.5), beside = At(*pic, 0.4, 0.3);
+  EXPECT_TRUE(Near(open, bike, kTol)) << "the bike where nothing hides it";
+  EXPECT_TRUE(Near(beside, wall, kTol)) << "the lorry where the bike is not behind it";
+  EXPECT_FALSE(Near(hidden, wall, 0.1f)) << "the lorry hides the bike";
+  EXPECT_GT(hidden.r, wall.r + 0.2f) << "the silhouette's warm tint over the lorry";
+  // Without the flag the lorry hides it outright.
+  b->GetComponent<MeshRenderer>()->showThroughOccluders = false;
+  EXPECT_TRUE(Near(At(*Draw(), 0.46, 0.5), wall, kTol));
+}
+
 }  // namespace
 }  // namespace ts::testing_gfx

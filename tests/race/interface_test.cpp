@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/layout.h"
+#include "enemies/helicoptercontroller.h"
 #include "platform/playersettings.h"
 #include "platform/render.h"
 
@@ -178,6 +179,35 @@ TEST_F(Interface, TheDrivingButtonsShowOnlyWhileThePlayerDrivesByTouch) {
   PlayerSettings::Set(v);
   Key(ts::Key::S);
   EXPECT_TRUE(touch());
+}
+
+// A helicopter out of the chase camera's picture gets a marker at the screen's edge, pointing
+// its way; well inside the picture it needs none.
+TEST_F(Interface, AHelicopterOutOfSightIsMarkedAtTheScreensEdge) {
+  Ride();
+  GameObject* heli = CreateObject("PoliceHelicopter");
+  heli->AddComponent<HelicopterController>()->SetEnabled(false);  // held where the test puts it
+  GameManager::Instance->AIList.emplace_back(heli);
+  const Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const Vec3 ahead = BikePos() + Vec3{0, 2, 40};
+  heli->transform().SetPosition(ahead);
+  Step(1);
+  ASSERT_GT(cam->WorldToViewportPoint(ahead).z, 0);
+  EXPECT_FALSE(ui().Threatmarker->activeSelf()) << "in sight";
+  // High up and off to the right: the marker sits on the right, below the top rows.
+  heli->transform().SetPosition(BikePos() + Vec3{60, 40, 30});
+  Step(1);
+  ASSERT_TRUE(ui().Threatmarker->activeSelf());
+  const Widget* w = ui().Threatmarker->GetComponent<Widget>();
+  EXPECT_GT(w->anchorMin.x, 0.9);
+  EXPECT_LE(w->anchorMin.y, 0.7);
+  const double turn = ui().Threatarrow->transform().localEulerAngles().z;
+  EXPECT_TRUE(turn > 270 || turn < 90) << "points up and right, not down: " << turn;
+  // Shot down, it needs no marker.
+  heli->GetComponent<HelicopterController>()->IsCrashed = true;
+  Step(1);
+  EXPECT_FALSE(ui().Threatmarker->activeSelf());
 }
 
 // The readouts a keyboard player rides by: the real health and the gun by name.

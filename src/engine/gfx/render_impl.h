@@ -119,6 +119,7 @@ struct RenderSystem::Impl {
   std::pmr::unsynchronized_pool_resource pose_pool;
   std::pmr::unordered_map<const GameObject*, gfx::Affine> poses{&pose_pool};
   std::vector<gfx::DrawItem> opaque, see_through;
+  std::vector<gfx::DrawItem> shown_through;  // opaque, drawn as a silhouette where hidden
   std::vector<gfx::FrameLight> frame_lights;
   std::vector<float> scratch;
   std::vector<MeshVertex> line_verts;
@@ -149,6 +150,7 @@ struct RenderSystem::Impl {
   void DrawMeshes(const gfx::FrameView& v, std::vector<gfx::DrawItem>& items,
                   bool sorted_far_first);
   void DrawSky(const gfx::FrameView& v);
+  void DrawShownThrough(const gfx::FrameView& v);
   void DrawLines(const gfx::FrameView& v);
   void DrawParticles(const gfx::FrameView& v);
   void ApplyBlend(BlendMode mode);

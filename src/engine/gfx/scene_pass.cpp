@@ -277,6 +277,30 @@ void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& i
   }
 }
 
+// What must stay in sight: first its silhouette wherever the surfaces drawn so far stand in
+// front of it (a depth test the other way round, no depth written), then the thing itself over
+// the silhouette where nothing hides it. Drawn before everything else, its own parts would hide
+// each other and tint the whole of it.
+void RenderSystem::Impl::DrawShownThrough(const FrameView& v) {
+  if (shown_through.empty()) return;
+  static const Material kSilhouette = [] {
+    Material m(Color(1.0f, 0.82f, 0.3f, 0.55f));
+    m.lit = false;
+    m.blend = BlendMode::Transparent;
+    return m;
+  }();
+  std::vector<DrawItem> silhouette = shown_through;
+  for (DrawItem& d : silhouette) {
+    d.material = &kSilhouette;
+    d.lights = 0;
+    d.variant = 0;
+  }
+  glDepthFunc(GL_GREATER);
+  DrawMeshes(v, silhouette, false);
+  glDepthFunc(GL_LESS);
+  DrawMeshes(v, shown_through, false);
+}
+
 void RenderSystem::Impl::DrawSky(const FrameView& v) {
   const SceneLook& look = engine.service<GfxScene>().look;
   if (!look.skybox) return;
@@ -367,6 +391,7 @@ void RenderSystem::Impl::Draw() {
     ChooseLights(v);
     opaque.clear();
     see_through.clear();
+    shown_through.clear();
     for (MeshRenderer* r : scene.meshes) {
       const Mesh* mesh = r->mesh().get();
       if (!mesh || mesh->indices().empty()) continue;
@@ -397,7 +422,10 @@ void RenderSystem::Impl::Draw() {
       const int variant = (mat->mainTexture() ? gfx::kTextured : 0) | (lights ? gfx::kLamps : 0);
       DrawItem item{mat, mesh, {}, depth, lights, variant};
       Rows(a, v.position, item.rows);
-      (mat->blend == BlendMode::Opaque ? opaque : see_through).push_back(item);
+      (mat->blend != BlendMode::Opaque ? see_through
+       : r->showThroughOccluders     ? shown_through
+                                     : opaque)
+          .push_back(item);
       stats.instances++;
     }
 
@@ -409,6 +437,7 @@ void RenderSystem::Impl::Draw() {
     surface_now = -1;
     frame_viewproj = v.viewproj.v.data();
     DrawMeshes(v, opaque, false);
+    DrawShownThrough(v);
     if (!cam || cam->clearFlags == CameraClear::Skybox) DrawSky(v);
     DrawMeshes(v, see_through, true);
     DrawLines(v);
