@@ -64,5 +64,6 @@ bool CheckMissionNumber(std::string_view command, std::string_view mode, int mis
 int RunSim(const std::vector<std::string>& args);
 int RunBench(const std::vector<std::string>& args);
 int RunPlay(const std::vector<std::string>& args);
+int RunBalance(const std::vector<std::string>& args);
 
 }  // namespace ts::app

@@ -22,6 +22,8 @@ constexpr const char* kUsage = R"(usage: throttlestorm [COMMAND] [FLAGS]
 commands:
   play    the game in a window (the default command)
   sim     a headless race driven by an input script, printing a JSON report
+  balance every bike through every mission, the head-to-head and endless rides, as
+          parallel sim runs, written up as balance.json and a page
   bench   performance scenarios, printing medians and ratios (a build tree's
           throttlestorm-bench; an installed game has none)
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
   if (command == "play") return ts::app::RunPlay(args);
   if (command == "sim") return ts::app::RunSim(args);
   if (command == "bench") return RunBenchProgram(args);
+  if (command == "balance") return ts::app::RunBalance(args);
   fmt::print(stderr, "throttlestorm: unknown command {} (try 'throttlestorm --help')\n",
              ts::app::Quote(command));
   return ts::app::kUsageError;

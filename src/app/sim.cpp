@@ -13,6 +13,7 @@
 #include "app/cli.h"
 #include "app/input_script.h"
 #include "app/log_file.h"
+#include "app/race_timeline.h"
 #include "app/network_flag.h"
 #include "app/race_flags.h"
 #include "app/script_driver.h"
@@ -232,8 +233,11 @@ int RunSim(const std::vector<std::string>& args) {
 
   // The app quits at the end of the frame that asked (the exit page, the quit popup).
   long long ran = 0;
-  for (; ran < frames && !Device::quitRequested(); ++ran)
+  RaceTimeline timeline;
+  for (; ran < frames && !Device::quitRequested(); ++ran) {
     game.Frame(driver.NextFrameDt(opt.frame_dt));
+    timeline.AfterFrame(driver.run_time());
+  }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
@@ -241,6 +245,7 @@ int RunSim(const std::vector<std::string>& args) {
       driver.HasFrameTimes() ? driver.run_time() : static_cast<double>(ran) * opt.frame_dt;
   SceneManager::RemoveSceneLoaded(watch);
   nlohmann::ordered_json report = BuildReport(game, opt, ran, sim_seconds, wall, &scenes);
+  report["timeline"] = timeline.Report();
   std::string text = report.dump(2) + "\n";
   if (report_path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
