@@ -57,9 +57,18 @@ Button* Volume(Settingspage* p, Transform* t, double y, int row, const char* cap
   bar->direction = ScrollDirection::LeftToRight;
   bar->numberOfSteps = 11;
   bar->SetSize(0.12);
+  // The track fills up to the handle, so the level reads at a glance.
+  Image* fill = UI::CreateImage("Fill", &bar_o->transform(), {0, 0}, {260, 22}, {},
+                                Color(0.98f, 0.76f, 0.18f, 0.45f), UI::kLeft);
+  fill->fillMethod = ImageFill::Horizontal;
+  fill->fillAmount = 0.06;
+  fill->raycastTarget = false;
   Image* handle = UI::CreateImage("Handle", &bar_o->transform(), {0, 0}, {26, 22}, {}, kGold);
   bar->handleRect = handle->gameObject().GetComponent<Widget>();
-  bar->onValueChanged.AddListener([p, row](double v) { p->Groupvolumechanged(row, v); });
+  bar->onValueChanged.AddListener([p, row, h = Handle<Image>(fill)](double v) {
+    if (Image* f = h.Get()) f->fillAmount = 0.06 + 0.88 * v;  // to the handle's middle
+    p->Groupvolumechanged(row, v);
+  });
   Text* text =
       Label("Volumetext", t, {cx + 290, y}, {110, 40}, "100 %", 22, UI::kCenter, Color::White());
   p->Volumes.push_back({value, bar, text});

@@ -6,6 +6,7 @@
 #include "core/playerhealthhandler.h"
 #include "core/tags.h"
 #include "enemies/aicontrol.h"
+#include "menu/menupage.h"
 #include "menu/upgradepage.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -27,8 +28,16 @@ void Createplayer::Awake() {
   }
   bike->SetName("Player");
   // Traffic between the camera and the bike must not hide it.
-  for (MeshRenderer* r : bike->GetComponentsInChildren<MeshRenderer>(true))
+  for (MeshRenderer* r : bike->GetComponentsInChildren<MeshRenderer>(true)) {
     r->showThroughOccluders = true;
+    // The player's rider wears a lighter suit than the enemies' dark one, lit a little from
+    // within at night, so it reads against the dark road.
+    if (r->gameObject().name() == "Rider") {
+      Material& suit = r->material();
+      suit.color = Color(0.42f, 0.46f, 0.55f);
+      if (Menupage::Nightmode) suit.emission = Color(0.16f, 0.17f, 0.2f);
+    }
+  }
   if (auto* box = bike->GetComponentInChildren<BoxCollider>(true)) {
     box->gameObject().SetName("PlayerCollider");
     box->gameObject().SetTag(Tags::Player);

@@ -191,6 +191,24 @@ TEST_F(Settings, AFileFromBeforeTheNamedQualitiesStillReads) {
   }
 }
 
+// Each volume's track fills up to its handle, so the level reads at a glance.
+TEST_F(Settings, EachVolumeBarFillsUpToItsHandle) {
+  Use();
+  Load();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(0.6);
+  Settingspage& page = *Settingspage::Obj.Get();
+  ASSERT_EQ(page.Volumes.size(), 4u);
+  auto fill = [&](int row) {
+    Transform* f = page.Volumes[static_cast<std::size_t>(row)].Bar->transform().Find("Fill");
+    return f ? f->gameObject().GetComponent<Image>()->fillAmount : -1.0;
+  };
+  EXPECT_NEAR(fill(1), 0.94, 1e-9);  // full: up to the handle's middle at the right end
+  page.Groupvolumestep(1, -5);
+  EXPECT_NEAR(fill(1), 0.06 + 0.88 * 0.5, 1e-9);
+  EXPECT_NEAR(fill(0), 0.94, 1e-9) << "the other bars stay";
+}
+
 TEST_F(Settings, EachGroupsVolumeIsAGainUnderTheMasterAndMuteIsKept) {
   Use();
   Load();

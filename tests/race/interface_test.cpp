@@ -210,6 +210,22 @@ TEST_F(Interface, AHelicopterOutOfSightIsMarkedAtTheScreensEdge) {
   EXPECT_FALSE(ui().Threatmarker->activeSelf());
 }
 
+// At night the player's rider stands out from the dark road: a lighter suit than the enemies'
+// dark one, lit a little from within.
+TEST_F(Interface, ThePlayersRiderReadsAgainstTheNightRoad) {
+  Menupage::Nightmode = true;
+  Load();
+  Transform* rider = bike().transform().Find("Rider");
+  if (!rider)
+    for (MeshRenderer* r : bike().gameObject().GetComponentsInChildren<MeshRenderer>(true))
+      if (r->gameObject().name() == "Rider") rider = &r->transform();
+  ASSERT_NE(rider, nullptr);
+  const Material& suit = *rider->gameObject().GetComponent<MeshRenderer>()->sharedMaterial();
+  EXPECT_GT(RelativeLuminance(suit.color), 0.1);
+  EXPECT_GT(RelativeLuminance(suit.emission), 0.01);
+  Menupage::Nightmode = false;
+}
+
 // The readouts a keyboard player rides by: the real health and the gun by name.
 TEST_F(Interface, TheReadoutsShowHealthAndTheGun) {
   Ride();
