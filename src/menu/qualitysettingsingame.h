@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Picks the graphics quality when its scene starts: the player's fixed level from the settings,
-// else by the device's memory (level 0 up to 2048 MB, level 2 above), without applying
-// expensive changes at once: the renderer takes them up at the next scene load.
+// Picks the graphics quality when its scene starts: the level the player named in the settings
+// (LOW, MEDIUM, HIGH are levels 0, 1, 2), else by the device's memory (level 0 up to 2048 MB,
+// level 2 above). The settings page applies a change at once; this keeps every scene to it.
 #pragma once
 
 #include "platform/object.h"
