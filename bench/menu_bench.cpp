@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench.h"
@@ -39,51 +42,102 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// Spawns this binary with `args` and returns the seconds until it logs the menu's first frame
+// The game run with `args` under a video driver, its log read through a pipe.
+struct Child {
+  pid_t pid = 0;
+  std::FILE* log = nullptr;
+  Clock::time_point started;
+
+  Child(const std::vector<std::string>& args, const std::string& driver) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env_strings.emplace_back(*e);
+    env_strings.push_back("SDL_VIDEODRIVER=" + driver);
+    env_strings.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> env, argv;
+    for (auto& s : env_strings) env.push_back(s.data());
+    env.push_back(nullptr);
+    // The game is built beside the benchmarks' program, which has no window commands.
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string exe = (self.parent_path() / "throttlestorm").string();
+    if (!std::filesystem::exists(exe)) exe = self.string();
+    std::vector<std::string> words = {exe};
+    words.insert(words.end(), args.begin(), args.end());
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    started = Clock::now();
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+      pid = 0;
+      ::close(fds[0]);
+      return;
+    }
+    log = ::fdopen(fds[0], "r");
+  }
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+    }
+    if (drain.joinable()) drain.join();  // the log ended with the child
+    if (log) std::fclose(log);
+  }
+
+  // Reads the rest of the log on a thread of its own, so a full pipe never stalls the child.
+  void DrainLog() {
+    if (!log) return;
+    drain = std::thread([f = log] {
+      char line[4096];
+      while (std::fgets(line, sizeof line, f)) {
+      }
+    });
+  }
+  std::thread drain;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads the log until the menu's first frame: the seconds since the spawn, or -1 when the
+  // log ends first.
+  double SecondsToMenu() {
+    char line[4096];
+    while (log && std::fgets(line, sizeof line, log))
+      if (std::string_view(line).find("the menu's first frame") != std::string_view::npos)
+        return std::chrono::duration<double>(Clock::now() - started).count();
+    return -1;
+  }
+
+  // Processor seconds (user and system) the child has used so far; -1 when unknown.
+  double ProcessorSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return -1;
+    // Fields 14 and 15 (utime, stime) in clock ticks; the name (field 2) may hold spaces.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 14; ++i) rest >> field;
+    unsigned long long user = 0, system = 0;
+    if (!(rest >> user >> system)) return -1;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+};
+
+// Spawns the game with `args` and returns the seconds until it logs the menu's first frame
 // (it is then stopped), or -1 when it never does.
 double SecondsToMenu(const std::vector<std::string>& args, const std::string& driver) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env_strings.emplace_back(*e);
-  env_strings.push_back("SDL_VIDEODRIVER=" + driver);
-  env_strings.push_back("SDL_AUDIODRIVER=dummy");
-  std::vector<char*> env, argv;
-  for (auto& s : env_strings) env.push_back(s.data());
-  env.push_back(nullptr);
-  const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> words = {exe};
-  words.insert(words.end(), args.begin(), args.end());
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const auto t0 = Clock::now();
-  const int rc = posix_spawn(&child, exe.c_str(), &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  double seconds = -1;
-  if (rc == 0) {
-    std::FILE* in = ::fdopen(fds[0], "r");
-    char line[4096];
-    while (in && std::fgets(line, sizeof line, in))
-      if (std::string_view(line).find("the menu's first frame") != std::string_view::npos) {
-        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        break;
-      }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (in) std::fclose(in);
-  } else {
-    ::close(fds[0]);
-  }
-  return seconds;
+  Child child(args, driver);
+  return child.SecondsToMenu();
 }
 
 Result StartToMenu() {
@@ -115,6 +169,41 @@ Result StartToMenu() {
   r.extra["window_median_s"] = Median(window);
   r.extra["headless_median_s"] = Median(headless);
   r.extra["headless_max_s"] = *std::max_element(headless.begin(), headless.end());
+  return r;
+}
+
+// The player's game on its main menu in an offscreen window, left alone: processor seconds
+// per wall second over 10 s, once the menu has settled.
+Result MenuIdle() {
+  Result r;
+  const std::string store =
+      (std::filesystem::temp_directory_path() / ("menu-idle-" + std::to_string(::getpid())))
+          .string();
+  for (int i = 0; i < 3; ++i) {
+    // A later start: the welcome gift, given before, would otherwise hold the menu open.
+    std::filesystem::remove(store);
+    engine::OpenStore(store)->Write("IsGotWelcomeGift", std::string("true"));
+    Child child({"play", "--store", store}, "offscreen");
+    if (child.SecondsToMenu() < 0) {
+      r.extra["error"] = "the game never showed its menu";
+      break;
+    }
+    child.DrainLog();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double cpu0 = child.ProcessorSeconds();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double cpu1 = child.ProcessorSeconds();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (cpu0 < 0 || cpu1 < 0) {
+      r.extra["error"] = "the game's processor time could not be read";
+      break;
+    }
+    r.samples.push_back((cpu1 - cpu0) / wall);
+  }
+  std::filesystem::remove(store);
+  if (!r.samples.empty()) r.extra["cores"] = Median(r.samples);
+  r.extra["target_cores"] = 0.1;
   return r;
 }
 
@@ -217,6 +306,10 @@ void RegisterMenuScenarios() {
             "spawning the game to the menu's first frame, the welcome gift already given: in an "
             "offscreen window (samples) and headless (sim --from loader)",
             StartToMenu});
+  Register({"menu-idle", "s",
+            "processor seconds per wall second of the game left on its main menu for 10 s in "
+            "an offscreen window (target at most 0.1)",
+            MenuIdle});
   Register({"ingame-load", "ms",
             "the menu's frames (offscreen, 1280x720) from the garage's play button until the "
             "race takes over, the race loading behind them",

@@ -45,6 +45,10 @@ class System {
   virtual void HandleEvent(const SDL_Event&) {}
   // Drawn over the 3D scene, in the window's GL context, in framebuffer pixels.
   virtual void DrawOverlay(int /*fb_width*/, int /*fb_height*/) {}
+  // Adds to `h` everything DrawOverlay would draw now, so a window can tell a still picture
+  // from a changed one without drawing it. A system that overlays must add something that
+  // changes whenever its drawing does.
+  virtual void HashPicture(StateHasher& /*h*/, int /*fb_width*/, int /*fb_height*/) {}
   // Drawing asks this for objects moved by physics: the pose between the last two physics
   // steps at `alpha` (0 = previous step, 1 = latest). False when the system has no say.
   virtual bool InterpolatedPose(const GameObject&, double /*alpha*/, Vec3& /*pos*/,

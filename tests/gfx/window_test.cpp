@@ -109,6 +109,63 @@ TEST_F(RenderTest, LoopHandsEventsToSystemsAndWritesTheScreenshot) {
   EXPECT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, endless), 0);
 }
 
+// An overlay that counts the frames drawn; a user event changes what it draws, as a click
+// changes a page.
+class Page : public engine::System {
+ public:
+  void DrawOverlay(int, int) override { ++drawn; }
+  void HashPicture(StateHasher& h, int, int) override { h.Add(look); }
+  void HandleEvent(const SDL_Event& ev) override {
+    if (ev.type == SDL_USEREVENT) ++look;
+  }
+  int drawn = 0, look = 0;
+};
+
+TEST_F(RenderTest, AStillScreenIsDrawnOnceAndAgainOnlyWhenItChanges) {
+  auto page = std::make_unique<Page>();
+  Page* p = page.get();
+  ctx_.engine().AddSystem(std::move(page));
+  AddCamera({0, 0, 0});
+  GameObject* box = Put(Mesh::Box({1, 1, 1}), Unlit(Color::Green()), {0, 0, 5});
+  engine::LoopOptions player;  // a player's window: real frame times
+  player.frames = 10;
+  const double t0 = ctx_.clock().real_time;
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, player), 0);
+  EXPECT_EQ(p->drawn, 1);
+  // The frames that drew nothing waited for input rather than spinning.
+  EXPECT_GE(ctx_.clock().real_time - t0, 8.0 / 30);
+
+  SDL_Event ev{};
+  ev.type = SDL_USEREVENT;
+  SDL_PushEvent(&ev);
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, player), 0);
+  EXPECT_EQ(p->drawn, 2);
+
+  // Something moving in the 3D scene is drawn every frame.
+  class Mover : public engine::System {
+   public:
+    explicit Mover(GameObject* o) : obj(o) {}
+    void BeginFrame() override { obj->transform().SetPosition({0, 0, 5 + 0.01 * ++n}); }
+    GameObject* obj;
+    int n = 0;
+  };
+  ctx_.engine().AddSystem(std::make_unique<Mover>(box));
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, player), 0);
+  EXPECT_EQ(p->drawn, 12);
+}
+
+TEST_F(RenderTest, FramesOfFixedTimeAreAllDrawn) {
+  auto page = std::make_unique<Page>();
+  Page* p = page.get();
+  ctx_.engine().AddSystem(std::move(page));
+  AddCamera({0, 0, 0});
+  engine::LoopOptions pictures;
+  pictures.frames = 5;
+  pictures.fixed_frame_dt = 1.0 / 60.0;
+  ASSERT_EQ(engine::RunWindowLoop(ctx_.engine(), *gfx_, pictures), 0);
+  EXPECT_EQ(p->drawn, 5);
+}
+
 TEST_F(RenderTest, FullScreenRequestsFromGameCodeReachTheWindow) {
   Screen::SetFullScreen(true);
   ctx_.StepFrames(1);

@@ -134,6 +134,18 @@ struct RenderSystem::Impl {
 
   void Draw();
   const gfx::Affine& PoseOf(const GameObject& obj);
+  // Hashes of what the 3D pass and the overlays would draw now (still_picture.cpp); the first
+  // works out this frame's poses, which Draw then keeps.
+  std::uint64_t SceneSignature();
+  std::uint64_t OverlaySignature();
+
+  // Drawing only what changed (a window's still screens): the signatures of the last picture
+  // shown, and what the last EndFrame did.
+  bool skip_unchanged = false;
+  bool redraw_wanted = true;
+  bool poses_ready = false;
+  std::uint64_t shown_scene = 0, shown_overlay = 0;
+  bool last_drawn = true, last_scene_still = false;
 
  private:
   // Makes a surface variant current, giving it this frame's camera, sun and fog the first time

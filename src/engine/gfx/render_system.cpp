@@ -356,10 +356,41 @@ void RenderSystem::BeginFrame() {
   }
 }
 
+void RenderSystem::SetDrawOnlyChanges(bool on) {
+  impl_->skip_unchanged = on;
+  impl_->redraw_wanted = true;
+}
+
+void RenderSystem::RedrawNextFrame() {
+  impl_->redraw_wanted = true;
+}
+bool RenderSystem::lastFrameDrawn() const {
+  return impl_->last_drawn;
+}
+bool RenderSystem::lastSceneStill() const {
+  return impl_->last_scene_still;
+}
+
 void RenderSystem::EndFrame(double alpha) {
   Impl& m = *impl_;
   SDL_GL_MakeCurrent(m.window, m.context);
   m.alpha = alpha;
+  if (m.skip_unchanged) {
+    const std::uint64_t scene = m.SceneSignature(), overlay = m.OverlaySignature();
+    m.last_scene_still = scene == m.shown_scene;
+    m.last_drawn =
+        m.redraw_wanted || m.capture_next || !m.last_scene_still || overlay != m.shown_overlay;
+    m.shown_scene = scene;
+    m.shown_overlay = overlay;
+    m.redraw_wanted = false;
+    if (!m.last_drawn) {
+      m.poses_ready = false;
+      return;
+    }
+  } else {
+    m.last_drawn = true;
+    m.last_scene_still = false;
+  }
   m.Draw();
   if (m.capture_next) {
     m.capture_next = false;

@@ -74,6 +74,15 @@ class RenderSystem : public System {
   // each took in stats(). It stalls the pipeline, so a window never turns it on.
   void SetPhaseTiming(bool on);
 
+  // A window's still screens: EndFrame draws only when the picture would differ from the one
+  // shown (or RedrawNextFrame asked), else keeps it. Off by default (benchmarks, pictures).
+  void SetDrawOnlyChanges(bool on);
+  void RedrawNextFrame();
+  // What the last EndFrame did: drew a new picture, and whether its 3D scene was the same as
+  // the picture's before (only the interface moved).
+  bool lastFrameDrawn() const;
+  bool lastSceneStill() const;
+
   // The GL name of the renderer's copy of `texture` (owned by a shared_ptr), uploaded or
   // refreshed as needed and bound to the active texture unit: overlay painters share it.
   unsigned int TextureName(const Texture& texture);

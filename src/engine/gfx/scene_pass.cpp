@@ -345,7 +345,8 @@ void RenderSystem::Impl::Draw() {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   stats = RenderStats{};
-  poses.clear();
+  if (!poses_ready) poses.clear();
+  poses_ready = false;
   GfxScene& scene = engine.service<GfxScene>();
   // The quality level: the 3D picture's resolution, how far it reaches and its particles.
   const gfx::QualityLevel q = gfx::QualityFor(engine.device().quality_level);

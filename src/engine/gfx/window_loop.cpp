@@ -23,6 +23,9 @@ namespace ts::engine {
 
 namespace {
 
+// The longest a still screen waits for input before its next frame.
+constexpr double kStillFrameSeconds = 1.0 / 30;
+
 bool IsFullScreenKey(const SDL_Event& ev) {
   if (ev.type != SDL_KEYDOWN || ev.key.repeat) return false;
   const SDL_Keycode k = ev.key.keysym.sym;
@@ -70,6 +73,10 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
   long long frame = 0;
   const bool want_picture = !options.screenshot.empty();
   const long long frames = want_picture && options.frames < 1 ? 1 : options.frames;
+  // A player's window draws a still screen once and then waits for input; runs of fixed frame
+  // time (pictures, tests) draw every frame as they always did.
+  const bool paced = options.fixed_frame_dt <= 0;
+  renderer.SetDrawOnlyChanges(paced);
   for (;;) {
     bool quit = false, shot_wanted = false;
     SDL_Event ev;
@@ -77,6 +84,8 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
       if (ev.type == SDL_QUIT) quit = true;
       if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         renderer.RefreshSize();
+      // The window system may have lost the picture we keep showing on a still screen.
+      if (ev.type == SDL_WINDOWEVENT) renderer.RedrawNextFrame();
       // A chord the window takes is the window's alone: Alt+Enter must not also press the
       // focused button.
       if (IsFullScreenKey(ev)) {
@@ -113,10 +122,16 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
     // The game asked to quit (its exit page or quit popup): the frame that asked was the last.
     if (engine.device().quit_requested) break;
 
-    // The player's cap (settings page) keeps a window without vsync (or an offscreen run) from
-    // spinning.
-    if (const int cap = engine.device().frame_cap; cap > 0 && options.fixed_frame_dt <= 0) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+    if (!paced) continue;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+    if (!renderer.lastFrameDrawn() || renderer.lastSceneStill()) {
+      // A still screen, or one where only the interface moves: the next frame comes with the
+      // next input, or a thirtieth of a second on, so timers and fades still run.
+      const double wait = kStillFrameSeconds - spent;
+      if (wait > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+    } else if (const int cap = engine.device().frame_cap; cap > 0) {
+      // The player's cap (settings page) keeps a window without vsync (or an offscreen run)
+      // from spinning.
       const double wait = 1.0 / cap - spent;
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }

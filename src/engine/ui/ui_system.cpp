@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui/draw_list.h"
 #include "engine/ui/font.h"
@@ -564,12 +565,45 @@ void UiSystem::DrawOverlay(int fb_width, int fb_height) {
       return;
     }
   }
+  if (list_built_w_ != fb_width || list_built_h_ != fb_height) BuildList(fb_width, fb_height);
+  list_built_w_ = list_built_h_ = 0;
+  const GlRenderer::Stats s = renderer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
+  stats_ = {s.draw_calls, s.vertices, s.texture_uploads};
+}
+
+void UiSystem::BuildList(int fb_width, int fb_height) {
   const std::vector<CanvasLayout> layouts = Layout(fb_width, fb_height);
   Selectable* focus = selected_.Get();
   if (focus && (!focus->enabled() || !focus->gameObject().activeInHierarchy())) focus = nullptr;
   BuildDrawList(layouts, &fonts(), *atlas_, Engine::Get().clock().real_time, *draw_list_, focus);
-  const GlRenderer::Stats s = renderer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
-  stats_ = {s.draw_calls, s.vertices, s.texture_uploads};
+  list_built_w_ = fb_width;
+  list_built_h_ = fb_height;
+}
+
+void UiSystem::HashPicture(StateHasher& h, int fb_width, int fb_height) {
+  if (gl_failed_ || fb_width <= 0 || fb_height <= 0) return;
+  BuildList(fb_width, fb_height);
+  // The vertices carry every position, colour and glyph; the commands which picture each uses.
+  const DrawList& list = *draw_list_;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(list.vertices.data());
+  const std::size_t n = list.vertices.size() * sizeof(Vertex);
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&word, bytes + i, 8);
+    h.Add(word);
+  }
+  for (std::size_t i = n - n % 8; i < n; ++i) h.Add(static_cast<int>(bytes[i]));
+  for (const DrawCommand& c : list.commands) {
+    h.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.texture.sprite.get())));
+    h.Add(c.texture.page);
+    h.Add(c.scissor.on);
+    h.Add(c.scissor.x);
+    h.Add(c.scissor.y);
+    h.Add(c.scissor.w);
+    h.Add(c.scissor.h);
+    h.Add(c.first);
+    h.Add(c.count);
+  }
 }
 
 void UiSystem::SceneUnloaded() {

@@ -26,6 +26,7 @@ class UiSystem : public System {
   void BeginFrame() override;
   void HandleEvent(const SDL_Event& e) override;
   void DrawOverlay(int fb_width, int fb_height) override;
+  void HashPicture(StateHasher& h, int fb_width, int fb_height) override;
   void SceneUnloaded() override;
 
   // Canvases announce themselves while enabled.
@@ -120,6 +121,9 @@ class UiSystem : public System {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DrawList> draw_list_;
+  // The draw list HashPicture built this frame for this size, which DrawOverlay then draws.
+  int list_built_w_ = 0, list_built_h_ = 0;
+  void BuildList(int fb_width, int fb_height);
   bool gl_failed_ = false;
   DrawStats stats_;
 };
