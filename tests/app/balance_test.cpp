@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -84,6 +85,32 @@ TEST(Balance, CheckNamesEveryBrokenRuleOfAMissionNobodyFinishes) {
             "mission 0 (Destroy 400 Enemies) is finished by no bike with damage off\n");
   const json r = ReadJson(out / "balance.json");
   EXPECT_EQ(r["per_mission"][0]["main_failure_on"].is_string(), true);
+}
+
+TEST(Balance, APlanRunThroughGnuParallelCollectsToTheSameReport) {
+  if (std::system("command -v parallel >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "GNU parallel is not installed (scripts/deps installs it)";
+  const fs::path own = ScratchDir() / "balance-own", planned = ScratchDir() / "balance-planned";
+  const fs::path plan = ScratchDir() / "balance-plan.txt";
+  fs::remove_all(own);
+  fs::remove_all(planned);
+  std::vector<std::string> args = kTiny;
+  args.insert(args.end(), {"--out", own.string()});
+  ASSERT_EQ(RunBinary(args).code, 0);
+  args = kTiny;
+  args.insert(args.end(), {"--out", planned.string(), "--plan", plan.string()});
+  ASSERT_EQ(RunBinary(args).code, 0);
+  ASSERT_EQ(std::system(("parallel --will-cite -j 3 < '" + plan.string() + "' 2>/dev/null").c_str()),
+            0);
+  args = kTiny;
+  args.insert(args.end(), {"--collect", planned.string()});
+  const auto collected = RunBinary(args);
+  ASSERT_EQ(collected.code, 0) << collected.err;
+  json a = ReadJson(own / "balance.json"), b = ReadJson(planned / "balance.json");
+  EXPECT_EQ(b["runs_failed"], 0);
+  a.erase("timing");
+  b.erase("timing");
+  EXPECT_EQ(a.dump(), b.dump());
 }
 
 // A sim report holding only what Figures reads.
