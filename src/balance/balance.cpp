@@ -228,9 +228,11 @@ json BuildReport(const MatrixSize& size, const std::vector<Run>& runs,
         if (f["result"] == "won")
           ++won;
         else
-          ++versus_lost_to[run.bike][f["position"].is_number()
+          // Playerpostion counts the riders through the checkpoint with the player; none
+          // means a rider got there first and the player never did.
+          ++versus_lost_to[run.bike][f["position"].is_number() && f["position"].get<int>() > 0
                                          ? fmt::format("place {}", f["position"].get<int>())
-                                         : std::string("no finish")];
+                                         : std::string("a rider reached the checkpoint first")];
         break;
       }
       case RunKind::Endless: {

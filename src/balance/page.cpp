@@ -268,22 +268,22 @@ std::string ReportPage(const json& report) {
       "</style></head><body>\n<h1>Throttlestorm balance report</h1>\n";
   page += Summary(report);
   page += fmt::format(
-      "<p class=\"small\">{} · data {} · {} runs, {} without a report · {} seeds "
-      "a mission cell</p>\n",
+      "<p class=\"small\">{} · data {} · {} runs, {} without a report · seeds a "
+      "mission cell: {}</p>\n",
       XmlEscape(report.value("version", "")), XmlEscape(report.value("data_hash", "")),
       report.value("runs_total", 0), report.value("runs_failed", 0),
       Get(report, "matrix").value("seeds", 0));
-  if (const json& broken = Get(report, "broken_rules"); broken.is_array() && !broken.empty()) {
-    page += "<h2>Broken rules</h2><ul>";
-    for (const json& l : broken) page += "<li>" + XmlEscape(l.get<std::string>()) + "</li>";
-    page += "</ul>\n";
-  }
   page +=
       "<h2>Missions completed, damage on</h2><p class=\"small\">Bikes down, missions across; "
       "the colour is the share of seeds completed (red none, green all), the number the "
       "median completion time.</p>" +
       HeatMap(report, "damage_on");
   page += "<h2>Missions completed, damage off</h2>" + HeatMap(report, "damage_off");
+  if (const json& broken = Get(report, "broken_rules"); broken.is_array() && !broken.empty()) {
+    page += "<h2>Broken rules</h2><ul>";
+    for (const json& l : broken) page += "<li>" + XmlEscape(l.get<std::string>()) + "</li>";
+    page += "</ul>\n";
+  }
   page += "<h2>Per mission</h2>" + MissionTable(report);
   page += "<h2>Head-to-head: share won</h2>" + VersusSection(report);
   page +=
