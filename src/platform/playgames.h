@@ -22,8 +22,10 @@ void Activate();
 void SetDefaultLeaderboard(std::string_view leaderboardId);
 bool IsAuthenticated();
 // Interactive sign-in asks the player in the service's own dialog; a silent one succeeds only
-// when the service remembers an account.
-void Authenticate(bool silent, ResultHandler handler);
+// when the service remembers an account. Once the player has refused the dialog twice, the
+// service stops offering it when the game asks of itself (`by_player` false: it fails at once,
+// as such services do); a request from the player's own press still shows it.
+void Authenticate(bool silent, ResultHandler handler, bool by_player = false);
 // Progress 100 unlocks the achievement.
 void ReportProgress(std::string_view achievementId, double progress, ResultHandler handler);
 void ReportScore(std::int64_t score, std::string_view leaderboardId, ResultHandler handler);

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/playgames.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/stored_number.h"
 #include "platform/time.h"
 #include "platform/web.h"
+#include "platform/webview.h"
 #include "publisher/adcontroller.h"
 #include "publisher/prompts.h"
+#include "publisher/webviewcontroller.h"
 
 namespace ts {
 
@@ -368,7 +371,8 @@ void AdManager::HideLCMoreGames() {
 void AdManager::Follow(const std::string& link, const char* key, int rewardCoins) {
   OpenLink(link);
   PlayerPrefs::SetString(key, "true");
-  if (rewardCoins > 0) AddCoinsWithDelay(2, rewardCoins, static_cast<int>(RewardDescType::Sharing));
+  if (rewardCoins > 0)
+    AddCoinsWithDelay(2, rewardCoins, static_cast<int>(RewardDescType::Following));
 }
 void AdManager::FBLike(int rewardCoins) {
   Follow(Defaults ? Defaults->FacebookLink : "", "FacebookUsed", rewardCoins);
@@ -394,6 +398,34 @@ void AdManager::ShareIT() {
     p->ShareIT(static_cast<int>(RewardDescType::Sharing));
   else
     Skipped("share sheet");
+}
+
+bool AdManager::PopupShowing(const Component* except) const {
+  auto on = [except](const Component* c) {
+    return c && c != except && c->gameObject().activeInHierarchy();
+  };
+  if (on(WelcomeGiftPage::instance.Get()) || on(RatePage::instance.Get()) ||
+      on(SharePage::instance.Get()) || on(MenuAdPage::instance.Get()) ||
+      on(CoinsAddedPopUp::instance.Get()))
+    return true;
+  if (const AdController* a = AdController::instance.Get(); a && a->showing()) return true;
+  if (const ExitPopUp* e = ExitPopUp::instance.Get(); e && e->isNativeExtiOpened) return true;
+  return PlayGames::ShownScreen() != PlayGames::Screen::None ||
+         WebView::ShownPage() != WebView::Page::None;
+}
+
+bool AdManager::WaitTurn(const Component* self, std::function<void()> open) {
+  if (!PopupShowing(self)) return false;
+  popup_queue_.push_back(std::move(open));
+  return true;
+}
+
+void AdManager::Update() {
+  // One a frame: the popup opened here counts as showing for the next in line.
+  if (popup_queue_.empty() || PopupShowing()) return;
+  std::function<void()> open = std::move(popup_queue_.front());
+  popup_queue_.pop_front();
+  if (open) open();
 }
 
 bool AdManager::IsWelcomeGiftShowing() const {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ enum class RewardDescType : std::int32_t {
   Rating = 3,
   Notification = 4,
   Other = 5,
+  Following = 6,  // a follow on a social service (its popup must not thank for sharing)
 };
 
 // Receives true when the video played to its end and earned its reward.
@@ -175,6 +177,15 @@ class AdManager : public Component, public XMLReaderHost {
   // Opens a link (store page, menu advert, social page) and counts it.
   void OpenLink(const std::string& url);
 
+  // One popup at a time: a popup (prompt, menu advert, coins added) that would open over
+  // another one on screen (those, an advert, the play-games dialog or a web page) waits here and
+  // opens once the screen is free, in the order they came.
+  bool PopupShowing(const Component* except = nullptr) const;
+  // True when `open` was queued because another popup shows; the caller then opens nothing now.
+  bool WaitTurn(const Component* self, std::function<void()> open);
+  std::size_t queuedPopups() const { return popup_queue_.size(); }
+  void Update() override;
+
   // What the configuration reader asks of the coordinator and the panels.
   bool IsWelcomeGiftShowing() const override;
   void SetMenuAdTexture(const TexturePtr& picture) override;
@@ -195,6 +206,7 @@ class AdManager : public Component, public XMLReaderHost {
 
   int scene_loaded_token_ = 0;
   std::vector<RoutineId> menu_waits_;
+  std::deque<std::function<void()>> popup_queue_;
 };
 
 }  // namespace ts

@@ -45,11 +45,21 @@ void PlayServicesController::CheckAutoSignIn() {
 }
 
 void PlayServicesController::SignIn() {
+  SignInThen(/*by_player=*/false, {});
+}
+
+// A sign-in asked for by a press carries on with what the press asked for once it succeeds.
+void PlayServicesController::SignInThen(bool by_player, std::function<void()> then) {
   if (PlayGames::IsAuthenticated()) return;
   Handle<PlayServicesController> self(this);
-  PlayGames::Authenticate(/*silent=*/false, [self](bool ok) {
-    if (self) self->SignInCallback(ok);
-  });
+  PlayGames::Authenticate(
+      /*silent=*/false,
+      [self, then = std::move(then)](bool ok) {
+        if (!self) return;
+        self->SignInCallback(ok);
+        if (ok && then) then();
+      },
+      by_player);
 }
 
 void PlayServicesController::SignInCallback(bool success) {
@@ -81,7 +91,7 @@ void PlayServicesController::ShowLeaderBoards() {
     PlayGames::ShowLeaderboardUI();
     return;
   }
-  SignIn();
+  SignInThen(/*by_player=*/true, [] { PlayGames::ShowLeaderboardUI(); });
   Log::Info("Cannot show leaderboard: not authenticated");
 }
 
@@ -90,7 +100,7 @@ void PlayServicesController::ShowAchievements() {
     PlayGames::ShowAchievementsUI();
     return;
   }
-  SignIn();
+  SignInThen(/*by_player=*/true, [] { PlayGames::ShowAchievementsUI(); });
   Log::Info("Cannot show Achievements, not logged in");
 }
 

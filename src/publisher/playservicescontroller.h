@@ -4,6 +4,8 @@
 // process, sends the race distance to the leaderboard, and opens the service's two screens.
 #pragma once
 
+#include <functional>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -35,6 +37,8 @@ class PlayServicesController : public Component, public PlayGamesLink {
 
   void CheckAutoSignIn();
   void SignIn();
+  // Interactive sign-in; `then` runs once it succeeds (a button's own request, `by_player`).
+  void SignInThen(bool by_player, std::function<void()> then);
   void SignInCallback(bool success);
   void Check_UnlockAchievement(int LvlNo);
   void SubmitScoreToLB(int score);

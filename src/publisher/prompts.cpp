@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "publisher/prompts.h"
 
+#include <functional>
+
 #include "menu/upgradepage.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -24,6 +26,15 @@ namespace {
 template <class W>
 void ShowWidget(const Handle<W>& w, bool on) {
   if (W* p = w.Get()) p->gameObject().SetActive(on);
+}
+
+// Another popup is on screen: `open` runs when its turn comes, and the caller opens nothing now.
+template <class P>
+bool WaitTurn(P* self, std::function<void(P&)> open) {
+  AdManager* m = AdManager::instance.Get();
+  return m && m->WaitTurn(self, [h = Handle<P>(self), open = std::move(open)] {
+    if (P* p = h.Get()) open(*p);
+  });
 }
 
 void Opened(const char* name) {
@@ -129,6 +140,7 @@ void RatePage::Awake() {
 }
 
 void RatePage::Open() {
+  if (WaitTurn<RatePage>(this, [](RatePage& p) { p.Open(); })) return;
   gameObject().SetActive(true);
   for (auto& s : FillStars)
     if (GameObject* o = s.Get()) o->SetActive(false);
@@ -186,6 +198,7 @@ void SharePage::Awake() {
 }
 
 void SharePage::Open() {
+  if (WaitTurn<SharePage>(this, [](SharePage& p) { p.Open(); })) return;
   gameObject().SetActive(true);
   if (const AdManager* m = AdManager::instance.Get(); m && !m->Ads.ShareDesc.empty())
     if (Text* d = Desc.Get()) d->text = m->Ads.ShareDesc;
@@ -228,6 +241,7 @@ void MenuAdPage::Open() {
 }
 
 void MenuAdPage::showMenuAd() {
+  if (WaitTurn<MenuAdPage>(this, [](MenuAdPage& p) { p.showMenuAd(); })) return;
   gameObject().SetActive(true);
   if (Image* img = MenuAdImg.Get()) {
     img->color.a = 0;
@@ -266,6 +280,9 @@ void CoinsAddedPopUp::Awake() {
 }
 
 void CoinsAddedPopUp::Open(int Coins, int rewardType) {
+  if (WaitTurn<CoinsAddedPopUp>(
+          this, [Coins, rewardType](CoinsAddedPopUp& p) { p.Open(Coins, rewardType); }))
+    return;
   gameObject().SetActive(true);
   if (Text* d = Desc.Get()) {
     switch (static_cast<RewardDescType>(rewardType)) {
@@ -277,6 +294,9 @@ void CoinsAddedPopUp::Open(int Coins, int rewardType) {
         break;
       case RewardDescType::Rating:
         d->text = "Thank you for Rating!";
+        break;
+      case RewardDescType::Following:
+        d->text = "Thank you for Following!";
         break;
       case RewardDescType::Notification:
       case RewardDescType::Other:

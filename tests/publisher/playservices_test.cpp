@@ -138,5 +138,53 @@ TEST_F(PlayServicesTest, SignedInTheButtonsOpenTheTwoScreens) {
   EXPECT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::Achievements);
 }
 
+// The first menu of each start offers the sign-in; after two refusals the service stops offering
+// it unasked (the counter outlives the process, as the service's own memory does), while the
+// player's own press still gets the dialog.
+TEST_F(PlayServicesTest, TwoRefusalsEndTheUnaskedOfferButAPressStillAsks) {
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    PlayServicesController& c = Make();
+    c.CheckAutoSignIn();
+    ctx_.StepFrames(1);
+    if (start < 2) {
+      ASSERT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::SignIn);
+      PlayGames::AnswerSignIn(false);
+    } else {
+      EXPECT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::None) << "offered a third time";
+    }
+    ctx_.StepFrames(2);
+    Destroy(&c.gameObject());
+    ctx_.StepFrames(1);
+  }
+  EXPECT_EQ(games().signInDialogs(), 2);
+  PlayServicesController& c = Make();
+  c.ShowAchievements();
+  EXPECT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::SignIn);
+}
+
+// Signing in from a button does what the button asked once the sign-in succeeds.
+struct ButtonCase {
+  void (PlayServicesController::*press)();
+  PlayGames::Screen screen;
+};
+class SignInFromAButton : public PlayServicesTest,
+                          public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(SignInFromAButton, OpensTheScreenTheButtonAskedFor) {
+  PlayServicesController& c = Make();
+  (c.*GetParam().press)();
+  ASSERT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::SignIn);
+  PlayGames::AnswerSignIn(true);
+  ctx_.StepFrames(3);
+  EXPECT_EQ(PlayGames::ShownScreen(), GetParam().screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SignInFromAButton,
+    ::testing::Values(
+        ButtonCase{&PlayServicesController::ShowAchievements, PlayGames::Screen::Achievements},
+        ButtonCase{&PlayServicesController::ShowLeaderBoards, PlayGames::Screen::Leaderboard}));
+
 }  // namespace
 }  // namespace ts::testing

@@ -43,14 +43,16 @@ TEST_F(PopupKeysTest, ReturnUnderTheMenuAdvertPressesThePopupNotThePageBehindIt)
   RunToMenu();
   ctx_.StepSeconds(m.menuAdDelay + 0.5);
   MenuAdPage* ad = MenuAdPage::instance.Get();
-  ASSERT_TRUE(Showing(ad));
   ASSERT_TRUE(Showing(Menupage::Obj.Get()));
-  // The first menu asks to sign in over the advert: that dialog has the keys first.
+  // The first menu asks to sign in; the advert waits its turn behind that dialog.
+  EXPECT_FALSE(Showing(ad));
+  EXPECT_EQ(m.queuedPopups(), 1u);
   ASSERT_NE(ui_->selected(), nullptr);
   EXPECT_EQ(ui_->selected()->gameObject().name(), "SignInBtn");
   while (ui_->selected()->gameObject().name() != "NotNowBtn") Tap(Key::Tab);
   Tap(Key::Return);
-  ctx_.StepFrames(2);
+  ctx_.StepFrames(3);
+  ASSERT_TRUE(Showing(ad)) << "the advert's turn came";
   // The menu's PLAY had the focus before the popup came; the popup has it now.
   ASSERT_NE(ui_->selected(), nullptr);
   EXPECT_TRUE(ui_->selected()->gameObject().transform().IsChildOf(ad->transform()));
@@ -97,7 +99,6 @@ TEST_F(PopupKeysTest, EscapeClosesTheTopMostPopupFirstAndReachesTheMenuOnlyWhenI
   MenuAdPage* ad = MenuAdPage::instance.Get();
   ExitPopUp* exit = ExitPopUp::instance.Get();
   ASSERT_NE(exit, nullptr);
-  ASSERT_TRUE(Showing(ad));
   ASSERT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::SignIn);
   auto quitting = [&] {
     return exit->isNativeExtiOpened || WebView::ShownPage() == WebView::Page::Exit;
@@ -105,7 +106,8 @@ TEST_F(PopupKeysTest, EscapeClosesTheTopMostPopupFirstAndReachesTheMenuOnlyWhenI
   Tap(Key::Escape);
   ctx_.StepFrames(2);
   EXPECT_EQ(PlayGames::ShownScreen(), PlayGames::Screen::None) << "the dialog on top goes first";
-  EXPECT_TRUE(Showing(ad));
+  ctx_.StepFrames(2);
+  EXPECT_TRUE(Showing(ad)) << "the advert that waited behind it";
   EXPECT_FALSE(quitting());
   // The advert's close has not grown in yet; Escape closes it all the same.
   Tap(Key::Escape);
@@ -126,9 +128,11 @@ TEST_F(PopupKeysTest, EscapeClosesTheTopMostPopupFirstAndReachesTheMenuOnlyWhenI
 TEST_F(PopupKeysTest, EveryPromptClosesOnEscapeAndTheRatePromptStoresNothing) {
   BuildGiftGiven();
   RunToMenu();
-  ctx_.StepSeconds(1);
+  ctx_.StepFrames(2);
   if (PlayGames::ShownScreen() == PlayGames::Screen::SignIn) PlayGames::AnswerSignIn(false);
-  if (MenuAdPage* ad = MenuAdPage::instance.Get()) ad->Close();
+  ctx_.StepSeconds(2);
+  ASSERT_TRUE(Showing(MenuAdPage::instance.Get()));
+  MenuAdPage::instance->Close();
   ctx_.StepFrames(2);
   struct Case {
     const char* name;

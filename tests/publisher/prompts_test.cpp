@@ -3,6 +3,8 @@
 // and another video from that popup.
 #include <gtest/gtest.h>
 
+#include "platform/webview.h"
+
 #include "menu/upgradepage.h"
 #include "publisher/coordinator_fixture.h"
 
@@ -122,7 +124,35 @@ TEST_F(PromptTest, SharingPaysItsCoinsWithTheSharingTitle) {
   EXPECT_EQ(PlayerPrefs::GetString("IsFBShared"), "true");
   ctx_.StepSeconds(2.05);
   EXPECT_EQ(Upgradepage::CheckCash(), 20);
+  // The popup waits its turn behind the share page, and opens once that closes.
+  EXPECT_FALSE(CoinsAddedPopUp::instance->gameObject().activeSelf());
+  WebView::Press("onNativeHideWebView");
+  ctx_.StepFrames(3);
+  EXPECT_TRUE(CoinsAddedPopUp::instance->gameObject().activeSelf());
   EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Sharing!");
+}
+
+// One popup at a time: prompts that come while another shows open in turn, in the order they
+// came, each once the one before has closed.
+TEST_F(PromptTest, PopupsThatComeTogetherOpenOneAtATimeInTurn) {
+  AdManager& m = Ready();
+  CoinsAddedPopUp& coins = *CoinsAddedPopUp::instance;
+  coins.Open(30, static_cast<int>(RewardDescType::WatchVideo));
+  m.ShowRatePopUp();
+  m.ShowSharePopUp();
+  ctx_.StepFrames(3);
+  auto showing = [](const Component* c) { return c->gameObject().activeSelf(); };
+  EXPECT_TRUE(showing(&coins));
+  EXPECT_FALSE(showing(RatePage::instance.Get()));
+  EXPECT_FALSE(showing(SharePage::instance.Get()));
+  coins.Close();
+  ctx_.StepFrames(2);
+  EXPECT_TRUE(showing(RatePage::instance.Get()));
+  EXPECT_FALSE(showing(SharePage::instance.Get()));
+  RatePage::instance->Close();
+  ctx_.StepFrames(2);
+  EXPECT_TRUE(showing(SharePage::instance.Get()));
+  EXPECT_EQ(m.queuedPopups(), 0u);
 }
 
 TEST_F(PromptTest, TheCoinsPopupTitleFollowsTheKindOfReward) {
@@ -134,6 +164,7 @@ TEST_F(PromptTest, TheCoinsPopupTitleFollowsTheKindOfReward) {
   } cases[] = {{RewardDescType::WatchVideo, "Thank you for Watching!"},
                {RewardDescType::Sharing, "Thank you for Sharing!"},
                {RewardDescType::Rating, "Thank you for Rating!"},
+               {RewardDescType::Following, "Thank you for Following!"},
                {RewardDescType::Notification, ""},
                {RewardDescType::WelcomeGift, ""},  // unchanged from the one before
                {RewardDescType::Other, ""}};
@@ -215,7 +246,7 @@ TEST_F(PromptTest, FollowingAServiceOpensItsPageStoresItsKeyAndPaysTwoSecondsLat
     ctx_.StepSeconds(0.2);
     paid += 40;
     EXPECT_EQ(Upgradepage::CheckCash(), paid);
-    EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Sharing!");
+    EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Following!");
   }
   m.FBLike(0);  // following for nothing pays nothing
   ctx_.StepSeconds(3);

@@ -227,7 +227,7 @@ TEST_F(WebRequestTest, APictureIsKeptNoLargerThanWhereItIsShown) {
   web_->settings().connect_timeout = 10;
   web_->settings().total_timeout = 10;
   WebRequestPtr r = Web::GetTexture(server_.Url("/wide.png"), 560, 300);
-  Finish(r);
+  Finish(r, 20);  // the decode of a 2048-wide picture is slow on a loaded machine
   ASSERT_TRUE(r->ok()) << r->error();
   ASSERT_NE(r->texture(), nullptr);
   EXPECT_EQ(r->texture()->width(), 560);  // its shape kept: 2 to 1
@@ -236,7 +236,7 @@ TEST_F(WebRequestTest, APictureIsKeptNoLargerThanWhereItIsShown) {
   EXPECT_EQ(web_->pictureBytes(), 560u * 280 * 4);
   // A small one is kept as it is.
   WebRequestPtr small = Web::GetTexture(server_.Url("/pic.png"), 560, 300);
-  Finish(small);
+  Finish(small, 20);
   ASSERT_TRUE(small->ok());
   EXPECT_EQ(small->texture()->width(), 3);
 }

@@ -2,6 +2,8 @@
 #include "engine/services/playgames_standin.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +18,19 @@ namespace {
 constexpr const char* kAccountKey = "games.account";
 constexpr const char* kAchievementsKey = "games.achievements";
 constexpr const char* kScoresKey = "games.scores";
+constexpr const char* kRefusalsKey = "games.sign_in_refusals";
+constexpr int kOfferedRefusals = 2;  // refusals after which the game's own asking stops
 
 ServicesFile& File() {
   return Engine::Get().service<ServicesFile>();
+}
+
+// Refusals of the sign-in dialog so far; anything but a count in the file counts as none.
+int Refusals() {
+  const std::string text = File().Text(kRefusalsKey);
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return ec == std::errc() && end == text.data() + text.size() ? std::max(0, n) : 0;
 }
 
 long long NowSeconds() {
@@ -33,12 +45,21 @@ void PlayGamesStandIn::SetCatalogue(std::vector<std::string> achievements,
   leaderboard_ = std::move(leaderboard);
 }
 
-void PlayGamesStandIn::Authenticate(bool silent, PlayGames::ResultHandler handler) {
+void PlayGamesStandIn::Authenticate(bool silent, PlayGames::ResultHandler handler,
+                                    bool by_player) {
   if (silent) {
     const bool remembered = !File().Text(kAccountKey).empty();
     Later([this, remembered, handler = std::move(handler)] {
       if (remembered) authenticated_ = true;
       if (handler) handler(remembered);
+    });
+    return;
+  }
+  if (!by_player && screen_ != PlayGames::Screen::SignIn &&
+      Refusals() >= kOfferedRefusals) {
+    Log::Info("play games: the sign-in was refused twice; not offered again unasked");
+    Later([handler = std::move(handler)] {
+      if (handler) handler(false);
     });
     return;
   }
@@ -55,6 +76,7 @@ void PlayGamesStandIn::AnswerSignIn(bool accept) {
   if (screen_ != PlayGames::Screen::SignIn) return;
   screen_ = PlayGames::Screen::None;
   if (accept) File().SetText(kAccountKey, "player");
+  if (!accept) File().SetText(kRefusalsKey, std::to_string(Refusals() + 1));
   Later([this, accept] { Finish(accept); });
 }
 
@@ -155,8 +177,8 @@ void SetDefaultLeaderboard(std::string_view id) {
 bool IsAuthenticated() {
   return Games().authenticated();
 }
-void Authenticate(bool silent, ResultHandler handler) {
-  Games().Authenticate(silent, std::move(handler));
+void Authenticate(bool silent, ResultHandler handler, bool by_player) {
+  Games().Authenticate(silent, std::move(handler), by_player);
 }
 void ReportProgress(std::string_view id, double progress, ResultHandler handler) {
   Games().ReportProgress(id, progress, std::move(handler));

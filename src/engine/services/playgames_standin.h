@@ -26,7 +26,7 @@ class PlayGamesStandIn : public Service {
   bool active() const { return active_; }
   void SetDefaultLeaderboard(std::string_view id) { default_board_ = id; }
   bool authenticated() const { return authenticated_; }
-  void Authenticate(bool silent, PlayGames::ResultHandler handler);
+  void Authenticate(bool silent, PlayGames::ResultHandler handler, bool by_player = false);
   void AnswerSignIn(bool accept);
   void ReportProgress(std::string_view id, double progress, PlayGames::ResultHandler handler);
   void ReportScore(std::int64_t score, std::string_view board, PlayGames::ResultHandler handler);
