@@ -176,8 +176,10 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
 
   o->ExitPage = Dialog("ExitPage", d, {600, 320}, "Leaving already?");
   Label("Text", BoxOf(o->ExitPage), {0, 20}, {540, 80}, "The road will be waiting for you.", 24);
+  // A Return meant for the menu must not quit: the page opens with "Keep riding" focused.
   Click("QuitBtn", BoxOf(o->ExitPage), {-130, 40}, {220, 64}, "Quit", kRed, UI::kBottom,
-        [] { WebView::Press("ExitApp"); });
+        [] { WebView::Press("ExitApp"); })
+      ->takesFocusOnOpen = false;
   Click("StayBtn", BoxOf(o->ExitPage), {130, 40}, {220, 64}, "Keep riding", kGreen, UI::kBottom,
         [] { WebView::Press("onNativeHideWebView"); });
 

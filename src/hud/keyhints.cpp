@@ -33,26 +33,40 @@ std::string Keyhint(std::string_view action) {
   return Keycap(key) + " / " + pad;
 }
 
+namespace {
+
+// "Steer: A / D  (D-pad left / D-pad right)": the keys of one or two actions, their pad buttons
+// after them when any is bound.
+std::string Line(std::string_view label, std::string_view a, std::string_view b = {},
+                 std::string_view extra_key = {}) {
+  auto key = [](std::string_view action) {
+    const std::string k = PlayerSettings::KeyOf(action);
+    return k.empty() ? std::string("-") : Keycap(k);
+  };
+  std::string keys = key(a), pads = PlayerSettings::PadOf(a);
+  if (!b.empty()) {
+    keys += " / " + key(b);
+    const std::string pb = PlayerSettings::PadOf(b);
+    if (!pads.empty() || !pb.empty())
+      pads = (pads.empty() ? "-" : pads) + " / " + (pb.empty() ? "-" : pb);
+  }
+  if (!extra_key.empty()) keys += fmt::format(" or {}", extra_key);
+  return fmt::format("{}: {}{}\n", label, keys, pads.empty() ? "" : "  (" + pads + ")");
+}
+
+}  // namespace
+
 std::string Helpcardtext() {
   // The gas key only brings the bike back up to its cruising speed after braking: at that
   // speed it has nothing to add, and the card says so rather than promise more.
-  return fmt::format(
-      "{} steer left    {} steer right\n"
-      "{} back up to speed\n"
-      "{} brake    {} boost\n"
-      "{} fire\n"
-      "{} / {} change weapon\n"
-      "{} camera    {} rider view\n"
-      "{} / {} drift\n"
-      "{} magnet    {} or Esc pause\n"
-      "Ctrl fills the booster gauge.\n"
-      "Overtakes and boosters fill it too.\n"
-      "Traffic costs 20 health,\n"
-      "a barricade all of it.",
-      Keyhint("Steer left"), Keyhint("Steer right"), Keyhint("Gas"), Keyhint("Brake"),
-      Keyhint("Boost"), Keyhint("Fire"), Keyhint("Weapon previous"), Keyhint("Weapon next"),
-      Keyhint("Camera"), Keyhint("Rider view"), Keyhint("Drift left"), Keyhint("Drift right"),
-      Keyhint("Magnet"), Keyhint("Pause"));
+  return Line("Steer", "Steer left", "Steer right") + Line("Back up to speed", "Gas") +
+         Line("Brake", "Brake") + Line("Boost", "Boost") + Line("Fire", "Fire") +
+         Line("Weapon", "Weapon previous", "Weapon next") + Line("Camera", "Camera") +
+         Line("Rider view", "Rider view") + Line("Drift", "Drift left", "Drift right") +
+         Line("Magnet", "Magnet") + Line("Pause", "Pause", {}, "Esc") +
+         "Ctrl fills the booster gauge; overtakes\n"
+         "and boosters fill it too. Traffic costs\n"
+         "20 health, a barricade all of it.";
 }
 
 std::string Camerahinttext() {

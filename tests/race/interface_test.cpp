@@ -377,11 +377,11 @@ TEST_F(Interface, TheHelpCardAndHintsNameTheKeysAsBound) {
   ASSERT_TRUE(Shown(ui().HelpObj));
   ASSERT_TRUE(ui().Helpbodytext);
   const std::string card = ui().Helpbodytext->text;
-  EXPECT_NE(card.find("Space / A fire"), std::string::npos) << card;
+  EXPECT_NE(card.find("Fire: Space  (A)"), std::string::npos) << card;
   EXPECT_NE(card.find("Shift"), std::string::npos) << card;
-  EXPECT_NE(card.find("change weapon"), std::string::npos) << card;
-  EXPECT_NE(card.find("rider view"), std::string::npos) << card;
-  EXPECT_NE(card.find("drift"), std::string::npos) << card;
+  EXPECT_NE(card.find("Weapon: Left / Right"), std::string::npos) << card;
+  EXPECT_NE(card.find("Rider view: V"), std::string::npos) << card;
+  EXPECT_NE(card.find("Drift: Q / E"), std::string::npos) << card;
   EXPECT_EQ(card.find("Tilt"), std::string::npos) << card;
   EXPECT_EQ(card.find("LeftShift"), std::string::npos) << "key names as their caps read";
   EXPECT_EQ(ui().Camerahinttext->text, "Try another view (C / Y)");
@@ -389,9 +389,9 @@ TEST_F(Interface, TheHelpCardAndHintsNameTheKeysAsBound) {
   PlayerSettings::BindKey("Camera", Key::K);
   ui().HelpOkClik();
   ui().ShowHelp();
-  EXPECT_NE(ui().Helpbodytext->text.find("J / A fire"), std::string::npos)
+  EXPECT_NE(ui().Helpbodytext->text.find("Fire: J  (A)"), std::string::npos)
       << ui().Helpbodytext->text;
-  EXPECT_NE(ui().Helpbodytext->text.find("K / Y camera"), std::string::npos)
+  EXPECT_NE(ui().Helpbodytext->text.find("Camera: K  (Y)"), std::string::npos)
       << ui().Helpbodytext->text;
 }
 

@@ -37,6 +37,22 @@ bool IsScreenshotKey(const SDL_Event& ev) {
   return ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12;
 }
 
+// Waits until input arrives or `seconds` have passed. SDL's own wait wakes every millisecond
+// where the video driver cannot wait (offscreen, or with a pad plugged in); naps of a few
+// milliseconds wake a still screen far less often and still answer input within a frame.
+void WaitForInput(double seconds) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * freq);
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= until) return;
+    const double left_ms = static_cast<double>(until - now) / freq * 1000;
+    SDL_Delay(static_cast<Uint32>(std::clamp(left_ms, 1.0, 4.0)));
+  }
+}
+
 // Seconds since the kernel started this process (Linux; -1 elsewhere): start-up includes
 // loading the libraries, before any of our code runs. Good to the kernel's 10 ms clock tick.
 double ProcessAgeSeconds() {
@@ -128,7 +144,7 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
       // A still screen, or one where only the interface moves: the next frame comes with the
       // next input, or a thirtieth of a second on, so timers and fades still run.
       const double wait = kStillFrameSeconds - spent;
-      if (wait > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+      if (wait > 0.001) WaitForInput(wait);
     } else if (const int cap = engine.device().frame_cap; cap > 0) {
       // The player's cap (settings page) keeps a window without vsync (or an offscreen run)
       // from spinning.
