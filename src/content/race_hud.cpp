@@ -288,8 +288,11 @@ void Pages(UIcontrol& ui, Transform* root) {
   ring->fillMethod = ImageFill::Radial;
   ring->fillOrigin = 2;
   ui.Resumeimage = ring;
-  Click(ui, "Watchvideo", r, {0, 24}, {360, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
+  Click(ui, "Watchvideo", r, {-125, 24}, {240, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
         &UIcontrol::watchvideobuttonclicked);
+  Click(ui, "Declineresume", r, {125, 24}, {230, 70}, "NO THANKS", kGrey, UI::kBottom,
+        &UIcontrol::Declineresumeclicked)
+      ->closesOnBack = true;
   resume->SetActive(false);
   ui.Resumpageset = resume;
 

@@ -166,6 +166,7 @@ class UIcontrol : public Component {
   void Homeclicked();
   void Showmoregamesfunc();
   void watchvideobuttonclicked();
+  void Declineresumeclicked();
   void HelpOkClik();
   void Nextbuttonclicked();
   void watchvideoRewardclicked();
@@ -210,6 +211,8 @@ class UIcontrol : public Component {
   bool Settle(Raceoutcome o, const char* what);
   // The resume offer, open or still to come, has nothing left to resume once the race is won.
   void CloseResumeOffer();
+  // The offer ends unbought: the crash stands and the results page opens.
+  void EndResumeOffer(const char* why);
   void ReadDesktopKeys();
   void ShowTouchcontrols();
   void ShowGauges();
