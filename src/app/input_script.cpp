@@ -35,6 +35,7 @@ const std::vector<std::string_view>& ScriptHandlers() {
       "Homeclicked",
       "Showmoregamesfunc",
       "watchvideobuttonclicked",
+      "Declineresumeclicked",
       "HelpOkClik",
       "Nextbuttonclicked",
       "watchvideoRewardclicked",

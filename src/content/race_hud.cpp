@@ -89,12 +89,12 @@ void Readouts(UIcontrol& ui, Transform* root) {
                   UI::kTopLeft);
   Label("CoinsLabel", t, {136, -8}, {110, 22}, "COINS", 16, UI::kTopLeft, kLabel,
         TextAnchor::MiddleLeft);
-  ui.Ingamecollectedcoins = Label("Coins", t, {170, -30}, {96, 44}, "0", 36, UI::kTopLeft, kGold,
-                                  TextAnchor::MiddleLeft);
+  ui.Ingamecollectedcoins =
+      Label("Coins", t, {170, -30}, {96, 44}, "0", 36, UI::kTopLeft, kGold, TextAnchor::MiddleLeft);
   Label("SpeedLabel", t, {-14, -8}, {90, 22}, "SPEED", 16, UI::kTopRight, kLabel,
         TextAnchor::MiddleRight);
-  ui.Bikespeedtext = Label("Speed", t, {-14, -30}, {90, 44}, "0", 36, UI::kTopRight,
-                           Color::White(), TextAnchor::MiddleRight);
+  ui.Bikespeedtext = Label("Speed", t, {-14, -30}, {90, 44}, "0", 36, UI::kTopRight, Color::White(),
+                           TextAnchor::MiddleRight);
 
   // Booster and health side by side; each gauge fills from the left.
   Image* gauges = UI::CreateImage("Boosterpanel", root, {16, -104}, {kWidth, 36},
@@ -195,8 +195,8 @@ void Controls(UIcontrol& ui, Transform* root) {
   // Under the pause button, right of the head-to-head bar and the mission row.
   Image* hint = UI::CreateImage("Camerahelp", c, {-16, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
-  ui.Camerahinttext = Label("Hinttext", &hint->transform(), {0, 0}, {250, 40}, Camerahinttext().c_str(), 18,
-                            UI::kCenter, Color::Black());
+  ui.Camerahinttext = Label("Hinttext", &hint->transform(), {0, 0}, {250, 40},
+                            Camerahinttext().c_str(), 18, UI::kCenter, Color::Black());
   hint->gameObject().SetActive(!PlayerPrefs::HasKey("Camhelp"));
   ui.Camerahelpobj = &hint->gameObject();
 }
@@ -257,8 +257,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   Transform* h = &help->transform();
   Label("Title", h, {0, -16}, {420, 46}, "HOW TO RIDE", 32, UI::kTop)->bold = true;
   // The keys as bound when the card opens (UIcontrol::ShowHelp), pad buttons by their names.
-  ui.Helpbodytext = Label("Body", h, {0, -64}, {440, 400}, Helpcardtext().c_str(), 18, UI::kTop, kLabel,
-                          TextAnchor::UpperCenter);
+  ui.Helpbodytext = Label("Body", h, {0, -64}, {440, 400}, Helpcardtext().c_str(), 18, UI::kTop,
+                          kLabel, TextAnchor::UpperCenter);
   Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik)
       ->closesOnBack = true;
   help->SetActive(false);
@@ -288,8 +288,11 @@ void Pages(UIcontrol& ui, Transform* root) {
   ring->fillMethod = ImageFill::Radial;
   ring->fillOrigin = 2;
   ui.Resumeimage = ring;
-  Click(ui, "Watchvideo", r, {0, 24}, {360, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
+  Click(ui, "Watchvideo", r, {-125, 24}, {240, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
         &UIcontrol::watchvideobuttonclicked);
+  Click(ui, "Declineresume", r, {125, 24}, {230, 70}, "NO THANKS", kGrey, UI::kBottom,
+        &UIcontrol::Declineresumeclicked)
+      ->closesOnBack = true;
   resume->SetActive(false);
   ui.Resumpageset = resume;
 

@@ -58,6 +58,7 @@ UIcontrol::UIcontrol() {
            {"Homeclicked", &UIcontrol::Homeclicked},
            {"Showmoregamesfunc", &UIcontrol::Showmoregamesfunc},
            {"watchvideobuttonclicked", &UIcontrol::watchvideobuttonclicked},
+           {"Declineresumeclicked", &UIcontrol::Declineresumeclicked},
            {"HelpOkClik", &UIcontrol::HelpOkClik},
            {"Nextbuttonclicked", &UIcontrol::Nextbuttonclicked},
            {"watchvideoRewardclicked", &UIcontrol::watchvideoRewardclicked},
@@ -300,12 +301,22 @@ void UIcontrol::FixedUpdate() {
   if (!Gamecontrol::Gamestopnow || !page || !page->activeSelf()) return;
   resettimervalue -= static_cast<float>(Time::deltaTime());
   if (Image* ring = Resumeimage.Get()) ring->fillAmount = resettimervalue / 5.0;
-  if (resettimervalue <= 0) {
-    page->SetActive(false);
-    Settle(Raceoutcome::Lost, "resume offer run out");
-    Showresultspage();
-    resettimervalue = 5;
-  }
+  if (resettimervalue <= 0) EndResumeOffer("resume offer run out");
+}
+
+void UIcontrol::EndResumeOffer(const char* why) {
+  Show(Resumpageset, false);
+  Settle(Raceoutcome::Lost, why);
+  Showresultspage();
+  resettimervalue = 5;
+}
+
+// A player who does not want the video need not sit out the ring: the back key or NO THANKS
+// ends the offer as its running out would.
+void UIcontrol::Declineresumeclicked() {
+  GameObject* page = Resumpageset.Get();
+  if (!Gamecontrol::Gamestopnow || !page || !page->activeSelf()) return;
+  EndResumeOffer("resume offer declined");
 }
 
 void UIcontrol::watchvideobuttonclicked() {

@@ -120,8 +120,8 @@ class UIcontrol : public Component {
   std::vector<Sprite> TargetMainCars;  // by EnemyIndexForUI: 8 police car, 9 tanker, 10 helicopter
   Handle<Text> RetryRNextBtn;
   Handle<GameObject> HelpObj;
-  Handle<Text> Helpbodytext;     // the help card's keys, written from the live bindings
-  Handle<Text> Camerahinttext;   // the camera hint's line, likewise
+  Handle<Text> Helpbodytext;    // the help card's keys, written from the live bindings
+  Handle<Text> Camerahinttext;  // the camera hint's line, likewise
   float Min = 0;
   float Sec = 0;
   Handle<Button> ShootBtnTilt;
@@ -166,6 +166,7 @@ class UIcontrol : public Component {
   void Homeclicked();
   void Showmoregamesfunc();
   void watchvideobuttonclicked();
+  void Declineresumeclicked();
   void HelpOkClik();
   void Nextbuttonclicked();
   void watchvideoRewardclicked();
@@ -210,6 +211,8 @@ class UIcontrol : public Component {
   bool Settle(Raceoutcome o, const char* what);
   // The resume offer, open or still to come, has nothing left to resume once the race is won.
   void CloseResumeOffer();
+  // The offer ends unbought: the crash stands and the results page opens.
+  void EndResumeOffer(const char* why);
   void ReadDesktopKeys();
   void ShowTouchcontrols();
   void ShowGauges();
@@ -221,13 +224,13 @@ class UIcontrol : public Component {
   // resumes the race any more.
   bool ended_ = false;
   Raceoutcome outcome_ = Raceoutcome::Open;
-  bool fire_held_ = false;  // the fire key as last seen
-  int chase_view_ = 1;      // the chase view the rider-view key goes back to
-  RoutineId countdown_;     // the countdown running, if any
-  mutable float last_rival_ = 0;
+  bool fire_held_ = false;        // the fire key as last seen
+  int chase_view_ = 1;            // the chase view the rider-view key goes back to
+  RoutineId countdown_;           // the countdown running, if any
+  mutable float last_rival_ = 0;  // the rival marker's distance while no rider is on the road
   // A lost mission's TRY AGAIN loads the same mission behind the loading screen, as the garage's
   // play button loads a race; the load outlives the race scene it leaves.
-  static std::shared_ptr<AsyncLoad> retry_load_;  // the rival marker's distance while no rider is on the road
+  static std::shared_ptr<AsyncLoad> retry_load_;
 };
 
 }  // namespace ts

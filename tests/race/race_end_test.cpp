@@ -142,6 +142,30 @@ TEST_F(RaceEnd, AResumeWaitingWhenTheResultsShowNeverRuns) {
   EXPECT_FALSE(Shown(ui().Resumpageset));
 }
 
+// The offer need not be sat out: Escape (a pad's Back) or NO THANKS ends it at once, as its
+// ring running out would, and nothing behind it (the pause page) answers the key.
+TEST_F(RaceEnd, TheBackKeyOrNoThanksEndsTheResumeOfferAtOnce) {
+  for (bool by_key : {true, false}) {
+    SCOPED_TRACE(by_key ? "Escape" : "NO THANKS");
+    Ride();
+    bike().DecreasePlayerHealth(100);
+    Seconds(4.5);
+    ASSERT_TRUE(Shown(ui().Resumpageset));
+    if (by_key)
+      KeyTap(Key::Escape);
+    else
+      Tap(Part(ui().Resumpageset, "Declineresume"));
+    EXPECT_FALSE(Shown(ui().Resumpageset));
+    EXPECT_TRUE(Shown(ui().Levelcompleteset));
+    EXPECT_FALSE(Shown(ui().Pauseset));
+    EXPECT_EQ(ui().outcome(), Raceoutcome::Lost);
+    EXPECT_EQ(ui().results_pay_outs, 1);
+    Seconds(6);  // the ring's end, had it run, changes nothing now
+    EXPECT_EQ(ui().results_pay_outs, 1);
+    EXPECT_FALSE(Shown(ui().Pauseset));
+  }
+}
+
 TEST_F(RaceEnd, AnOfferStillToComeWhenTheResultsShowIsNotMade) {
   Ride();
   bike().DecreasePlayerHealth(100);
