@@ -233,21 +233,23 @@ std::string PriceScatter(const json& report) {
   double top = 0;
   for (const json& b : bikes) top = std::max(top, Num(b["price"]));
   if (top <= 0) top = 1;
-  const double left = 50, w = 460, h = 220, bottom = 30;
-  Svg svg(left + w + 30, h + bottom + 10);
-  svg.Line(left, h, left + w, h, "#555");
-  svg.Line(left, 0, left, h, "#555");
+  // `top_margin` keeps a bike at 100% whole.
+  const double left = 50, w = 460, h = 220, bottom = 30, top_margin = 8;
+  Svg svg(left + w + 30, top_margin + h + bottom + 10);
+  svg.Line(left, top_margin + h, left + w, top_margin + h, "#555");
+  svg.Line(left, top_margin, left, top_margin + h, "#555");
   for (int t = 0; t <= 4; ++t) {
-    svg.Text(left - 6, h - h * t / 4 + 4, fmt::format("{}%", t * 25), 10, "end");
-    svg.Text(left + w * t / 4, h + 14, fmt::format("{:.0f}", top * t / 4), 10, "middle");
+    svg.Text(left - 6, top_margin + h - h * t / 4 + 4, fmt::format("{}%", t * 25), 10, "end");
+    svg.Text(left + w * t / 4, top_margin + h + 14, fmt::format("{:.0f}", top * t / 4), 10,
+             "middle");
   }
-  svg.Text(left + w / 2, h + 28, "price (coins)", 11, "middle");
+  svg.Text(left + w / 2, top_margin + h + 28, "price (coins)", 11, "middle");
   for (std::size_t b = 0; b < per_bike.size() && b < bikes.size(); ++b) {
     const double x = left + w * Num(bikes[b]["price"]) / top;
     const double on = Num(per_bike[b]["completion_on"]), off = Num(per_bike[b]["completion_off"]);
-    svg.Circle(x, h - h * off, 4, "#9db8dc");
-    svg.Circle(x, h - h * on, 4, "#c0392b");
-    svg.Text(x + 6, h - h * on - 4, std::to_string(b + 1), 9);
+    svg.Circle(x, top_margin + h - h * off, 4, "#9db8dc");
+    svg.Circle(x, top_margin + h - h * on, 4, "#c0392b");
+    svg.Text(x + 6, top_margin + h - h * on - 4, std::to_string(b + 1), 9);
   }
   return svg.Finish() +
          "<p class=\"small\">Red: missions completed with damage on; blue: with damage off.</p>";
