@@ -3,6 +3,8 @@
 // recording link opener and timeouts short enough for a test to watch one expire.
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +24,12 @@ namespace ts::testing {
 
 // The bytes of a PNG picture of `w` x `h` pixels.
 inline std::string PngBytes(int w, int h) {
+  // ctest runs tests as processes side by side: a path shared between them would let one
+  // remove or rewrite the picture while another reads it.
+  static int made = 0;
   const auto path = std::filesystem::temp_directory_path() /
-                    ("ts_web_picture_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+                    ("ts_web_picture_" + std::to_string(::getpid()) + "_" + std::to_string(++made) +
+                     "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
   EXPECT_TRUE(engine::WritePngFile(path.string(), w, h, rgba.data(), rgba.size(), false));
   std::ifstream in(path, std::ios::binary);
