@@ -208,8 +208,8 @@ TEST(SimCommand, WeaponTakesAKindByNameOrNumberAndRejectsAnythingElse) {
   SimRun by_number = Sim("--seconds 1 --quiet --weapon 11");
   ASSERT_EQ(by_number.code, 0) << by_number.err;
   EXPECT_EQ(nlohmann::json::parse(by_number.out)["weapons"]["kind"], "LaserImpulse");
-  // Without the flag the bike's own gun: bike 5 carries the PlasmaBeam.
-  SimRun own = Sim("--seconds 1 --quiet --bike 5");
+  // Without the flag the bike's own gun: bike 3 carries the PlasmaBeam.
+  SimRun own = Sim("--seconds 1 --quiet --bike 3");
   EXPECT_EQ(nlohmann::json::parse(own.out)["weapons"]["kind"], "PlasmaBeam");
   for (const char* bad : {"12", "laser", "-1", "Vulcan2"}) {
     SimRun r = Sim(std::string("--seconds 1 --weapon ") + bad);
