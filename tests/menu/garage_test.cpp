@@ -81,9 +81,13 @@ TEST_F(Garage, ThePanelNamesTheBikeItsPlaceItsGunAndItsPriceOrOwned) {
   page().Nextbuttonclicked();
   EXPECT_EQ(page().Bikenametext->text, "Cobalt");
   EXPECT_EQ(page().Bikenumbertext->text, "2 / 15");
-  EXPECT_EQ(page().Guntext->text, WeaponDisplayName(page().UpgradeVehicleFireType[1]));
-  EXPECT_NE(page().Guntext->text, "Vulcan");
   EXPECT_EQ(page()._Pricetext->text, std::to_string(page().Bikescosts[1]));
+  // Bike 3 is the first whose gun is not the Vulcan: the gun's name follows the bike.
+  page().Nextbuttonclicked();
+  EXPECT_EQ(page().Bikenumbertext->text, "3 / 15");
+  EXPECT_EQ(page().Guntext->text, WeaponDisplayName(page().UpgradeVehicleFireType[2]));
+  EXPECT_NE(page().Guntext->text, "Vulcan");
+  EXPECT_EQ(page()._Pricetext->text, std::to_string(page().Bikescosts[2]));
 }
 
 // The buy button as a mouse player meets it: clicked where it is drawn.
