@@ -65,17 +65,17 @@ std::vector<Run> Matrix(const MatrixSize& size) {
   return runs;
 }
 
-namespace {
-
-const json& At(const json& j, const char* key) {
+const json& Field(const json& j, const char* key) {
   static const json null_value;
   if (!j.is_object()) return null_value;
   auto it = j.find(key);
   return it == j.end() ? null_value : *it;
 }
-double Num(const json& j, double fallback = 0) {
+double Num(const json& j, double fallback) {
   return j.is_number() ? j.get<double>() : fallback;
 }
+
+namespace {
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -94,46 +94,48 @@ json Round(double v, int places = 3) {
 
 json Figures(const Run& run, const json* r) {
   if (!r || !r->is_object()) return nullptr;
-  const json& tl = At(*r, "timeline");
-  const json& player = At(*r, "player");
-  const json& ui = At(*r, "ui");
-  const json& crashes = At(tl, "crashes");
+  const json& tl = Field(*r, "timeline");
+  const json& player = Field(*r, "player");
+  const json& ui = Field(*r, "ui");
+  const json& crashes = Field(tl, "crashes");
   json f;
-  f["crashes"] = Num(At(player, "crashes"));
-  f["coins"] = Num(At(player, "coins"));
-  f["kills"] = Num(At(ui, "TotalBasicEnemiesKilled")) + Num(At(ui, "TotalMainEnemiesKilled"));
-  f["traffic_kills"] = Num(At(ui, "TotalTrafficKilledCount"));
-  f["damage_taken"] = Round(Num(At(player, "damage_taken")));
-  const json& ended = At(tl, "ended_at");
+  f["crashes"] = Num(Field(player, "crashes"));
+  f["coins"] = Num(Field(player, "coins"));
+  f["kills"] = Num(Field(ui, "TotalBasicEnemiesKilled")) + Num(Field(ui, "TotalMainEnemiesKilled"));
+  f["traffic_kills"] = Num(Field(ui, "TotalTrafficKilledCount"));
+  f["damage_taken"] = Round(Num(Field(player, "damage_taken")));
+  const json& ended = Field(tl, "ended_at");
   // The minutes the bike was in the race: to its end, else the whole run.
-  f["minutes"] = Round((ended.is_number() ? ended.get<double>() : Num(At(*r, "sim_seconds"))) / 60);
-  f["resume_offers"] = Num(At(tl, "resume_offers"));
+  f["minutes"] =
+      Round((ended.is_number() ? ended.get<double>() : Num(Field(*r, "sim_seconds"))) / 60);
+  f["resume_offers"] = Num(Field(tl, "resume_offers"));
   const json* first = crashes.is_array() && !crashes.empty() ? &crashes.front() : nullptr;
   const json* last = crashes.is_array() && !crashes.empty() ? &crashes.back() : nullptr;
   switch (run.kind) {
     case RunKind::Mission: {
-      const json& ms = At(*r, "mission_state");
-      const bool done = At(ms, "completed") == true;
+      const json& ms = Field(*r, "mission_state");
+      const bool done = Field(ms, "completed") == true;
       f["completed"] = done;
-      f["time"] = done ? Round(Num(At(tl, "completed_at"))) : json(nullptr);
+      f["time"] = done ? Round(Num(Field(tl, "completed_at"))) : json(nullptr);
       // Why it was not finished: the race ended on a crash (what took the last health), or the
       // run's time ran out with the objective still open.
       std::string cause;
       if (!done)
-        cause = ended.is_number() && last ? At(*last, "cause").get<std::string>()
+        cause = ended.is_number() && last ? Field(*last, "cause").get<std::string>()
                                           : std::string("time out");
       f["failure"] = done ? json(nullptr) : json(cause);
-      f["kills_needed"] = At(ms, "target");
+      f["kills_needed"] = Field(ms, "target");
       break;
     }
     case RunKind::Versus: {
-      const json& v = At(*r, "versus");
-      f["result"] = At(v, "result");
-      f["position"] = At(v, "Playerpostion");
+      const json& v = Field(*r, "versus");
+      f["result"] = Field(v, "result");
+      f["position"] = Field(v, "Playerpostion");
       break;
     }
     case RunKind::Endless:
-      f["distance_to_first_crash"] = Round(first ? Num(At(*first, "z")) : Num(At(player, "z")), 1);
+      f["distance_to_first_crash"] =
+          Round(first ? Num(Field(*first, "z")) : Num(Field(player, "z")), 1);
       f["crashed"] = first != nullptr;
       break;
   }
@@ -345,9 +347,9 @@ json BuildReport(const MatrixSize& size, const std::vector<Run>& runs,
 
 std::vector<std::string> BrokenRules(const json& report) {
   std::vector<std::string> out;
-  const json& heat = At(At(report, "heat"), "damage_off");
-  const json& missions = At(At(report, "tables"), "missions");
-  const json& bikes = At(At(report, "tables"), "bikes");
+  const json& heat = Field(Field(report, "heat"), "damage_off");
+  const json& missions = Field(Field(report, "tables"), "missions");
+  const json& bikes = Field(Field(report, "tables"), "bikes");
   if (!heat.is_array() || !missions.is_array()) return {"the report holds no damage-off runs"};
   auto bike_name = [&](std::size_t b) {
     return b < bikes.size() ? fmt::format("bike {} ({}, {})", b + 1, bikes[b].value("name", ""),

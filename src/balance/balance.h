@@ -15,6 +15,11 @@ namespace ts::balance {
 
 using json = nlohmann::ordered_json;
 
+// A report's member, or null when the report lacks it or is not an object: reports come from
+// other processes and other builds, so a missing field reads as absent, never throws.
+const json& Field(const json& j, const char* key);
+double Num(const json& j, double fallback = 0);
+
 enum class RunKind { Mission, Versus, Endless };
 
 // One sim run of the sweep.

@@ -15,15 +15,6 @@ namespace ts::balance {
 
 namespace {
 
-const json& Get(const json& j, const char* key) {
-  static const json null_value;
-  if (!j.is_object()) return null_value;
-  auto it = j.find(key);
-  return it == j.end() ? null_value : *it;
-}
-double Num(const json& j, double fallback = 0) {
-  return j.is_number() ? j.get<double>() : fallback;
-}
 std::string Percent(const json& rate) {
   return rate.is_number() ? fmt::format("{:.0f}%", rate.get<double>() * 100) : "–";
 }
@@ -32,8 +23,8 @@ std::string Percent(const json& rate) {
 std::string Summary(const json& report) {
   std::vector<std::string> lines;
   std::vector<int> stuck;  // bikes that cannot finish some kill mission with damage off
-  const json& off = Get(Get(report, "heat"), "damage_off");
-  const json& missions = Get(Get(report, "tables"), "missions");
+  const json& off = Field(Field(report, "heat"), "damage_off");
+  const json& missions = Field(Field(report, "tables"), "missions");
   for (std::size_t b = 0; off.is_array() && b < off.size(); ++b)
     for (std::size_t m = 0; m < off[b].size() && m < missions.size(); ++m)
       if (missions[m].value("killing", false) && off[b][m].is_object() &&
@@ -50,19 +41,19 @@ std::string Summary(const json& report) {
                                 stuck.size() == 1 ? "" : "s", list));
   }
   int on_done = 0, n = 0;
-  for (const json& pm : Get(report, "per_mission")) {
+  for (const json& pm : Field(report, "per_mission")) {
     ++n;
     if (Num(pm["rate_on"]) > 0) ++on_done;
   }
   lines.push_back(
       fmt::format("With damage on, the autopilot completes {} of {} missions.", on_done, n));
   int won = 0, raced = 0;
-  for (const json& pb : Get(report, "per_bike")) {
+  for (const json& pb : Field(report, "per_bike")) {
     won += pb.value("versus_won", 0);
     raced += pb.value("versus_raced", 0);
   }
   lines.push_back(fmt::format("The head-to-head is won in {} of {} races.", won, raced));
-  const std::size_t broken = Get(report, "broken_rules").size();
+  const std::size_t broken = Field(report, "broken_rules").size();
   lines.push_back(broken ? fmt::format("{} broken rules (balance --check fails).", broken)
                          : std::string("No broken rules (balance --check passes)."));
   std::string out = "<div class=\"summary\">";
@@ -71,8 +62,8 @@ std::string Summary(const json& report) {
 }
 
 std::string HeatMap(const json& report, const char* which) {
-  const json& rows = Get(Get(report, "heat"), which);
-  const json& bikes = Get(Get(report, "tables"), "bikes");
+  const json& rows = Field(Field(report, "heat"), which);
+  const json& bikes = Field(Field(report, "tables"), "bikes");
   if (!rows.is_array() || rows.empty()) return "<p>No runs.</p>";
   const std::size_t missions = rows[0].size();
   const double cw = 46, ch = 24, left = 150, top = 22;
@@ -99,7 +90,7 @@ std::string HeatMap(const json& report, const char* which) {
 }
 
 std::string SmallHistogram(const json& hist) {
-  const json& counts = Get(hist, "counts");
+  const json& counts = Field(hist, "counts");
   double top = 0;
   for (const json& c : counts) top = std::max(top, Num(c));
   const double w = 8, h = 24;
@@ -113,14 +104,14 @@ std::string SmallHistogram(const json& hist) {
 }
 
 std::string MissionTable(const json& report) {
-  const json& missions = Get(Get(report, "tables"), "missions");
-  const double top = Num(Get(Get(report, "matrix"), "mission_seconds"));
+  const json& missions = Field(Field(report, "tables"), "missions");
+  const double top = Num(Field(Field(report, "matrix"), "mission_seconds"));
   std::string out = fmt::format(
       "<table><tr><th>mission</th><th>objective</th><th>reward</th><th>done, damage on</th>"
       "<th>done, damage off</th><th>median time</th><th>times (0–{:g} s)</th>"
       "<th>main cause of failure (damage on)</th></tr>",
       top);
-  for (const json& pm : Get(report, "per_mission")) {
+  for (const json& pm : Field(report, "per_mission")) {
     const std::size_t m = pm["mission"].get<std::size_t>();
     const json empty = json::object();
     const json& row = m < missions.size() ? missions[m] : empty;
@@ -144,8 +135,8 @@ std::string MissionTable(const json& report) {
 
 // One horizontal bar a bike, 0 to `top`.
 std::string Bars(const json& report, const char* field, double top, const char* unit) {
-  const json& bikes = Get(Get(report, "tables"), "bikes");
-  const json& per_bike = Get(report, "per_bike");
+  const json& bikes = Field(Field(report, "tables"), "bikes");
+  const json& per_bike = Field(report, "per_bike");
   const double left = 150, bar = 300, rh = 18;
   Svg svg(left + bar + 70, rh * per_bike.size() + 6);
   for (std::size_t b = 0; b < per_bike.size(); ++b) {
@@ -164,7 +155,7 @@ std::string Bars(const json& report, const char* field, double top, const char* 
 std::string VersusSection(const json& report) {
   std::string out = Bars(report, "versus_rate", 1, "");
   out += "<table><tr><th>bike</th><th>won</th><th>when the player lost</th></tr>";
-  for (const json& pb : Get(report, "per_bike")) {
+  for (const json& pb : Field(report, "per_bike")) {
     std::string lost;
     for (const auto& [who, n] : pb["versus_lost"].items())
       lost += (lost.empty() ? "" : ", ") + fmt::format("{} ×{}", who, n.get<int>());
@@ -176,7 +167,7 @@ std::string VersusSection(const json& report) {
 }
 
 std::string BoxPlots(const json& report) {
-  const json& per_bike = Get(report, "per_bike");
+  const json& per_bike = Field(report, "per_bike");
   double top = 0;
   for (const json& pb : per_bike)
     for (const json& d : pb["endless_distances"]) top = std::max(top, Num(d));
@@ -213,7 +204,7 @@ std::string RatesTable(const json& report) {
   std::string out =
       "<table><tr><th>bike</th><th>coins per minute</th><th>kills per minute (riders and "
       "traffic)</th><th>rides that crashed</th></tr>";
-  for (const json& pb : Get(report, "per_bike")) {
+  for (const json& pb : Field(report, "per_bike")) {
     out +=
         fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", pb["bike"].get<int>(),
                     pb["coins_per_minute"].is_number()
@@ -228,8 +219,8 @@ std::string RatesTable(const json& report) {
 }
 
 std::string PriceScatter(const json& report) {
-  const json& bikes = Get(Get(report, "tables"), "bikes");
-  const json& per_bike = Get(report, "per_bike");
+  const json& bikes = Field(Field(report, "tables"), "bikes");
+  const json& per_bike = Field(report, "per_bike");
   double top = 0;
   for (const json& b : bikes) top = std::max(top, Num(b["price"]));
   if (top <= 0) top = 1;
@@ -274,14 +265,14 @@ std::string ReportPage(const json& report) {
       "mission cell: {}</p>\n",
       XmlEscape(report.value("version", "")), XmlEscape(report.value("data_hash", "")),
       report.value("runs_total", 0), report.value("runs_failed", 0),
-      Get(report, "matrix").value("seeds", 0));
+      Field(report, "matrix").value("seeds", 0));
   page +=
       "<h2>Missions completed, damage on</h2><p class=\"small\">Bikes down, missions across; "
       "the colour is the share of seeds completed (red none, green all), the number the "
       "median completion time.</p>" +
       HeatMap(report, "damage_on");
   page += "<h2>Missions completed, damage off</h2>" + HeatMap(report, "damage_off");
-  if (const json& broken = Get(report, "broken_rules"); broken.is_array() && !broken.empty()) {
+  if (const json& broken = Field(report, "broken_rules"); broken.is_array() && !broken.empty()) {
     page += "<h2>Broken rules</h2><ul>";
     for (const json& l : broken) page += "<li>" + XmlEscape(l.get<std::string>()) + "</li>";
     page += "</ul>\n";
