@@ -150,4 +150,7 @@ class Engine {
   bool in_frame_ = false;
 };
 
+// Adds every class-level value registered with RegisterStaticsHash (platform/state_hash.h).
+void HashStatics(StateHasher& h);
+
 }  // namespace ts::engine
