@@ -64,7 +64,7 @@ void Engine::Frame(double real_dt) {
 
   for (auto& s : systems_) s->BeginFrame();
   // By index: a service's answer may make another service.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->BeginFrame();
+  for (std::size_t i = 0; i < states_.size(); ++i) states_[i]->BeginFrame();
   world_.RunStarts();
 
   // Physics steps catch the fixed clock up with the game clock; time scale 0 runs none.
@@ -80,11 +80,11 @@ void Engine::Frame(double real_dt) {
 
   world_.RunUpdate();
   tweens_->Update(c.delta, c.unscaled_delta);
-  service<FxTimers>().Tick(c.delta, c.frame);
+  state<FxTimers>().Tick(c.delta, c.frame);
   scheduler_.RunDueInvokes();
   scheduler_.ResumeDueRoutines();
   world_.RunLateUpdate();
-  service<AnimatorIKPass>().Run();
+  state<AnimatorIKPass>().Run();
   scenes_->EndOfFrame();
   world_.FlushDestroyed();
 
