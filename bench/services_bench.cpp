@@ -12,10 +12,10 @@
 
 #include "bench/bench.h"
 #include "content/service_tables.h"
-#include "engine/headless/test_context.h"
 #include "engine/services/date_clock.h"
 #include "engine/services/push_standin.h"
 #include "engine/services/services_file.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 #include "platform/push.h"
 #include "platform/store.h"

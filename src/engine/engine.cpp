@@ -6,7 +6,7 @@
 #include "engine/animator_ik.h"
 #include "engine/fx_timers.h"
 #include "engine/scene_loader.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "engine/tween_runner.h"
 #include "platform/app.h"
 #include "platform/log.h"

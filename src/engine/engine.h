@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/clock.h"
-#include "engine/device.h"
+#include "engine/device_state.h"
 #include "engine/input_state.h"
 #include "engine/random_source.h"
 #include "engine/scheduler.h"

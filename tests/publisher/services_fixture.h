@@ -9,12 +9,12 @@
 #include <string>
 
 #include "common/logged_test.h"
-#include "engine/headless/test_context.h"
 #include "engine/services/date_clock.h"
 #include "engine/services/playgames_standin.h"
 #include "engine/services/push_standin.h"
 #include "engine/services/services_file.h"
 #include "engine/services/webview_standin.h"
+#include "engine/testing/test_context.h"
 #include "platform/date.h"
 
 namespace ts::testing {

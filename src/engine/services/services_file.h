@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 
 namespace ts::engine {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/store.h"
+#include "engine/settings_store.h"
 
 #include <cstdlib>
 
