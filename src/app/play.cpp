@@ -276,7 +276,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (quality) {
     // For this run only: the race scene reads the held value at its start, and nothing saves it
     // unless the settings page saves its own choices. Levels above 2 draw as 2 does.
-    game.service<engine::SettingsService>().values.quality =
+    game.state<engine::SettingsState>().values.quality =
         static_cast<PlayerSettings::Quality>(std::min(*quality, 2));
     Device::SetQualityLevel(*quality, false);
   }

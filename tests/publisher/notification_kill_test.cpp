@@ -38,8 +38,8 @@ struct AfterStart {
 // starts and tops the set up, and the player opens the tray's first entry if there is one.
 AfterStart Start(const std::string& path, Date::Seconds now) {
   engine::TestContext ctx(1, engine::OpenStore(path));
-  ctx.engine().service<engine::DateClock>().Set(now, std::chrono::minutes{0});
-  ctx.engine().service<engine::ServicesFile>().Open(path);
+  ctx.engine().state<engine::DateClock>().Set(now, std::chrono::minutes{0});
+  ctx.engine().state<engine::ServicesFile>().Open(path);
   Upgradepage::Initializedata();
   auto* c = CreateObject("NotificationController")->AddComponent<NotificationController>();
   c->LocalNotifications = {"Coins are waiting"};

@@ -18,7 +18,7 @@
 
 namespace ts::engine {
 
-class ServicesFile : public Service {
+class ServicesFile : public GameState {
  public:
   ServicesFile() : store_(std::make_unique<MemoryStore>()) {}
 
