@@ -198,7 +198,8 @@ int RunSim(const std::vector<std::string>& args) {
     for (auto& [key, value] : script.store) store->Write(key, value);
   }
   engine::Engine game(std::move(store), opt.seed);
-  engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
+  // Sources keep their state; no device is opened, and no voice is mixed for nobody.
+  engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
   // Physics is simulation, not a device: a headless race runs it too, deterministically.
   engine::AddPhysicsSystem(game);
   AddGameWebSystem(game, /*open_links=*/false, flags, engine::NetworkMode::Off);
