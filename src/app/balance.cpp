@@ -22,7 +22,7 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
-#include "app/version.h"
+#include "game/version.h"
 #include "balance/balance.h"
 #include "content/design_tables.h"
 #include "hud/missiondata.h"
