@@ -7,7 +7,7 @@
 #include "content/publisher_data.h"
 #include "content/publisher_layer.h"
 #include "content/save_notice.h"
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "content/service_tables.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
@@ -89,7 +89,7 @@ void AddGameWebSystem(engine::Engine& game, bool window, engine::NetworkMode mod
 // the tables.
 void PlugServiceStandIns(engine::Engine& game, const ServiceOptions& flags,
                          const std::optional<std::string>& progress_path, bool window) {
-  auto& clock = game.service<engine::DateClock>();
+  auto& clock = game.state<engine::DateClock>();
   Date::Seconds t;
   std::chrono::minutes off;
   if (flags.now && engine::ParseNowFlag(*flags.now, t, off))
@@ -98,17 +98,17 @@ void PlugServiceStandIns(engine::Engine& game, const ServiceOptions& flags,
     clock.SetFromMachine();
   // Only the publisher layer talks to the push and play-games stand-ins.
   if (!content::PublisherLayerBuilt()) return;
-  if (progress_path) game.service<engine::ServicesFile>().Open(*progress_path);
-  game.service<engine::PushStandIn>().SetMode(
+  if (progress_path) game.state<engine::ServicesFile>().Open(*progress_path);
+  game.state<engine::PushStandIn>().SetMode(
       flags.push == "unregistered" ? engine::PushMode::Unregistered
       : flags.push == "failing"    ? engine::PushMode::Failing
                                    : engine::PushMode::Registered);
-  game.service<engine::PlayGamesStandIn>().SetSignInAnswer(
+  game.state<engine::PlayGamesStandIn>().SetSignInAnswer(
       flags.signin == "accept"    ? engine::SignInAnswer::Accept
       : flags.signin == "decline" ? engine::SignInAnswer::Decline
                                   : engine::SignInAnswer::Ask);
   if (const PublisherSettings* s = content::Services())
-    game.service<engine::PlayGamesStandIn>().SetCatalogue(
+    game.state<engine::PlayGamesStandIn>().SetCatalogue(
         {s->achievements.begin(), s->achievements.end()}, s->leaderboard);
 }
 
@@ -119,7 +119,7 @@ void ApplyWindowSettings(engine::Engine& game, const GameOptions& o) {
   if (o.quality) {
     // For this run only: the race scene reads the held value at its start, and nothing saves it
     // unless the settings page saves its own choices. Levels above 2 draw as 2 does.
-    game.service<engine::SettingsService>().values.quality =
+    game.state<engine::SettingsState>().values.quality =
         static_cast<PlayerSettings::Quality>(std::min(*o.quality, 2));
     Device::SetQualityLevel(*o.quality, false);
   }

@@ -44,7 +44,7 @@
 
 #include "engine/engine.h"
 #include "engine/gfx/render_system.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "engine/web/web_system.h"
 #include "game/autopilot.h"
 #include "game/input_script.h"

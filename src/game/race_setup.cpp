@@ -2,7 +2,7 @@
 #include "game/race_setup.h"
 
 #include "content/bikemodel_scene.h"
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "core/tags.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"

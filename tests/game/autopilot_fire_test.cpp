@@ -3,11 +3,11 @@
 // enemy is in the turret's window, and lets go (lifting the pointer) when none is.
 #include <gtest/gtest.h>
 
+#include "content/game_scenes.h"
 #include "game/autopilot.h"
-#include "content/scenes.h"
 #include "core/gamemanager.h"
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
