@@ -72,7 +72,7 @@ Result MissionsAll() {
   Result r;
   for (const bool unhurt : {false, true}) {
     engine::Engine game{std::make_unique<engine::MemoryStore>(), 11};
-    engine::AddAudioSystem(game, false);
+    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
     engine::AddPhysicsSystem(game);
     AudioClips::Preload();
     game::Autopilot pilot;

@@ -40,7 +40,7 @@ struct Race {
 
   explicit Race(bool two_way, bool unhurt, bool enemies = true) {
     engine::SetMinimumLogLevel(LogLevel::Warning);
-    engine::AddAudioSystem(game, false);
+    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
     engine::AddPhysicsSystem(game);
     AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
     game::RaceOptions opt;

@@ -197,7 +197,8 @@ Game BuildGame(const GameOptions& o) {
     game.device().window_mode_chosen = true;
     engine::AddUiSystem(game);
   } else if (o.mode == GameMode::Headless) {
-    engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
+    // Sources keep their state; no device is opened, and no voice is mixed for nobody.
+    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
     // Physics is simulation, not a device: a headless race runs it too, deterministically.
     engine::AddPhysicsSystem(game);
     AddGameWebSystem(game, /*window=*/false, o.network);
