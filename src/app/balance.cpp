@@ -25,6 +25,7 @@
 #include "app/version.h"
 #include "balance/balance.h"
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "hud/missiondata.h"
 #include "weapons/weaponkind.h"
 
