@@ -417,7 +417,7 @@ void UIcontrol::ShowThreatmarker() {
   if (const GameManager* registry = GameManager::Instance.Get())
     for (const Handle<GameObject>& h : registry->AIList)
       if (const GameObject* o = h.Get(); o && o->activeInHierarchy())
-        if (const auto* c = o->GetComponentInChildren<HelicopterController>(); c && !c->IsCrashed)
+        if (const auto* c = HelicopterController::InChildren(*o); c && !c->IsCrashed)
           heli = c;
   const Camera* cam = Camera::main();
   bool show = heli && cam && !ended_;

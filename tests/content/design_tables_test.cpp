@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "content/tables.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 
 namespace ts::content {
