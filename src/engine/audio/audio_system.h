@@ -46,6 +46,8 @@ class NullAudioBackend : public AudioBackend {
 
 class AudioSystem : public System {
  public:
+  Phase phase() const override { return Phase::Audio; }
+  const char* name() const override { return "audio"; }
   // Voices the backend hears at most; beyond it the least important and quietest give their
   // place up (they come back where their source is when there is room again). A crowded fight
   // sums many loud voices, and most of them are masked anyway.

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ts::app {
+namespace ts::game {
 
 class RaceTimeline {
  public:
@@ -34,4 +34,4 @@ class RaceTimeline {
   std::optional<double> completed_at_, ended_at_;
 };
 
-}  // namespace ts::app
+}  // namespace ts::game
