@@ -79,6 +79,9 @@ struct GameOptions {
   bool window_mode_given = false;
   bool size_given = false;
   std::optional<int> quality;  // 0 to 5, for this run only
+  // A bench that times a race only once it has run a while opens its window later, with
+  // OpenBenchWindow; the window still comes first in the frame.
+  bool window_later = false;
 
   engine::NetworkMode network = engine::NetworkMode::Off;
   ServiceOptions services;
@@ -110,6 +113,7 @@ struct Game {
   enum class Failure { None, Window, RecordingRefused, RecordingFailed };
   Failure failure = Failure::None;
   std::string error;
+  engine::WindowOptions bench_window;  // the size a bench's window opens at
 };
 
 // Creates the engine, adds the mode's systems and services in the order above and registers the
@@ -117,6 +121,10 @@ struct Game {
 // window the toast). A window that cannot open or a recording that cannot start returns at once
 // with `failure` set; a bench that cannot draw goes on without drawing (`error` says why).
 Game BuildGame(const GameOptions& options);
+
+// Opens a bench's offscreen window (no vsync) after BuildGame was told `window_later`. Null, with
+// `g.error` saying why, when it cannot open.
+engine::RenderSystem* OpenBenchWindow(Game& g);
 
 // The names of the systems of `game`, in the order the frame runs them.
 std::vector<std::string> SystemNames(const engine::Engine& game);

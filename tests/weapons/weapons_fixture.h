@@ -53,7 +53,6 @@ class WeaponsTest : public ::testing::Test {
     engine::AddPhysicsSystem(ctx_.engine());
     content::RegisterWeaponResources();
     Time::SetTimeScale(1);
-    ShotDamage::SparePlayer = false;
     GameObject* reg = CreateObject("GameManager");
     gm_ = reg->AddComponent<GameManager>();
     gm_->PlayerLayerMask = Layers::Mask(Layers::Playerbody);
@@ -61,7 +60,6 @@ class WeaponsTest : public ::testing::Test {
   }
   ~WeaponsTest() override {
     Time::SetTimeScale(1);
-    ShotDamage::SparePlayer = false;
   }
 
   // The race's pool and sound player, made at once.
