@@ -203,6 +203,7 @@ Game BuildGame(const GameOptions& o) {
     engine::AddPhysicsSystem(game);
     AddGameWebSystem(game, /*window=*/false, o.network);
     PlugServiceStandIns(game, o.services, o.store_path, /*window=*/false);
+    if (o.interface) engine::AddUiSystem(game);
   } else {
     g.bench_window = o.window;
     if (!o.window_later) OpenBenchWindow(g);

@@ -28,11 +28,11 @@
 //   mode       systems, in order
 //   window     window, input, audio (device), physics, web, interface, [script], [autopilot],
 //              [recorder]
-//   headless   audio (no device), physics, web, script, [autopilot]
+//   headless   audio (no device), physics, web, [interface], script, [autopilot]
 //   bench      window (offscreen, no vsync), audio (no device), physics, interface, [autopilot]
 //
 // Brackets: only when the options ask (a script to play, the autopilot, unhurt or the far view,
-// a recording).
+// a recording, the interface of a headless test).
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,9 @@ struct GameOptions {
 
   engine::NetworkMode network = engine::NetworkMode::Off;
   ServiceOptions services;
+  // Headless: the interface system too, so a test presses widgets with pointer and key events
+  // as a window's player does (a window and a bench always have it).
+  bool interface = false;
 
   // The harness. A headless run always has a script driver (an empty script when none is
   // given), which keeps the run's clock; a window has one only with a script.
