@@ -25,6 +25,7 @@
 #include "balance/sweep.h"
 #include "game/version.h"
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "hud/missiondata.h"
 #include "weapons/weaponkind.h"
 

@@ -18,11 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "content/design_tables.h"
-#include "content/enemy_tables.h"
-#include "content/publisher_tables.h"
-#include "content/service_tables.h"
-#include "content/weapon_tables.h"
+#include "content/tables.h"
 
 namespace ts::app {
 
@@ -87,10 +83,7 @@ bool UseDataFlag(std::string_view command, std::string_view dir) {
 
 bool LoadDesignTablesOrExplain(std::string_view command) {
   std::vector<std::string> errors;
-  if (content::UseDesignTables(errors) && content::UseWeaponTables(errors) &&
-      content::UseEnemyTables(errors) && content::CheckLoadedMissionTables(errors) &&
-      content::UsePublisherTable(errors) && content::UseServiceTables(errors))
-    return true;
+  if (content::UseTables(errors)) return true;
   for (const std::string& e : errors) fmt::print(stderr, "throttlestorm {}: {}\n", command, e);
   return false;
 }
