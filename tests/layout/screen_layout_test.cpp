@@ -12,7 +12,6 @@
 
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "engine/physics/physics_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "hud/uicontrol.h"
@@ -45,11 +44,9 @@ constexpr Screen kScreens[] = {
 
 class ScreenLayout : public CoordinatorTest {
  protected:
-  ScreenLayout() {
-    content::ResetAllStatics();
-    engine::AddPhysicsSystem(ctx_.engine());
-    ui_ = &engine::AddUiSystem(ctx_.engine());
-    content::RegisterAll();
+  ScreenLayout() : CoordinatorTest(WithInterface()) {
+    ui_ = ctx_.engine().GetSystem<engine::ui::UiSystem>();
+    content::RegisterAll();  // the game's scenes over the fixture's bare ones
     SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
     content::SetRaceTraffic(false);
     content::SetRaceEnemies(false);
