@@ -6,10 +6,10 @@
 #include "bench/bench.h"
 #include "bikemodel/bikemodel.h"
 #include "content/bikemodel_scene.h"
-#include "content/scenes.h"
-#include "engine/headless/test_context.h"
+#include "content/game_scenes.h"
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
 

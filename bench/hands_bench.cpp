@@ -5,8 +5,8 @@
 
 #include "app/sim_report.h"
 #include "bench/bench.h"
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "platform/animator.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"

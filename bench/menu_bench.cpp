@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "content/scenes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/gfx/render_system.h"
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"

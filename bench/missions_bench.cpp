@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "hud/uicontrol.h"
 #include "platform/audio.h"
 #include "platform/time.h"

@@ -9,7 +9,7 @@
 
 #include "bench/bench.h"
 #include "engine/gfx/render_system.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/render.h"
 
 namespace ts::bench {

@@ -24,7 +24,7 @@
 
 #include "app/cli.h"
 #include "app/version.h"
-#include "balance/balance.h"
+#include "balance/sweep.h"
 #include "content/design_tables.h"
 #include "hud/missiondata.h"
 #include "weapons/weaponkind.h"

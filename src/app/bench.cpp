@@ -103,10 +103,14 @@ int RunBench(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") {
       fmt::print(
           "usage: throttlestorm bench [--json] [--threads N] [--quality LEVEL] [NAME...]\n\n"
+          "Runs the named scenarios, or all of them.\n\n"
+          "  --json             print the rows as a JSON array of {{name, unit, median, p90, max,\n"
+          "                     runs}}, each with the scenario's own fields and the version\n"
           "  --threads N        pin the process to N cores (the first it may use) and give the\n"
           "                     software rasteriser N threads; each row says so\n"
           "  --quality LEVEL    graphics quality level of the drawn race (race-render,\n"
-          "                     window-memory): 0 (lowest) to 2 (the full picture, the default)\n"
+          "                     window-memory): 0 (lowest) to 5 (2 and above: the full\n"
+          "                     picture; default 2)\n"
           "\nscenarios:\n");
       for (auto& s : bench::All()) fmt::print("  {:<22} {}\n", s.name, s.what);
       return 0;

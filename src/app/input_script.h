@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "platform/input.h"
 
 namespace ts {

@@ -19,10 +19,10 @@
 #include "app/service_flags.h"
 #include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
+#include "content/game_scenes.h"
 #include "content/publisher_layer.h"
 #include "content/publisher_services.h"
 #include "content/save_notice.h"
-#include "content/scenes.h"
 #include "content/showroom.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
@@ -30,7 +30,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/player_settings.h"
 #include "engine/physics/physics_system.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -47,14 +47,15 @@ constexpr const char* kPlayUsage = R"(usage: throttlestorm play [FLAGS]
 Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
 
   --windowed          in a window (the default, unless the settings page chose full screen)
-  --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
-                      The settings page's choices are kept in
-                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json
-  --size WxH          the window's size in screen points (default 1280x720)
+  --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles;
+                      the settings page's choices are kept in
+                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json)
+  --size WxH          the window's size in screen points, 160x120 to 7680x4320 (default
+                      1280x720)
   --store PATH        stored settings file (default: the player's progress file)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
-  --frames N          stop after N frames (default with --screenshot: 1)
+  --frames N          stop after N frames, 1 to 10000000 (default with --screenshot: 1)
   --scene NAME        the scene to open: Loader (scene 0, then the menu: the default),
                       Menu, Ingame (a race set up by the race flags below), Showroom
                       (the drawing and widget showcase) or Bikemodel (the bike model's test
@@ -71,11 +72,11 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --log FILE|-        where the log goes besides standard error (default:
                       $XDG_STATE_HOME/throttlestorm/throttlestorm.log, the two runs before
                       kept as .1 and .2; '-': standard error alone)
-  --record FILE       (opens the race unless --scene says otherwise)
-                      writes what is played as a sim input script: the flags and stored
+  --record FILE       writes what is played as a sim input script: the flags and stored
                       values in its header, then each frame's time, tilt, key, button and
                       handler; 'throttlestorm sim --input FILE' replays it to the same
-                      state_hash, which play logs at exit
+                      state_hash, which play logs at exit (opens the race unless --scene
+                      says otherwise)
 
 Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 )";
@@ -275,7 +276,7 @@ int RunPlay(const std::vector<std::string>& args) {
   if (quality) {
     // For this run only: the race scene reads the held value at its start, and nothing saves it
     // unless the settings page saves its own choices. Levels above 2 draw as 2 does.
-    game.service<engine::SettingsService>().values.quality =
+    game.state<engine::SettingsState>().values.quality =
         static_cast<PlayerSettings::Quality>(std::min(*quality, 2));
     Device::SetQualityLevel(*quality, false);
   }

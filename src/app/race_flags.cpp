@@ -26,7 +26,8 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus|bikemodel
                                   (barricade, barrel, AI, ObstacleHint, Scoretrigger, Coin,
                                   Dummycoin, Booster, Magnet, Multiplayercheckpoint; repeatable)
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
-  --unhurt                        the bike ignores every contact (long runs, benchmarks)
+  --unhurt                        the bike ignores every contact and every shot (long
+                                  runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
   --no-enemies                    no enemy riders, cars or helicopters
   --weapon KIND                   the player's gun, as if cycled to before the start: Vulcan,

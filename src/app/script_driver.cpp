@@ -10,7 +10,7 @@
 #include "app/cli.h"
 #include "bikemodel/bikemodel.h"
 #include "content/bikemodel_scene.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "platform/log.h"
 #include "platform/push.h"
 #include "platform/ui.h"

@@ -60,7 +60,7 @@ FlagParse ParseServiceFlag(const std::vector<std::string>& args, std::size_t& i,
 
 void PlugServiceStandIns(engine::Engine& game, const ServiceFlags& flags,
                          const std::optional<std::string>& progress_path, bool window) {
-  auto& clock = game.service<engine::DateClock>();
+  auto& clock = game.state<engine::DateClock>();
   Date::Seconds t;
   std::chrono::minutes off;
   if (flags.now && engine::ParseNowFlag(*flags.now, t, off))
@@ -69,17 +69,17 @@ void PlugServiceStandIns(engine::Engine& game, const ServiceFlags& flags,
     clock.SetFromMachine();
   // Only the publisher layer talks to the push and play-games stand-ins.
   if (!content::PublisherLayerBuilt()) return;
-  if (progress_path) game.service<engine::ServicesFile>().Open(*progress_path);
-  game.service<engine::PushStandIn>().SetMode(
+  if (progress_path) game.state<engine::ServicesFile>().Open(*progress_path);
+  game.state<engine::PushStandIn>().SetMode(
       flags.push == "unregistered" ? engine::PushMode::Unregistered
       : flags.push == "failing"    ? engine::PushMode::Failing
                                    : engine::PushMode::Registered);
-  game.service<engine::PlayGamesStandIn>().SetSignInAnswer(
+  game.state<engine::PlayGamesStandIn>().SetSignInAnswer(
       flags.signin == "accept"    ? engine::SignInAnswer::Accept
       : flags.signin == "decline" ? engine::SignInAnswer::Decline
                                   : engine::SignInAnswer::Ask);
   if (const PublisherSettings* s = content::Services())
-    game.service<engine::PlayGamesStandIn>().SetCatalogue(
+    game.state<engine::PlayGamesStandIn>().SetCatalogue(
         {s->achievements.begin(), s->achievements.end()}, s->leaderboard);
 }
 

@@ -28,7 +28,7 @@ constexpr const char* kServiceNames[] = {"Facebook", "YouTube", "Twitter", "Inst
 }  // namespace
 
 void AddServicesReport(engine::Engine& game, nlohmann::ordered_json& publisher) {
-  auto& push = game.service<engine::PushStandIn>();
+  auto& push = game.state<engine::PushStandIn>();
   nlohmann::ordered_json n;
   n["started"] = push.started();
   n["posted"] = nlohmann::ordered_json::array();
@@ -45,7 +45,7 @@ void AddServicesReport(engine::Engine& game, nlohmann::ordered_json& publisher) 
   for (const PushNotification& t : push.opened()) n["opened"].push_back(Entry(t));
   publisher["notifications"] = n;
 
-  auto& games = game.service<engine::PlayGamesStandIn>();
+  auto& games = game.state<engine::PlayGamesStandIn>();
   nlohmann::ordered_json g;
   g["signed_in"] = games.authenticated();
   g["sign_in_dialogs"] = games.signInDialogs();

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "content/build_util.h"
+#include "content/game_scenes.h"
 #include "content/menu_pictures.h"
 #include "content/menu_ui.h"
 #include "content/mission_titles.h"
 #include "content/publisher_layer.h"
 #include "content/publisher_services.h"
-#include "content/scenes.h"
 #include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
 #include "menu/menuwidgets.h"

@@ -5,11 +5,11 @@
 
 #include "content/build_util.h"
 #include "content/enemy_tables.h"
+#include "content/game_scenes.h"
 #include "content/race_hud.h"
 #include "content/race_statics.h"
 #include "content/race_tables.h"
 #include "content/road.h"
-#include "content/scenes.h"
 #include "content/traffic_prefabs.h"
 #include "content/weapons_content.h"
 #include "core/gamemanager.h"

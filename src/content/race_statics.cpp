@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "content/race_statics.h"
 
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "enemies/aicontrol.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"

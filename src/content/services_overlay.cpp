@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "content/game_scenes.h"
 #include "content/menu_ui.h"
-#include "content/scenes.h"
 #include "content/service_tables.h"
 #include "platform/date.h"
 #include "platform/playgames.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/clock.h"
-#include "engine/device.h"
+#include "engine/device_state.h"
 #include "engine/input_state.h"
 #include "engine/random_source.h"
 #include "engine/scheduler.h"
@@ -59,9 +59,9 @@ class System {
 
 // Per-game state of a facility that lives outside the engine core and must exist in headless
 // runs too (the scene's drawables and look, ...). Made on first use; told about scene loads.
-class Service {
+class GameState {
  public:
-  virtual ~Service() = default;
+  virtual ~GameState() = default;
   virtual void SceneUnloaded() {}
   // At the start of every frame, after the systems' (answers a service promised for "a later
   // frame" arrive here).
@@ -111,15 +111,16 @@ class Engine {
   }
   const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
 
-  // The game's instance of service T, made on first use. Safe to call at any point of a frame.
+  // The game's instance of the per-game state T, made on first use. Safe to call at any point
+  // of a frame.
   template <class T>
-  T& service() {
-    for (auto& s : services_)
+  T& state() {
+    for (auto& s : states_)
       if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    services_.push_back(std::make_unique<T>());
-    return static_cast<T&>(*services_.back());
+    states_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*states_.back());
   }
-  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
+  const std::vector<std::unique_ptr<GameState>>& states() const { return states_; }
 
   // Resources ---------------------------------------------------------------------------
   void RegisterResource(std::string name, Resources::Builder build);
@@ -143,11 +144,14 @@ class Engine {
   InputState input_;
   DeviceState device_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::vector<std::unique_ptr<Service>> services_;  // outlive the objects that use them
+  std::vector<std::unique_ptr<GameState>> states_;  // outlive the objects that use them
   std::map<std::string, Resources::Builder, std::less<>> resources_;
   std::function<void(double)> suspend_tick_;
   Engine* previous_ = nullptr;
   bool in_frame_ = false;
 };
+
+// Adds every class-level value registered with RegisterStaticsHash (platform/state_hash.h).
+void HashStatics(StateHasher& h);
 
 }  // namespace ts::engine

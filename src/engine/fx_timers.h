@@ -12,9 +12,9 @@
 
 namespace ts::engine {
 
-class FxTimers : public Service {
+class FxTimers : public GameState {
  public:
-  static FxTimers& Get() { return Engine::Get().service<FxTimers>(); }
+  static FxTimers& Get() { return Engine::Get().state<FxTimers>(); }
 
   int Start(Component& owner, double period, std::function<void()> routine, int calls);
   void Stop(int id);

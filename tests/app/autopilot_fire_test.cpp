@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/autopilot.h"
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "core/gamemanager.h"
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/scenes.h"
 #include "platform/store.h"

@@ -6,7 +6,7 @@
 #include "audio_test_util.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend_slot.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 
 namespace ts {
 namespace {

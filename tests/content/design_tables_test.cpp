@@ -13,12 +13,12 @@
 
 #include "content/design_tables.h"
 #include "content/enemy_tables.h"
+#include "content/game_scenes.h"
 #include "content/publisher_tables.h"
-#include "content/scenes.h"
 #include "content/service_tables.h"
 #include "content/weapon_tables.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 
 namespace ts::content {

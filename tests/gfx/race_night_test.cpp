@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/game_scenes.h"
 #include "content/road.h"
-#include "content/scenes.h"
 #include "engine/gfx/gfx_scene.h"
 #include "engine/physics/physics_system.h"
 #include "menu/menupage.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "content/showroom.h"
 #include "engine/gfx/gfx_scene.h"
 #include "engine/gfx/gl.h"

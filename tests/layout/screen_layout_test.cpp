@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "content/scenes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
@@ -23,8 +23,8 @@
 #include "menu/settingspage.h"
 #include "menu/upgradepage.h"
 #include "platform/device.h"
-#include "platform/playgames.h"
 #include "platform/playersettings.h"
+#include "platform/playgames.h"
 #include "publisher/coordinator_fixture.h"
 #include "publisher/prompts.h"
 #include "publisher/webviewcontroller.h"

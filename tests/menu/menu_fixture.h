@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "common/logged_test.h"
+#include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "content/scenes.h"
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "hud/uicontrol.h"
 #include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"

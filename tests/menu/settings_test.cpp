@@ -356,7 +356,7 @@ TEST_F(Settings, TheSteeringChoiceMovesTheTiltsSource) {
   Settingspage::Obj->Steeringclicked();
   EXPECT_EQ(PlayerSettings::Get().steering, PlayerSettings::Steering::Stick);
   EXPECT_EQ(Settingspage::Obj->Steeringtext->text, "STICK");
-  EXPECT_EQ(ctx_.engine().service<engine::SettingsService>().bindings->tilt.source,
+  EXPECT_EQ(ctx_.engine().state<engine::SettingsState>().bindings->tilt.source,
             engine::TiltSource::Stick);
 }
 

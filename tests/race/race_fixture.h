@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "common/logged_test.h"
+#include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "content/scenes.h"
 #include "core/gamemanager.h"
 #include "enemies/aicontrol.h"
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "engine/testing/test_context.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"

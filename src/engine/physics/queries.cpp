@@ -190,8 +190,8 @@ void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
 void InstallParticleRays(Engine& engine) {
   // Particles that collide meet the same solid colliders as rays do (not trigger volumes). A
   // particle standing still casts nothing.
-  engine.service<GfxScene>().particle_rays = [](const Vec3& from, const Vec3& to,
-                                                std::uint32_t mask, ParticleRayHit& hit) {
+  engine.state<GfxScene>().particle_rays = [](const Vec3& from, const Vec3& to, std::uint32_t mask,
+                                              ParticleRayHit& hit) {
     PhysicsSystem* sys = FindPhysics();
     const Vec3 d = to - from;
     const double len = d.Length();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "balance/balance.h"
+#include "balance/sweep.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/store.h"
+#include "engine/settings_store.h"
 #include "platform/log.h"
 
 namespace ts::engine {

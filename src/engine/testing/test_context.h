@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 
 namespace ts::engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/store.h"
+#include "engine/settings_store.h"
 
 namespace ts::engine {
 

@@ -73,7 +73,7 @@ void Camera::OnDisable() {
 
 Camera* Camera::main() {
   auto* engine = engine::Engine::Current();
-  return engine ? engine->service<GfxScene>().MainCamera() : nullptr;
+  return engine ? engine->state<GfxScene>().MainCamera() : nullptr;
 }
 
 double Camera::aspect() const {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 
 #include "content/bikemodel_scene.h"
 #include "content/bikes.h"
