@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ts::app {
-struct SimOptions;
+namespace ts::game {
+struct RaceOptions;
 }
 
 namespace ts::bench {
@@ -43,7 +43,10 @@ double Percentile(std::vector<double> v, double p);
 
 // Loads the race scene as `sim` sets a race up (every choice stated, none left from the
 // scenario before), past the first-race help card. The caller adds the engine's systems.
-void LoadBenchRace(const app::SimOptions& opt);
+void LoadBenchRace(const game::RaceOptions& opt);
+
+// The bench program's command line: runs the named scenarios (all without names).
+int RunBench(const std::vector<std::string>& args);
 
 // Registers every scenario compiled into the binary.
 void RegisterEngineScenarios();

@@ -3,7 +3,7 @@
 // animator's IK pass solving both arms, on the race's own bike.
 #include <chrono>
 
-#include "app/sim_report.h"
+#include "game/race_setup.h"
 #include "bench/bench.h"
 #include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 Result HandsIK() {
   engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
   engine::AddPhysicsSystem(ctx.engine());
-  app::SimOptions opt;
+  game::RaceOptions opt;
   opt.traffic = false;
   opt.enemies = false;
   LoadBenchRace(opt);

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "app/autopilot.h"
-#include "app/sim_report.h"
+#include "game/autopilot.h"
+#include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/design_tables.h"
 #include "engine/audio/audio_system.h"
@@ -40,8 +40,8 @@ struct Ridden {
   int kills = 0;        // basic and main, as the results page counts them
 };
 
-Ridden Ride(engine::Engine& game, app::Autopilot& pilot, int mission, bool unhurt) {
-  app::SimOptions opt;
+Ridden Ride(engine::Engine& game, game::Autopilot& pilot, int mission, bool unhurt) {
+  game::RaceOptions opt;
   opt.mode = "mission";
   opt.mission = mission;
   LoadBenchRace(opt);
@@ -72,10 +72,10 @@ Result MissionsAll() {
   Result r;
   for (const bool unhurt : {false, true}) {
     engine::Engine game{std::make_unique<engine::MemoryStore>(), 11};
-    engine::AddAudioSystem(game, false);
+    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
     engine::AddPhysicsSystem(game);
     AudioClips::Preload();
-    app::Autopilot pilot;
+    game::Autopilot pilot;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     int completed = 0;
     for (int m = 0; m < static_cast<int>(content::Allmissions().size()); ++m) {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "app/autopilot.h"
-#include "app/sim_report.h"
+#include "game/autopilot.h"
+#include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
@@ -29,9 +29,9 @@
 
 namespace ts::bench {
 
-void LoadBenchRace(const app::SimOptions& opt) {
+void LoadBenchRace(const game::RaceOptions& opt) {
   content::RegisterAll();
-  app::PrepareRace(opt);
+  game::PrepareRace(opt);
   PlayerPrefs::SetInt("IsHelpShown", 1);
   SceneManager::LoadScene(content::kRaceSceneName);
 }
@@ -45,7 +45,7 @@ Result RaceRide() {
   engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
   engine::AddAudioSystem(ctx.engine(), false);
   engine::AddPhysicsSystem(ctx.engine());
-  app::SimOptions opt;
+  game::RaceOptions opt;
   opt.traffic = false;
   LoadBenchRace(opt);
   ctx.StepSeconds(6);  // past the countdown
@@ -89,7 +89,7 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 struct DrawnRace {
   static constexpr double kFrame = 1.0 / 60.0;
   engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
-  app::Autopilot pilot;
+  game::Autopilot pilot;
   engine::RenderSystem* gfx = nullptr;
 
   explicit DrawnRace(bool night) {
@@ -98,7 +98,7 @@ struct DrawnRace {
     engine::AddPhysicsSystem(game);
     engine::AddUiSystem(game);
     AudioClips::Preload();
-    app::SimOptions race;
+    game::RaceOptions race;
     race.two_way = true;
     race.night = night;
     LoadBenchRace(race);

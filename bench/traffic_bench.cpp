@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/autopilot.h"
-#include "app/sim_report.h"
+#include "game/autopilot.h"
+#include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/game_scenes.h"
 #include "core/gamemanager.h"
@@ -36,14 +36,14 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Race {
   engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
-  app::Autopilot pilot;
+  game::Autopilot pilot;
 
   explicit Race(bool two_way, bool unhurt, bool enemies = true) {
     engine::SetMinimumLogLevel(LogLevel::Warning);
-    engine::AddAudioSystem(game, false);
+    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
     engine::AddPhysicsSystem(game);
     AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
-    app::SimOptions opt;
+    game::RaceOptions opt;
     opt.two_way = two_way;
     opt.enemies = enemies;
     LoadBenchRace(opt);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
+#include "game/input_script.h"
 #include "weapons/weaponkind.h"
 
 namespace ts::app {
@@ -51,7 +52,7 @@ const std::vector<std::string_view>& PlaceTags() {
   return tags;
 }
 
-void RaceFlags::ApplyTo(SimOptions& opt) const {
+void RaceFlags::ApplyTo(RaceOptions& opt) const {
   opt.mode = mode;
   opt.mission = mission;
   opt.bike = bike;
@@ -84,7 +85,7 @@ std::vector<std::string> RaceFlags::Words() const {
     w.push_back("--weapon");
     w.push_back(std::to_string(weapon));
   }
-  for (const SimOptions::Placed& p : place) {
+  for (const RaceOptions::Placed& p : place) {
     w.push_back("--place");
     w.push_back(fmt::format("{}:{}:{}", p.tag, p.x, p.z));
   }
@@ -156,7 +157,7 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
     if (!value(v) || v.empty()) return bad("--publisher-base needs a link");
     flags.publisher_base = v;
   } else if (a == "--place") {
-    SimOptions::Placed p;
+    RaceOptions::Placed p;
     const auto c1 = value(v) ? v.find(':') : std::string::npos;
     const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
     if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
@@ -197,6 +198,25 @@ void FillFromHeader(RaceFlags& flags, const RaceFlags& header) {
   flags.no_traffic = flags.no_traffic || header.no_traffic;
   flags.no_enemies = flags.no_enemies || header.no_enemies;
   flags.autopilot = flags.autopilot || header.autopilot;
+}
+
+bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
+                     std::string& error) {
+  std::string text;
+  if (!ReadScriptFile(path, text, error) || !ParseInputScript(path, text, script, error))
+    return false;
+  // The header's flags stand where the command line gave none.
+  RaceFlags header;
+  for (std::size_t i = 0; i < script.flags.size(); ++i) {
+    std::string why;
+    if (ParseRaceFlag(script.flags, i, header, why) != FlagParse::Taken) {
+      if (why.empty()) why = "not a race flag: " + Quote(script.flags[i]);
+      error = fmt::format("{}:{}: {}", Escape(path), script.flags_line, why);
+      return false;
+    }
+  }
+  FillFromHeader(flags, header);
+  return true;
 }
 
 }  // namespace ts::app

@@ -6,6 +6,7 @@
 #include "content/build_util.h"
 #include "content/enemy_tables.h"
 #include "content/game_scenes.h"
+#include "content/menu_ui.h"
 #include "content/race_hud.h"
 #include "content/race_statics.h"
 #include "content/race_tables.h"
@@ -186,6 +187,7 @@ std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic) {
                      // narrow the canvas until they would meet.
                      canvas->minimumWidth = 1000;
                      canvas->minimumHeight = 600;
+                     menuui::FitTall(canvas);
                      auto* u = canvas->gameObject().AddComponent<UIcontrol>();
                      *ui = u;
                      const RaceLook& night = NightLook();

@@ -36,6 +36,28 @@ Engine::~Engine() {
   g_current = previous_;
 }
 
+const char* PhaseName(Phase p) {
+  switch (p) {
+    case Phase::Window: return "window";
+    case Phase::Input: return "input";
+    case Phase::Audio: return "audio";
+    case Phase::Physics: return "physics";
+    case Phase::Web: return "web";
+    case Phase::Interface: return "interface";
+    case Phase::Script: return "script";
+    case Phase::Pilot: return "pilot";
+    case Phase::Recorder: return "recorder";
+  }
+  return "?";
+}
+
+void Engine::AddSystem(std::unique_ptr<System> s) {
+  const Phase p = s->phase();
+  auto after = std::find_if(systems_.begin(), systems_.end(),
+                            [p](const std::unique_ptr<System>& o) { return o->phase() > p; });
+  systems_.insert(after, std::move(s));
+}
+
 Engine* Engine::Current() {
   return g_current;
 }

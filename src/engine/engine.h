@@ -32,10 +32,29 @@ namespace ts::engine {
 class Store;
 class TweenRunner;
 
-// A facility that plugs into the loop. Every hook is optional.
+// Where a system stands in the frame. The engine runs its systems' hooks in this order (a
+// stable order: systems of one phase in the order they were added), whatever order they were
+// added in; game/game.h says why the order is this one.
+enum class Phase {
+  Window,     // the window: its events first, its picture at the frame's end
+  Input,      // keys, pointer and pad into the frame's input
+  Audio,      // sources and the listener
+  Physics,    // bodies, contacts and triggers (its step runs after every FixedUpdate)
+  Web,        // requests and their answers
+  Interface,  // widgets, reading the input of this frame
+  Script,     // a played input script
+  Pilot,      // the autopilot and the harness aids
+  Recorder,   // writes down what this frame pressed, after everything that presses
+};
+const char* PhaseName(Phase p);
+
+// A facility that plugs into the loop. Every hook but the phase is optional.
 class System {
  public:
   virtual ~System() = default;
+  virtual Phase phase() const = 0;
+  // A short name for listings and tests ("physics", "interface").
+  virtual const char* name() const = 0;
   virtual void BeginFrame() {}                // input polling
   virtual void PhysicsStep(double /*dt*/) {}  // after every component's FixedUpdate
   virtual void EndFrame(double /*alpha*/) {}  // drawing; alpha is between physics steps
@@ -102,7 +121,8 @@ class Engine {
   DeviceState& device() { return device_; }
   const DeviceState& device() const { return device_; }
 
-  void AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
+  // Adds `s` after every system of its phase or an earlier one.
+  void AddSystem(std::unique_ptr<System> s);
   template <class T>
   T* GetSystem() const {
     for (auto& s : systems_)

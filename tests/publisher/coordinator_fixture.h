@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "content/publisher_data.h"
 #include "content/publisher_layer.h"
 #include "content/publisher_tables.h"

@@ -151,6 +151,8 @@ struct PairEvent {
 
 class PhysicsSystem final : public System {
  public:
+  Phase phase() const override { return Phase::Physics; }
+  const char* name() const override { return "physics"; }
   PhysicsSystem();
   ~PhysicsSystem() override;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/autopilot.h"
+#include "game/autopilot.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "app/script_driver.h"
+#include "game/script_driver.h"
 #include "core/gamemanager.h"
 #include "engine/input_state.h"
 #include "hud/uicontrol.h"
@@ -20,7 +20,7 @@
 #include "traffic/movingaicar.h"
 #include "weapons/shotdamage.h"
 
-namespace ts::app {
+namespace ts::game {
 
 namespace {
 constexpr int kLanes = 21;  // look-out points from x = -5 to 5, half a unit apart
@@ -185,4 +185,4 @@ void AutopilotSystem::BeginFrame() {
   if (drive_) pilot_.Drive(game_.input());
 }
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/script_driver.h"
+#include "game/script_driver.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/cli.h"
+#include "game/text.h"
 #include "bikemodel/bikemodel.h"
 #include "content/bikemodel_scene.h"
 #include "engine/settings_store.h"
@@ -15,7 +15,7 @@
 #include "platform/push.h"
 #include "platform/ui.h"
 
-namespace ts::app {
+namespace ts::game {
 
 namespace {
 constexpr double kDue = 1e-9;  // an event falls in the frame that starts within this of it
@@ -30,25 +30,6 @@ bool RunClock::Advance(double dt) {
   }
   ++frames_;
   return changed;
-}
-
-bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
-                     std::string& error) {
-  std::string text;
-  if (!ReadScriptFile(path, text, error) || !ParseInputScript(path, text, script, error))
-    return false;
-  // The header's flags stand where the command line gave none.
-  RaceFlags header;
-  for (std::size_t i = 0; i < script.flags.size(); ++i) {
-    std::string why;
-    if (ParseRaceFlag(script.flags, i, header, why) != FlagParse::Taken) {
-      if (why.empty()) why = "not a race flag: " + Quote(script.flags[i]);
-      error = fmt::format("{}:{}: {}", Escape(path), script.flags_line, why);
-      return false;
-    }
-  }
-  FillFromHeader(flags, header);
-  return true;
 }
 
 bool PressHandler(const std::string& name, std::optional<int> number,
@@ -200,7 +181,8 @@ ScriptRecorder::~ScriptRecorder() {
   if (out_) std::fclose(out_);
 }
 
-bool ScriptRecorder::Start(const std::string& path, const RaceFlags& flags, std::string& error) {
+bool ScriptRecorder::Start(const std::string& path, const std::vector<std::string>& flags,
+                           std::string& error) {
   path_ = path;
   out_ = std::fopen(path.c_str(), "w");
   if (!out_) {
@@ -212,7 +194,7 @@ bool ScriptRecorder::Start(const std::string& path, const RaceFlags& flags, std:
              "# 'throttlestorm sim --input FILE' (the flags and stored values below are\n"
              "# the run's; flags on the command line take their place).\n");
   std::string words;
-  for (const std::string& w : flags.Words()) {
+  for (const std::string& w : flags) {
     words += ' ';
     words += EncodeScriptWord(w);
   }
@@ -341,4 +323,4 @@ void ScriptDriver::ApplyToBikemodel(const ScriptEvent& ev) {
     m->shift = v != 0;
 }
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/input_script.h"
-#include "app/race_flags.h"
+#include "game/input_script.h"
 #include "engine/engine.h"
 #include "platform/object.h"
 
-namespace ts::app {
+namespace ts::game {
 
 // Run time: the sum of the frame times so far, kept as start + frames x frame time while the
 // frame time holds, so a fixed frame time gives exactly frame x frame time.
@@ -33,11 +32,6 @@ class RunClock {
   long long frames_ = 0;
 };
 
-// Reads and parses the script at `path`; its header's flags fill in those `flags` lacks.
-// False with a one-line reason ("file:line: ...") in `error`.
-bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
-                     std::string& error);
-
 // Presses an interface handler as a script line does (a released fire button is a lifted
 // finger, so held beams end), and tells `heard` its name (with the number) when something showing
 // answered it. Scripts, the autopilot and anything else that drives a race press through here,
@@ -47,6 +41,8 @@ bool PressHandler(const std::string& name, std::optional<int> number,
 
 class ScriptDriver : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Script; }
+  const char* name() const override { return "script"; }
   // `command` names the front end in warnings ("sim", "play"). It plays into the engine that
   // runs it.
   ScriptDriver(std::vector<ScriptEvent> events, std::string command);
@@ -90,12 +86,14 @@ class ScriptDriver : public engine::System {
 // handler press at the run time it happened, and at the end the run's end and state hash.
 class ScriptRecorder : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Recorder; }
+  const char* name() const override { return "recorder"; }
   explicit ScriptRecorder(engine::Engine& game) : game_(game) {}
   ~ScriptRecorder() override;
 
-  // Opens `path` (truncating it) and writes the header; false with a one-line reason (and
-  // error() set when it was the writing that failed).
-  bool Start(const std::string& path, const RaceFlags& flags, std::string& error);
+  // Opens `path` (truncating it) and writes the header: `flags` (command-line words) and the
+  // store's values; false with a one-line reason (and error() set when the writing failed).
+  bool Start(const std::string& path, const std::vector<std::string>& flags, std::string& error);
   // Listens to the buttons that exist now (the first frame's presses come before any frame).
   void WatchButtons();
   // A handler pressed by a script being played into this run.
@@ -126,4 +124,4 @@ class ScriptRecorder : public engine::System {
   std::map<const Button*, Handle<Button>> watched_;
 };
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ts::app {
+namespace ts::game {
 
 // "0.3.0": the version in the top CMakeLists.txt.
 const char* Version();
@@ -15,4 +15,4 @@ const char* GitCommit();
 // "Throttlestorm 0.3.0", followed by " (git 0123abcd4567)" when the commit is known.
 std::string VersionLine();
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
-// What a sim run is asked to do, how the race is set up from it, and the JSON report.
+// The race a run asks for, and how it is set up from that: what the menus would have chosen,
+// the bodies placed on the road, the gun chosen before the start.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+namespace ts::game {
 
-namespace ts::engine {
-class Engine;
-}
-
-namespace ts::app {
-
-struct SimOptions {
+struct RaceOptions {
   std::string mode = "endless";  // endless | mission | versus | bikemodel (the test track)
   int mission = 0;
   int bike = 1;  // 1-based bike number
@@ -40,26 +35,13 @@ struct SimOptions {
 
 // Puts the placed bodies into the loaded race scene: pickups and overtakes as trigger volumes,
 // everything else as solid boxes (barrels get a body).
-void PlaceBodies(const SimOptions& opt);
+void PlaceBodies(const RaceOptions& opt);
 
 // Sets what the menus would have chosen before the race scene loads.
-void PrepareRace(const SimOptions& opt);
+void PrepareRace(const RaceOptions& opt);
 // What the bike model's test track gives its bike (PrepareRace does it too).
-void ChooseBikemodel(const SimOptions& opt);
+void ChooseBikemodel(const RaceOptions& opt);
 // After the scene has loaded: what the player chose in the race before its start (the gun).
-void ChooseBeforeStart(const SimOptions& opt);
+void ChooseBeforeStart(const RaceOptions& opt);
 
-// A scene load during a run, at the run time it happened.
-struct SceneLoad {
-  std::string name;
-  int number = 0;
-  double run_time = 0;
-};
-
-// The report's fields are a contract read by other tools: add, never rename. Parts of the
-// game that do not exist yet report null.
-nlohmann::ordered_json BuildReport(engine::Engine& game, const SimOptions& opt, std::int64_t frames,
-                                   double sim_seconds, double wall_seconds,
-                                   const std::vector<SceneLoad>* scenes = nullptr);
-
-}  // namespace ts::app
+}  // namespace ts::game

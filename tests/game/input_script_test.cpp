@@ -5,9 +5,9 @@
 #include <random>
 #include <variant>
 
-#include "app/input_script.h"
+#include "game/input_script.h"
 
-namespace ts::app {
+namespace ts::game {
 namespace {
 
 TEST(InputScript, ParsesHandlersTiltsKeysAndComments) {
@@ -212,4 +212,4 @@ TEST(InputScript, SurvivesRandomText) {
 }
 
 }  // namespace
-}  // namespace ts::app
+}  // namespace ts::game

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/version.h"
+#include "game/version.h"
 
 #include "ts_git_commit.h"
 
-namespace ts::app {
+namespace ts::game {
 
 const char* Version() {
   return TS_VERSION;
@@ -19,4 +19,4 @@ std::string VersionLine() {
   return line;
 }
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -13,7 +13,7 @@ namespace ts::engine {
 struct InputState;
 }
 
-namespace ts::app {
+namespace ts::game {
 
 class Autopilot {
  public:
@@ -39,6 +39,8 @@ class Autopilot {
 // camera a long lens, to see the traffic far down the road.
 class AutopilotSystem : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Pilot; }
+  const char* name() const override { return "autopilot"; }
   AutopilotSystem(engine::Engine& game, bool drive, bool unhurt, bool far_view = false)
       : game_(game), drive_(drive), unhurt_(unhurt), far_view_(far_view) {}
   void BeginFrame() override;
@@ -50,4 +52,4 @@ class AutopilotSystem : public engine::System {
   bool drive_, unhurt_, far_view_;
 };
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/input_script.h"
+#include "game/input_script.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "app/cli.h"
+#include "game/text.h"
 #include "engine/engine.h"
 #include "menu/daynightmodeselection.h"
 #include "menu/missionselectionpage.h"
@@ -15,7 +15,7 @@
 #include "platform/ui.h"
 #include "publisher/prompts.h"
 
-namespace ts::app {
+namespace ts::game {
 
 const std::vector<std::string_view>& ScriptHandlers() {
   static const std::vector<std::string_view> names = {
@@ -435,4 +435,4 @@ Button* FindScriptButton(std::string_view path) {
   return nullptr;
 }
 
-}  // namespace ts::app
+}  // namespace ts::game

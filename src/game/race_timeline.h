@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ts::app {
+namespace ts::game {
 
 class RaceTimeline {
  public:
@@ -46,4 +46,4 @@ class RaceTimeline {
   std::optional<double> completed_at_, ended_at_;
 };
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// throttlestorm bench [--json] [NAME...]: named performance scenarios (throttlestorm-bench).
+// throttlestorm-bench [--json] [NAME...]: the scenario registry and the bench's own flags.
 #include <sched.h>
 
 #include <algorithm>
@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/cli.h"
-#include "app/version.h"
 #include "bench/bench.h"
+#include "game/text.h"
+#include "game/version.h"
 #include "engine/log_capture.h"
 
 namespace ts::bench {
@@ -49,10 +49,6 @@ double Median(std::vector<double> v) {
   return Percentile(std::move(v), 0.5);
 }
 
-}  // namespace ts::bench
-
-namespace ts::app {
-
 namespace {
 
 // Pins the process to `n` of the cores it may run on (the first ones) and gives the software
@@ -80,23 +76,26 @@ std::string PinToCores(int n) {
 }  // namespace
 
 int RunBench(const std::vector<std::string>& args) {
-  bench::RegisterEngineScenarios();
-  bench::RegisterAudioScenarios();
-  bench::RegisterUiScenarios();
-  bench::RegisterRenderScenarios();
-  bench::RegisterPhysicsScenarios();
-  bench::RegisterRaceScenarios();
-  bench::RegisterHandsScenarios();
-  bench::RegisterBikemodelScenarios();
-  bench::RegisterTrafficScenarios();
-  bench::RegisterMissionScenarios();
-  bench::RegisterWeaponScenarios();
-  bench::RegisterWebScenarios();
-  bench::RegisterServicesScenarios();
-  bench::RegisterMenuScenarios();
+  using game::ParseInt;
+  using game::Quote;
+  using game::UsageError;
+  RegisterEngineScenarios();
+  RegisterAudioScenarios();
+  RegisterUiScenarios();
+  RegisterRenderScenarios();
+  RegisterPhysicsScenarios();
+  RegisterRaceScenarios();
+  RegisterHandsScenarios();
+  RegisterBikemodelScenarios();
+  RegisterTrafficScenarios();
+  RegisterMissionScenarios();
+  RegisterWeaponScenarios();
+  RegisterWebScenarios();
+  RegisterServicesScenarios();
+  RegisterMenuScenarios();
   bool json = false;
   std::vector<std::string> names;
-  bench::Options& chosen = bench::Chosen();
+  Options& chosen = Chosen();
   chosen = {};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -164,8 +163,8 @@ int RunBench(const std::vector<std::string>& args) {
     for (auto& [k, v] : r.extra.items()) row[k] = v;
     if (json) {
       // Which build measured it, so rows from different builds are not compared unknowingly.
-      row["version"] = app::Version();
-      if (*app::GitCommit()) row["commit"] = app::GitCommit();
+      row["version"] = game::Version();
+      if (*game::GitCommit()) row["commit"] = game::GitCommit();
       rows.push_back(row);
     } else {
       fmt::print("{:<22} median {:>10.3f} {}  p90 {:>10.3f}  max {:>10.3f}  runs {}", s.name, med,
@@ -179,4 +178,4 @@ int RunBench(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace ts::app
+}  // namespace ts::bench

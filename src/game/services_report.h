@@ -9,9 +9,9 @@ namespace ts::engine {
 class Engine;
 }
 
-namespace ts::app {
+namespace ts::game {
 
 // Adds "notifications", "playgames" and "panels" to `publisher`.
 void AddServicesReport(engine::Engine& game, nlohmann::ordered_json& publisher);
 
-}  // namespace ts::app
+}  // namespace ts::game

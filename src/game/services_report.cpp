@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/services_report.h"
+#include "game/services_report.h"
 
 #include "engine/services/playgames_standin.h"
 #include "engine/services/push_standin.h"
@@ -11,7 +11,7 @@
 #include "publisher/playservicescontroller.h"
 #include "publisher/webviewcontroller.h"
 
-namespace ts::app {
+namespace ts::game {
 
 namespace {
 
@@ -76,4 +76,4 @@ void AddServicesReport(engine::Engine& game, nlohmann::ordered_json& publisher) 
   publisher["panels"] = panels;
 }
 
-}  // namespace ts::app
+}  // namespace ts::game

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/race_timeline.h"
+#include "game/race_timeline.h"
 
 #include "hud/uicontrol.h"
 #include "race/gamecontrol.h"
 #include "weapons/shotpool.h"
 
-namespace ts::app {
+namespace ts::game {
 
 namespace {
 // A long race crashes often; the first ones tell the story.
@@ -83,4 +83,4 @@ nlohmann::ordered_json RaceTimeline::Report() const {
   return j;
 }
 
-}  // namespace ts::app
+}  // namespace ts::game

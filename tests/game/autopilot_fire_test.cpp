@@ -3,8 +3,8 @@
 // enemy is in the turret's window, and lets go (lifting the pointer) when none is.
 #include <gtest/gtest.h>
 
-#include "app/autopilot.h"
 #include "content/game_scenes.h"
+#include "game/autopilot.h"
 #include "core/gamemanager.h"
 #include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
@@ -27,7 +27,7 @@ TEST(AutopilotFire, HoldsFireWhileAnEnemyIsInTheTurretsWindow) {
   Upgradepage::Initializedata();
   PlayerPrefs::SetInt("IsHelpShown", 1);
   SceneManager::LoadScene(content::kRaceSceneName);
-  app::Autopilot pilot;
+  game::Autopilot pilot;
   auto ride = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
       pilot.Drive(ctx.engine().input());

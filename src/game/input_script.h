@@ -31,7 +31,7 @@ class GameObject;
 class Button;
 }  // namespace ts
 
-namespace ts::app {
+namespace ts::game {
 
 struct ScriptEvent {
   enum class Kind {
@@ -108,4 +108,4 @@ bool PressScriptHandler(const std::string& name, int number);
 // Types `text` into the focused input field, else the first one showing; false when none is.
 bool TypeScriptText(const std::string& text);
 
-}  // namespace ts::app
+}  // namespace ts::game
