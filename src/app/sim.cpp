@@ -118,7 +118,7 @@ struct SimFlags {
 // Reads the flags into `f`; an exit code when the command ends here (help, a bad flag).
 std::optional<int> ParseSimFlags(const std::vector<std::string>& args, SimFlags& f) {
   auto& [opt, flags, services, input_path, store_path, log_flag, report_path, quiet,
-         seconds_given, from, ads] = f;
+         seconds_given, stop_at_end, resumes, from, ads] = f;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -226,7 +226,7 @@ int RunSim(const std::vector<std::string>& args) {
   SimFlags f;
   if (std::optional<int> code = ParseSimFlags(args, f)) return *code;
   auto& [opt, flags, services, input_path, store_path, log_flag, report_path, quiet,
-         seconds_given, from, ads] = f;
+         seconds_given, stop_at_end, resumes, from, ads] = f;
   if (std::string e; report_path != "-" && !CheckWritableFile(report_path, e))
     return InputError("sim", "--report: " + e);
 
