@@ -7,7 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_table.h"
 #include "engine/audio/synth.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/audio.h"
 
 namespace ts::bench {

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "bench/bench.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 
 namespace ts::bench {

@@ -3,10 +3,9 @@
 // animator's IK pass solving both arms, on the race's own bike.
 #include <chrono>
 
-#include "app/sim_report.h"
+#include "game/race_setup.h"
 #include "bench/bench.h"
-#include "engine/headless/test_context.h"
-#include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "platform/animator.h"
 #include "race/camfollow.h"
 #include "race/gamecontrol.h"
@@ -19,9 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Result HandsIK() {
-  engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
-  engine::AddPhysicsSystem(ctx.engine());
-  app::SimOptions opt;
+  engine::TestContext ctx = BuiltGame({});
+  game::RaceOptions opt;
   opt.traffic = false;
   opt.enemies = false;
   LoadBenchRace(opt);

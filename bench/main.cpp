@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "bench/bench.h"
 
 int main(int argc, char** argv) {
-  return ts::app::RunBench(std::vector<std::string>(argv + 1, argv + argc));
+  return ts::bench::RunBench(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "bench/bench.h"
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "platform/physics.h"
 
 namespace ts::bench {

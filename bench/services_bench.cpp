@@ -12,10 +12,10 @@
 
 #include "bench/bench.h"
 #include "content/service_tables.h"
-#include "engine/headless/test_context.h"
 #include "engine/services/date_clock.h"
 #include "engine/services/push_standin.h"
 #include "engine/services/services_file.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 #include "platform/push.h"
 #include "platform/store.h"
@@ -50,9 +50,9 @@ void Prepare(const fs::path& dir) {
   fs::create_directories(dir);
   const std::string progress = (dir / "progress.db").string();
   engine::TestContext ctx(1, engine::OpenStore(progress));
-  ctx.engine().service<engine::ServicesFile>().Open(progress);
-  ctx.engine().service<engine::DateClock>().Set(kMonday, std::chrono::minutes{60});
-  auto& push = ctx.engine().service<engine::PushStandIn>();
+  ctx.engine().state<engine::ServicesFile>().Open(progress);
+  ctx.engine().state<engine::DateClock>().Set(kMonday, std::chrono::minutes{60});
+  auto& push = ctx.engine().state<engine::PushStandIn>();
   nlohmann::json scheduled = nlohmann::json::array();
   for (int i = 0; i < kDue; ++i)
     scheduled.push_back({{"id", fmt::format("n{}", i + 1)},
@@ -60,7 +60,7 @@ void Prepare(const fs::path& dir) {
                          {"send_after", Date::UniversalFull(kMonday)},
                          {"data", {{"coins", "200"}}},
                          {"due", kMonday.time_since_epoch().count() + i}});
-  ctx.engine().service<engine::ServicesFile>().SetJson("push.scheduled", scheduled);
+  ctx.engine().state<engine::ServicesFile>().SetJson("push.scheduled", scheduled);
   push.playerId();
   PlayerPrefs::SetString("firstTime", "false");
   PlayerPrefs::SetString(NotificationController::keyy, Date::LocalIso(kMonday));
@@ -77,13 +77,13 @@ Result PublisherStart() {
     const auto t0 = Clock::now();
     {
       engine::TestContext ctx(1, engine::OpenStore(progress));
-      ctx.engine().service<engine::ServicesFile>().Open(progress);
-      ctx.engine().service<engine::DateClock>().Set(kMonday + std::chrono::hours{50},
-                                                    std::chrono::minutes{60});
+      ctx.engine().state<engine::ServicesFile>().Open(progress);
+      ctx.engine().state<engine::DateClock>().Set(kMonday + std::chrono::hours{50},
+                                                  std::chrono::minutes{60});
       NotificationController* c = MakeController();
       ctx.StepFrames(1);
       c->initPushServiceLocally();
-      auto& push = ctx.engine().service<engine::PushStandIn>();
+      auto& push = ctx.engine().state<engine::PushStandIn>();
       for (int i = 0; i < 10 && push.posted().empty(); ++i) ctx.StepFrames(1);
       ctx.StepFrames(1);
       delivered = static_cast<int>(PushService::Tray().size());

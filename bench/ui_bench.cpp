@@ -4,7 +4,7 @@
 
 #include "bench/bench.h"
 #include "content/widget_panel.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "engine/ui/offscreen_gl.h"
 #include "engine/ui/ui_system.h"
 #include "platform/log.h"

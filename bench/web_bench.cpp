@@ -14,8 +14,8 @@
 
 #include "bench/bench.h"
 #include "engine/gfx/png_codec.h"
-#include "engine/headless/loopback_server.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/loopback_server.h"
+#include "engine/testing/test_context.h"
 #include "engine/web/web_system.h"
 #include "platform/web.h"
 

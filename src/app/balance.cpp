@@ -22,9 +22,10 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
-#include "app/version.h"
-#include "balance/balance.h"
+#include "balance/sweep.h"
+#include "game/version.h"
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "hud/missiondata.h"
 #include "weapons/weaponkind.h"
 

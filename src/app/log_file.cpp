@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
-#include "app/version.h"
+#include "game/version.h"
 #include "engine/log_capture.h"
 #include "platform/files.h"
 #include "platform/log.h"

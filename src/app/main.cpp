@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
-#include "app/version.h"
+#include "game/version.h"
 
 namespace {
 

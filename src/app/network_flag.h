@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The web service `play` and `sim` plug in, as `--network on|off` asks, and where the remote
+// The network `play` and `sim` run with (`--network on|off`), and where the remote
 // configuration is read from (`--publisher-base URL`).
 #pragma once
 
@@ -13,19 +13,11 @@
 
 namespace ts::app {
 
-// File links are confined to the bundled publisher documents; a window run opens links in the
-// browser and decodes pictures in the background, a headless one records links and decodes in
-// the frame. Without `--network`, `fallback` holds.
-inline engine::WebSystem& AddGameWebSystem(engine::Engine& game, bool open_links,
-                                           const RaceFlags& flags, engine::NetworkMode fallback) {
-  const engine::NetworkMode mode = flags.network == "on"    ? engine::NetworkMode::On
-                                   : flags.network == "off" ? engine::NetworkMode::Off
-                                                            : fallback;
-  engine::WebSystem& web = engine::AddWebSystem(game, open_links, mode);
-  web.SetLocalRoot(content::BundledPublisherDir());
-  // Headless, a picture ends on the frame its body arrives, so runs repeat.
-  web.settings().background_decode = open_links;
-  return web;
+// The network `--network on|off` asks for; without the flag, `fallback` holds.
+inline engine::NetworkMode NetworkFlag(const RaceFlags& flags, engine::NetworkMode fallback) {
+  return flags.network == "on"    ? engine::NetworkMode::On
+         : flags.network == "off" ? engine::NetworkMode::Off
+                                  : fallback;
 }
 
 // Checks and takes `--publisher-base` once the data folder is known (it bounds file locations);

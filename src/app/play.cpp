@@ -9,33 +9,20 @@
 
 #include <fmt/format.h>
 
-#include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/input_script.h"
 #include "app/log_file.h"
 #include "app/network_flag.h"
 #include "app/race_flags.h"
-#include "app/script_driver.h"
 #include "app/service_flags.h"
-#include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
+#include "content/game_scenes.h"
 #include "content/publisher_layer.h"
 #include "content/publisher_services.h"
-#include "content/save_notice.h"
-#include "content/scenes.h"
 #include "content/showroom.h"
-#include "engine/audio/audio_system.h"
-#include "engine/engine.h"
 #include "engine/gfx/render_system.h"
-#include "engine/input/input_system.h"
-#include "engine/input/player_settings.h"
-#include "engine/physics/physics_system.h"
-#include "engine/store.h"
-#include "engine/ui/ui_system.h"
-#include "platform/audio.h"
-#include "platform/device.h"
+#include "engine/settings_store.h"
+#include "game/game.h"
 #include "platform/log.h"
-#include "platform/render.h"
 #include "platform/scenes.h"
 
 namespace ts::app {
@@ -47,14 +34,15 @@ constexpr const char* kPlayUsage = R"(usage: throttlestorm play [FLAGS]
 Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
 
   --windowed          in a window (the default, unless the settings page chose full screen)
-  --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles)
-                      The settings page's choices are kept in
-                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json
-  --size WxH          the window's size in screen points (default 1280x720)
+  --fullscreen        full screen on the desktop's resolution (F11 or Alt+Enter toggles;
+                      the settings page's choices are kept in
+                      $XDG_CONFIG_HOME/throttlestorm/settings.json, beside input.json)
+  --size WxH          the window's size in screen points, 160x120 to 7680x4320 (default
+                      1280x720)
   --store PATH        stored settings file (default: the player's progress file)
   --screenshot FILE   write the last frame to FILE as PNG and exit; each frame then advances
                       the game by exactly 1/60 s, so the picture is repeatable
-  --frames N          stop after N frames (default with --screenshot: 1)
+  --frames N          stop after N frames, 1 to 10000000 (default with --screenshot: 1)
   --scene NAME        the scene to open: Loader (scene 0, then the menu: the default),
                       Menu, Ingame (a race set up by the race flags below), Showroom
                       (the drawing and widget showcase) or Bikemodel (the bike model's test
@@ -71,11 +59,11 @@ Opens the game window (SDL_VIDEODRIVER=offscreen draws without a display).
   --log FILE|-        where the log goes besides standard error (default:
                       $XDG_STATE_HOME/throttlestorm/throttlestorm.log, the two runs before
                       kept as .1 and .2; '-': standard error alone)
-  --record FILE       (opens the race unless --scene says otherwise)
-                      writes what is played as a sim input script: the flags and stored
+  --record FILE       writes what is played as a sim input script: the flags and stored
                       values in its header, then each frame's time, tilt, key, button and
                       handler; 'throttlestorm sim --input FILE' replays it to the same
-                      state_hash, which play logs at exit
+                      state_hash, which play logs at exit (opens the race unless --scene
+                      says otherwise)
 
 Race flags, as in sim (the autopilot rides by tilt, as in sim --autopilot):
 )";
@@ -87,46 +75,8 @@ const std::vector<std::string_view>& SceneNames() {
   return names;
 }
 
-// Opens the progress file on first use, so a run that ends before the game starts (no
-// display, a bad flag) leaves no file behind.
-class LazyStore : public engine::Store {
- public:
-  explicit LazyStore(std::string path) : path_(std::move(path)) {}
-  bool HasKey(std::string_view key) override { return Open().HasKey(key); }
-  std::optional<engine::StoredValue> Read(std::string_view key) override {
-    return Open().Read(key);
-  }
-  bool Write(std::string_view key, const engine::StoredValue& value) override {
-    return Open().Write(key, value);
-  }
-  bool Erase(std::string_view key) override { return Open().Erase(key); }
-  bool WriteAll(const std::vector<std::pair<std::string, engine::StoredValue>>& w) override {
-    return Open().WriteAll(w);
-  }
-  std::map<std::string, engine::StoredValue> Entries() override { return Open().Entries(); }
-  std::string Describe() const override { return store_ ? store_->Describe() : path_; }
-  int failedWrites() const override { return store_ ? store_->failedWrites() : 0; }
-  const std::string& problem() const override {
-    static const std::string none;
-    return store_ ? store_->problem() : none;
-  }
-  const std::string& notice() const override {
-    static const std::string none;
-    return store_ ? store_->notice() : none;
-  }
-
- private:
-  engine::Store& Open() {
-    if (!store_) store_ = engine::OpenStore(path_);
-    return *store_;
-  }
-  std::string path_;
-  std::unique_ptr<engine::Store> store_;
-};
-
-}  // namespace
-
-int RunPlay(const std::vector<std::string>& args) {
+// What `play` was asked for.
+struct PlayFlags {
   engine::WindowOptions window;
   engine::LoopOptions loop;
   std::optional<std::string> store_path, input_path, record_path, log_flag;
@@ -137,6 +87,12 @@ int RunPlay(const std::vector<std::string>& args) {
   std::optional<int> quality;
   RaceFlags flags;
   ServiceFlags services;
+};
+
+// Reads the flags into `f`; an exit code when the command ends here (help, a bad flag).
+std::optional<int> ParsePlayFlags(const std::vector<std::string>& args, PlayFlags& f) {
+  auto& [window, loop, store_path, input_path, record_path, log_flag, scene, far_view,
+         scene_given, window_given, size_given, quality, flags, services] = f;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -231,122 +187,80 @@ int RunPlay(const std::vector<std::string>& args) {
   if (record_path && !scene_given) scene = content::kRaceSceneName;
   if (record_path && scene != content::kRaceSceneName)
     return UsageError("play", "--record records races only (the Ingame scene)");
+  return std::nullopt;
+}
 
-  StartRunLog("play", log_flag, /*use_default=*/true);
-  InputScript script;
-  if (input_path) {
-    if (std::string error; !LoadInputScript(*input_path, script, flags, error))
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+  PlayFlags f;
+  if (std::optional<int> code = ParsePlayFlags(args, f)) return *code;
+  StartRunLog("play", f.log_flag, /*use_default=*/true);
+  game::InputScript script;
+  if (f.input_path) {
+    if (std::string error; !LoadInputScript(*f.input_path, script, f.flags, error))
       return InputError("play", error);
   }
-  if (!loop.screenshot.empty()) loop.fixed_frame_dt = 1.0 / 60.0;
-  if (!UsePublisherBaseFlag("play", flags.publisher_base)) return kUsageError;
+  if (!f.loop.screenshot.empty()) f.loop.fixed_frame_dt = 1.0 / 60.0;
+  if (!UsePublisherBaseFlag("play", f.flags.publisher_base)) return kUsageError;
   if (!LoadDesignTablesOrExplain("play")) return kDataError;
-  if (!CheckMissionNumber("play", flags.mode, flags.mission)) return kUsageError;
-  SimOptions race;
-  flags.ApplyTo(race);
-
-  const std::string progress = store_path ? *store_path : engine::DefaultStorePath();
+  if (!CheckMissionNumber("play", f.flags.mode, f.flags.mission)) return kUsageError;
+  game::RaceOptions race;
+  f.flags.ApplyTo(race);
+  const std::string progress = f.store_path ? *f.store_path : engine::DefaultStorePath();
   if (std::string refused = engine::RefusedStorePath(progress); !refused.empty())
     return UsageError("play", refused);
-  // The clips are made on worker threads while the window opens and the race builds.
-  AudioClips::StartPreload();
-  engine::Engine game(std::make_unique<LazyStore>(progress), flags.seed);
-  // The window opens at the size the settings page chose, unless --size says otherwise (a
-  // damaged file is set aside here, once). Pictures drawn offscreen keep the size they are given.
-  const char* video = std::getenv("SDL_VIDEODRIVER");
-  if (!size_given && !(video && std::string_view(video) == "offscreen")) {
-    PlayerSettings::Values stored;
-    if (engine::LoadSettingsFile(engine::DefaultSettingsPath(), stored)) {
-      window.width = stored.window_width;
-      window.height = stored.window_height;
-    }
-  }
-  std::string error;
-  engine::RenderSystem* renderer = engine::AddRenderSystem(game, window, &error);
-  if (!renderer) {
-    fmt::print(stderr, "throttlestorm play: no game window: {}\n", error);
-    return 1;
-  }
-  // Input first: the interface reads the input it leaves for the frame. A script plays after
-  // both, where sim plays it, and the autopilot's tilt comes last.
-  engine::AddInputSystem(game);
-  // The player's volume, window mode, quality and steering; a window flag given here wins.
-  engine::UsePlayerSettings(game, engine::DefaultSettingsPath(), engine::DefaultBindingsPath());
-  if (quality) {
-    // For this run only: the race scene reads the held value at its start, and nothing saves it
-    // unless the settings page saves its own choices. Levels above 2 draw as 2 does.
-    game.service<engine::SettingsService>().values.quality =
-        static_cast<PlayerSettings::Quality>(std::min(*quality, 2));
-    Device::SetQualityLevel(*quality, false);
-  }
-  if (window_given) {
-    Device::SetFullScreen(window.fullscreen);
-    Screen::SetFullScreen(window.fullscreen);
-  }
-  if (size_given) Screen::SetWindowSize(window.width, window.height);
-  engine::AddAudioSystem(game, /*use_device=*/true);
-  engine::AddPhysicsSystem(game);
-  AddGameWebSystem(game, /*open_links=*/true, flags, engine::NetworkMode::Auto);
-  PlugServiceStandIns(game, services, progress, /*window=*/true);
-  // On a desktop the window mode is the player's alone: a flag, the settings page or the
-  // full-screen key choose it, and the first start opens a window. The game's own first-start
-  // switch to full screen is for phones.
-  game.device().window_mode_chosen = true;
-  engine::AddUiSystem(game);
-  ScriptDriver* driver = nullptr;
-  if (input_path) {
-    auto d = std::make_unique<ScriptDriver>(std::move(script.events), "play");
-    driver = d.get();
-    game.AddSystem(std::move(d));
-  }
-  AutopilotSystem* autopilot = nullptr;
-  if (flags.autopilot || flags.unhurt || far_view) {
-    auto a = std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt, far_view);
-    autopilot = a.get();
-    game.AddSystem(std::move(a));
-  }
-  ScriptRecorder* recorder = nullptr;
-  if (record_path) {
-    auto r = std::make_unique<ScriptRecorder>(game);
-    // The autopilot's rides are recorded as tilt, so the recording replays without it.
-    RaceFlags recorded = flags;
-    recorded.autopilot = false;
-    if (!r->Start(*record_path, recorded, error)) {
-      if (r->error().empty()) return InputError("play", "--record: " + error);
-      fmt::print(stderr, "throttlestorm play: --record: {}\n", error);
+
+  game::GameOptions o;
+  o.mode = game::GameMode::Window;
+  o.seed = f.flags.seed;
+  o.store_path = progress;
+  o.window = f.window;
+  o.window_mode_given = f.window_given;
+  o.size_given = f.size_given;
+  o.quality = f.quality;
+  o.network = NetworkFlag(f.flags, engine::NetworkMode::Auto);
+  o.services = f.services;
+  if (f.input_path) o.script = std::move(script.events);
+  o.command = "play";
+  o.autopilot = f.flags.autopilot;
+  o.unhurt = f.flags.unhurt;
+  o.far_view = f.far_view;
+  o.record_path = f.record_path;
+  // The autopilot's rides are recorded as tilt, so the recording replays without it.
+  RaceFlags recorded = f.flags;
+  recorded.autopilot = false;
+  o.record_flags = recorded.Words();
+  game::Game g = game::BuildGame(o);
+  switch (g.failure) {
+    case game::Game::Failure::None:
+      break;
+    case game::Game::Failure::Window:
+      fmt::print(stderr, "throttlestorm play: no game window: {}\n", g.error);
       return 1;
-    }
-    recorder = r.get();
-    game.AddSystem(std::move(r));
-    auto note = [recorder](const std::string& h) { recorder->Handler(h); };
-    if (driver) driver->on_handler = note;
-    if (autopilot) autopilot->pilot().on_handler = note;
+    case game::Game::Failure::RecordingRefused:
+      return InputError("play", "--record: " + g.error);
+    case game::Game::Failure::RecordingFailed:
+      fmt::print(stderr, "throttlestorm play: --record: {}\n", g.error);
+      return 1;
   }
-  content::RegisterAll();
-  content::BuildSaveNotice();
-  content::BuildScreenToast();
-  const bool direct_race = scene == content::kRaceSceneName;
   // A race opened directly takes its mode, look and bike from the flags, as in sim; otherwise
   // the menus choose them.
-  if (direct_race) {
-    PrepareRace(race);
+  if (f.scene == content::kRaceSceneName) {
+    game::OpenRace(race);
   } else {
     content::SetRaceTraffic(race.traffic);
     content::SetRaceEnemies(race.enemies);
-    ChooseBikemodel(race);
+    game::ChooseBikemodel(race);
+    SceneManager::LoadScene(f.scene);
   }
-  SceneManager::LoadScene(scene);
-  if (direct_race) {
-    PlaceBodies(race);
-    ChooseBeforeStart(race);
-  }
-  if (recorder) recorder->WatchButtons();
-  const int code = engine::RunWindowLoop(game, *renderer, loop);
-  const std::uint64_t hash = game.StateHash();
-  Log::Info("play: state_hash {:016x} after {} s of run time", hash, game.clock().real_time);
-  if (recorder) recorder->Finish(hash);
+  if (g.recorder) g.recorder->WatchButtons();
+  const int code = engine::RunWindowLoop(*g.engine, *g.renderer, f.loop);
+  const std::uint64_t hash = g.engine->StateHash();
+  Log::Info("play: state_hash {:016x} after {} s of run time", hash, g.engine->clock().real_time);
+  if (g.recorder) g.recorder->Finish(hash);
   // A recording that stopped part-way is a failed run, as an unwritten screenshot is.
-  if (recorder && !recorder->error().empty()) return code == 0 ? 1 : code;
+  if (g.recorder && !g.recorder->error().empty()) return code == 0 ? 1 : code;
   return code;
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/cli.h"
+#include "game/input_script.h"
 #include "weapons/weaponkind.h"
 
 namespace ts::app {
@@ -26,7 +27,8 @@ const char* const kRaceFlagsUsage = R"(  --mode endless|mission|versus|bikemodel
                                   (barricade, barrel, AI, ObstacleHint, Scoretrigger, Coin,
                                   Dummycoin, Booster, Magnet, Multiplayercheckpoint; repeatable)
   --autopilot                     ride the bike by tilt: freest lane ahead, pickups when safe
-  --unhurt                        the bike ignores every contact (long runs, benchmarks)
+  --unhurt                        the bike ignores every contact and every shot (long
+                                  runs, benchmarks)
   --no-traffic                    an empty road: no traffic, pickups or obstacles
   --no-enemies                    no enemy riders, cars or helicopters
   --weapon KIND                   the player's gun, as if cycled to before the start: Vulcan,
@@ -50,7 +52,7 @@ const std::vector<std::string_view>& PlaceTags() {
   return tags;
 }
 
-void RaceFlags::ApplyTo(SimOptions& opt) const {
+void RaceFlags::ApplyTo(RaceOptions& opt) const {
   opt.mode = mode;
   opt.mission = mission;
   opt.bike = bike;
@@ -83,7 +85,7 @@ std::vector<std::string> RaceFlags::Words() const {
     w.push_back("--weapon");
     w.push_back(std::to_string(weapon));
   }
-  for (const SimOptions::Placed& p : place) {
+  for (const RaceOptions::Placed& p : place) {
     w.push_back("--place");
     w.push_back(fmt::format("{}:{}:{}", p.tag, p.x, p.z));
   }
@@ -155,7 +157,7 @@ FlagParse ParseRaceFlag(const std::vector<std::string>& args, std::size_t& i, Ra
     if (!value(v) || v.empty()) return bad("--publisher-base needs a link");
     flags.publisher_base = v;
   } else if (a == "--place") {
-    SimOptions::Placed p;
+    RaceOptions::Placed p;
     const auto c1 = value(v) ? v.find(':') : std::string::npos;
     const auto c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
     if (c2 == std::string::npos || c1 == 0 || !ParseDouble(v.substr(c1 + 1, c2 - c1 - 1), p.x) ||
@@ -196,6 +198,25 @@ void FillFromHeader(RaceFlags& flags, const RaceFlags& header) {
   flags.no_traffic = flags.no_traffic || header.no_traffic;
   flags.no_enemies = flags.no_enemies || header.no_enemies;
   flags.autopilot = flags.autopilot || header.autopilot;
+}
+
+bool LoadInputScript(const std::string& path, InputScript& script, RaceFlags& flags,
+                     std::string& error) {
+  std::string text;
+  if (!ReadScriptFile(path, text, error) || !ParseInputScript(path, text, script, error))
+    return false;
+  // The header's flags stand where the command line gave none.
+  RaceFlags header;
+  for (std::size_t i = 0; i < script.flags.size(); ++i) {
+    std::string why;
+    if (ParseRaceFlag(script.flags, i, header, why) != FlagParse::Taken) {
+      if (why.empty()) why = "not a race flag: " + Quote(script.flags[i]);
+      error = fmt::format("{}:{}: {}", Escape(path), script.flags_line, why);
+      return false;
+    }
+  }
+  FillFromHeader(flags, header);
+  return true;
 }
 
 }  // namespace ts::app

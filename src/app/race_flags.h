@@ -10,7 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sim_report.h"
+#include "game/race_setup.h"
+
+namespace ts::game {
+struct InputScript;
+}
 
 namespace ts::app {
 
@@ -21,7 +25,7 @@ struct RaceFlags {
   bool night = false;
   bool two_way = false;
   std::uint64_t seed = 1;
-  std::vector<SimOptions::Placed> place;
+  std::vector<game::RaceOptions::Placed> place;
   bool autopilot = false;
   bool unhurt = false;
   bool no_traffic = false;
@@ -38,7 +42,7 @@ struct RaceFlags {
   // The flags that were given (by name, "--seed"), so a script header fills in only the rest.
   std::set<std::string> given;
 
-  void ApplyTo(SimOptions& opt) const;
+  void ApplyTo(game::RaceOptions& opt) const;
   // The flags as command-line words, for a recording's header.
   std::vector<std::string> Words() const;
 };
@@ -58,5 +62,10 @@ void FillFromHeader(RaceFlags& flags, const RaceFlags& header);
 
 // The usage lines for the shared flags.
 extern const char* const kRaceFlagsUsage;
+
+// Reads and parses the script at `path`; its header's flags fill in those `flags` lacks.
+// False with a one-line reason ("file:line: ...") in `error`.
+bool LoadInputScript(const std::string& path, game::InputScript& script, RaceFlags& flags,
+                     std::string& error);
 
 }  // namespace ts::app

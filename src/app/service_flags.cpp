@@ -3,12 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "content/publisher_layer.h"
-#include "content/service_tables.h"
 #include "engine/services/date_clock.h"
-#include "engine/services/playgames_standin.h"
-#include "engine/services/push_standin.h"
-#include "engine/services/services_file.h"
+
 
 namespace ts::app {
 
@@ -56,31 +52,6 @@ FlagParse ParseServiceFlag(const std::vector<std::string>& args, std::size_t& i,
     return FlagParse::NotMine;
   }
   return FlagParse::Taken;
-}
-
-void PlugServiceStandIns(engine::Engine& game, const ServiceFlags& flags,
-                         const std::optional<std::string>& progress_path, bool window) {
-  auto& clock = game.service<engine::DateClock>();
-  Date::Seconds t;
-  std::chrono::minutes off;
-  if (flags.now && engine::ParseNowFlag(*flags.now, t, off))
-    clock.Set(t, off);
-  else if (window)
-    clock.SetFromMachine();
-  // Only the publisher layer talks to the push and play-games stand-ins.
-  if (!content::PublisherLayerBuilt()) return;
-  if (progress_path) game.service<engine::ServicesFile>().Open(*progress_path);
-  game.service<engine::PushStandIn>().SetMode(
-      flags.push == "unregistered" ? engine::PushMode::Unregistered
-      : flags.push == "failing"    ? engine::PushMode::Failing
-                                   : engine::PushMode::Registered);
-  game.service<engine::PlayGamesStandIn>().SetSignInAnswer(
-      flags.signin == "accept"    ? engine::SignInAnswer::Accept
-      : flags.signin == "decline" ? engine::SignInAnswer::Decline
-                                  : engine::SignInAnswer::Ask);
-  if (const PublisherSettings* s = content::Services())
-    game.service<engine::PlayGamesStandIn>().SetCatalogue(
-        {s->achievements.begin(), s->achievements.end()}, s->leaderboard);
 }
 
 }  // namespace ts::app

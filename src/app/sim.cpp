@@ -9,26 +9,21 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/autopilot.h"
 #include "app/cli.h"
-#include "app/input_script.h"
 #include "app/log_file.h"
-#include "app/race_timeline.h"
 #include "app/network_flag.h"
 #include "app/race_flags.h"
-#include "app/script_driver.h"
 #include "app/service_flags.h"
-#include "app/sim_report.h"
 #include "content/bikemodel_scene.h"
+#include "content/game_scenes.h"
 #include "content/publisher_layer.h"
 #include "content/race_statics.h"
-#include "content/save_notice.h"
-#include "content/scenes.h"
-#include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "game/game.h"
+#include "game/race_timeline.h"
+#include "game/report.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
@@ -82,7 +77,7 @@ constexpr const char* kSimOwnUsage =
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
-  SimOptions opt;
+  RaceOptions opt;
   RaceFlags flags;
   ServiceFlags services;
   std::optional<std::string> input_path, store_path, log_flag;
@@ -168,13 +163,12 @@ int RunSim(const std::vector<std::string>& args) {
   }
   flags.ApplyTo(opt);
 
-  auto driver_owner = std::make_unique<ScriptDriver>(std::move(script.events), "sim");
-  ScriptDriver& driver = *driver_owner;
   // The script's own end stands unless --seconds says otherwise.
-  if (!seconds_given && driver.EndTime()) opt.seconds = *driver.EndTime();
+  const ScriptDriver probe(script.events, "sim");
+  if (!seconds_given && probe.EndTime()) opt.seconds = *probe.EndTime();
   // A fixed frame time gives the frame count at once; a recording's frame times are counted.
-  const long long frames = driver.HasFrameTimes()
-                               ? driver.CountFrames(opt.seconds, opt.frame_dt, kMaxFrames)
+  const long long frames = probe.HasFrameTimes()
+                               ? probe.CountFrames(opt.seconds, opt.frame_dt, kMaxFrames)
                                : static_cast<long long>(std::llround(opt.seconds / opt.frame_dt));
   if (frames > kMaxFrames)
     return InputError("sim", fmt::format("the run would take over {} frames; ask for fewer "
@@ -190,26 +184,19 @@ int RunSim(const std::vector<std::string>& args) {
     if (std::string refused = engine::RefusedStorePath(*store_path); !refused.empty())
       return UsageError("sim", refused);
   auto wall_start = std::chrono::steady_clock::now();
-  std::unique_ptr<engine::Store> store;
-  if (store_path) {
-    store = engine::OpenStore(*store_path);
-  } else {
-    store = std::make_unique<engine::MemoryStore>();
-    for (auto& [key, value] : script.store) store->Write(key, value);
-  }
-  engine::Engine game(std::move(store), opt.seed);
-  engine::AddAudioSystem(game, false);  // sources keep their state; no device is opened
-  // Physics is simulation, not a device: a headless race runs it too, deterministically.
-  engine::AddPhysicsSystem(game);
-  AddGameWebSystem(game, /*open_links=*/false, flags, engine::NetworkMode::Off);
-  PlugServiceStandIns(game, services, store_path, /*window=*/false);
-  // The script plays where a window's input and interface would, then the autopilot.
-  game.AddSystem(std::move(driver_owner));
-  if (flags.autopilot || flags.unhurt)
-    game.AddSystem(std::make_unique<AutopilotSystem>(game, flags.autopilot, flags.unhurt));
   content::SetAdViewer(ads == "skip" ? AdViewer::Skip : AdViewer::Watch, ads == "unfilled");
-  content::RegisterAll();
-  content::BuildSaveNotice();  // as in a window, so a recorded ride replays to the same hash
+  game::GameOptions o;
+  o.seed = opt.seed;
+  o.store_path = store_path;
+  o.store_values = std::move(script.store);
+  o.network = NetworkFlag(flags, engine::NetworkMode::Off);
+  o.services = services;
+  o.script = std::move(script.events);
+  o.autopilot = flags.autopilot;
+  o.unhurt = flags.unhurt;
+  game::Game g = game::BuildGame(o);
+  engine::Engine& game = *g.engine;
+  ScriptDriver& driver = *g.driver;
   std::vector<SceneLoad> scenes;
   const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
     scenes.push_back({name, number, driver.run_time()});
@@ -218,10 +205,7 @@ int RunSim(const std::vector<std::string>& args) {
     PrepareRace(opt);
     SceneManager::LoadScene(content::kBikemodelSceneName);
   } else if (from == "ingame") {
-    PrepareRace(opt);
-    SceneManager::LoadScene(content::kRaceSceneName);
-    PlaceBodies(opt);
-    ChooseBeforeStart(opt);
+    game::OpenRace(opt);
   } else {
     // The whole app from its start: every class-level value as a fresh process has it. The
     // menus choose the race; only what no page offers comes from the flags.

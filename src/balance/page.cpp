@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "balance/balance.h"
 #include "balance/svg.h"
+#include "balance/sweep.h"
 
 namespace ts::balance {
 

@@ -2,46 +2,19 @@
 #include "content/design_tables.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
-#include <system_error>
 
 #include <fmt/format.h>
 
 #include "content/table_reader.h"
-#include "platform/audio.h"
+#include "content/tables.h"
 #include "platform/log.h"
-
-// A developer build's fallback: the source tree's data/. A release build has none, so its binary
-// holds no path of the machine that built it.
-#ifndef TS_SOURCE_DATADIR
-#define TS_SOURCE_DATADIR ""
-#endif
-#ifndef TS_DATADIR_FROM_BINDIR
-#define TS_DATADIR_FROM_BINDIR ""
-#endif
 
 namespace ts::content {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path>& GivenDir() {
-  static std::optional<fs::path> dir;
-  return dir;
-}
-
-struct Loaded {
-  bool tried = false;
-  bool ok = false;
-  DesignTables tables;
-};
-
-Loaded& Current() {
-  static Loaded loaded;
-  return loaded;
-}
 
 WeaponKind Gun(TableEntry& e) {
   const std::size_t k =
@@ -97,9 +70,8 @@ VehicleRow ReadVehicle(TableEntry& e) {
       .heavy = e.Flag("heavy", false),
       .engine = e.Text("engine", "engine_car"),
   };
-  // A misspelt clip would pass here and fail only in the race, once per vehicle it drives.
-  if (!v.engine.empty() && !AudioClips::Exists(v.engine))
-    e.Fail("engine", fmt::format("no such clip {}", ShownText(v.engine)));
+  // The engine clip is checked against the sound table with the other tables' clips
+  // (content/tables.cpp): a misspelt one would otherwise fail only in the race.
   return v;
 }
 
@@ -158,74 +130,59 @@ Missiondata ReadMission(TableEntry& e) {
 
 }  // namespace
 
-bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::string>& errors) {
-  const std::size_t before = errors.size();
-  DesignTables read;
-  read.bikes = ReadTable(dir, "bikes.json", "bikes", kBikeCount, "bike", errors, ReadBike);
-  read.vehicles = ReadTable(dir, "traffic_vehicles.json", "vehicles", kVehicleModelCount, "vehicle",
-                            errors, ReadVehicle);
-  read.obstacleGroups = ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount,
-                                  "group", errors, ReadObstacleGroup);
-  read.missions =
-      ReadTable(dir, "missions.json", "Allmissions", kMissionCount, "mission", errors, ReadMission);
+template <class Row>
+bool Take(std::vector<Row> rows, std::vector<Row>& out, std::size_t before,
+          const std::vector<std::string>& errors) {
   if (errors.size() != before) return false;
-  out = std::move(read);
+  out = std::move(rows);
   return true;
 }
 
-void SetDataDir(fs::path dir) {
-  GivenDir() = std::move(dir);
+bool LoadBikes(const fs::path& dir, std::vector<BikeRow>& out, std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  return Take(ReadTable(dir, "bikes.json", "bikes", kBikeCount, "bike", errors, ReadBike), out,
+              before, errors);
 }
 
-fs::path FindDataDir(std::vector<std::string>* searched) {
-  std::vector<fs::path> places;
-  if (GivenDir()) {
-    places.push_back(*GivenDir());
-  } else {
-    // An installed game reads the tables installed beside it, also when it was moved or
-    // installed with another --prefix than it was configured with; only a developer build's
-    // binary with none beside it (the build tree's) reads the source tree's.
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && *TS_DATADIR_FROM_BINDIR)
-      places.push_back((exe.parent_path() / TS_DATADIR_FROM_BINDIR).lexically_normal());
-    if (*TS_SOURCE_DATADIR) places.emplace_back(TS_SOURCE_DATADIR);
-  }
-  for (const fs::path& p : places) {
-    std::error_code ec;
-    if (fs::is_directory(p, ec)) return p;
-    if (searched) searched->push_back(p.string());
-  }
-  return {};
+bool LoadVehicles(const fs::path& dir, std::vector<VehicleRow>& out,
+                  std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  return Take(ReadTable(dir, "traffic_vehicles.json", "vehicles", kVehicleModelCount, "vehicle",
+                        errors, ReadVehicle),
+              out, before, errors);
 }
 
-bool UseDesignTables(std::vector<std::string>& errors) {
-  Loaded& now = Current();
-  now.tried = true;
-  std::vector<std::string> searched;
-  const fs::path dir = FindDataDir(&searched);
-  if (dir.empty()) {
-    std::string where;
-    for (const std::string& s : searched) where += (where.empty() ? "" : ", ") + s;
-    errors.push_back("no data directory (looked in: " + (where.empty() ? "nowhere" : where) +
-                     "); give one with --data DIR");
-    now.ok = false;
-    return false;
-  }
-  now.ok = LoadDesignTables(dir, now.tables, errors);
-  return now.ok;
+bool LoadObstacleGroups(const fs::path& dir, std::vector<ObstacleGroupRow>& out,
+                        std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  return Take(ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group",
+                        errors, ReadObstacleGroup),
+              out, before, errors);
+}
+
+bool LoadMissions(const fs::path& dir, std::vector<Missiondata>& out,
+                  std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  return Take(
+      ReadTable(dir, "missions.json", "Allmissions", kMissionCount, "mission", errors, ReadMission),
+      out, before, errors);
+}
+
+bool LoadDesignTables(const fs::path& dir, DesignTables& out, std::vector<std::string>& errors) {
+  DesignTables read;
+  bool ok = LoadBikes(dir, read.bikes, errors);
+  ok = LoadVehicles(dir, read.vehicles, errors) && ok;
+  ok = LoadObstacleGroups(dir, read.obstacleGroups, errors) && ok;
+  ok = LoadMissions(dir, read.missions, errors) && ok;
+  if (ok) out = std::move(read);
+  return ok;
 }
 
 namespace {
 
 const DesignTables* Tables() {
-  Loaded& now = Current();
-  if (!now.tried) {
-    std::vector<std::string> errors;
-    if (!UseDesignTables(errors))
-      for (const std::string& e : errors) Log::Error("{}", e);
-  }
-  return now.ok ? &now.tables : nullptr;
+  const GameTables* t = LoadedTables();
+  return t ? &t->design : nullptr;
 }
 
 template <class Row>
@@ -249,11 +206,6 @@ const VehicleRow* VehicleRowFor(int number) {
 const ObstacleGroupRow* ObstacleGroupRowFor(int number) {
   const DesignTables* t = Tables();
   return t ? RowAt(t->obstacleGroups, number) : nullptr;
-}
-
-const Missiondata* MissionFor(int missionnumber) {
-  const DesignTables* t = Tables();
-  return t ? RowAt(t->missions, missionnumber + 1) : nullptr;
 }
 
 const std::vector<Missiondata>& Allmissions() {

@@ -71,29 +71,27 @@ struct DesignTables {
   std::vector<Missiondata> missions;  // Allmissions, by mission number from 0 (data/missions.json)
 };
 
-// Reads every table in `dir`. On any problem returns false with one line per problem, each
-// naming the file, the entry and the field; `out` is then left as it was.
+// The table readers (content/tables.h reads them all): each reads its file in `dir`, false
+// with one line per problem naming the file, the entry and the field; `out` is then left as it
+// was.
+bool LoadBikes(const std::filesystem::path& dir, std::vector<BikeRow>& out,
+               std::vector<std::string>& errors);
+bool LoadVehicles(const std::filesystem::path& dir, std::vector<VehicleRow>& out,
+                  std::vector<std::string>& errors);
+bool LoadObstacleGroups(const std::filesystem::path& dir, std::vector<ObstacleGroupRow>& out,
+                        std::vector<std::string>& errors);
+bool LoadMissions(const std::filesystem::path& dir, std::vector<Missiondata>& out,
+                  std::vector<std::string>& errors);
+// The four at once.
 bool LoadDesignTables(const std::filesystem::path& dir, DesignTables& out,
                       std::vector<std::string>& errors);
 
-// The data directory: the one given (`--data DIR`), else the one installed beside the binary,
-// else the source tree's data/ (developer builds and tests), else the configured prefix's. Empty
-// when none exists; `searched` then lists the places looked at.
-void SetDataDir(std::filesystem::path dir);
-std::filesystem::path FindDataDir(std::vector<std::string>* searched = nullptr);
-
-// Loads the tables the builders read from the data directory. The game calls this before it
-// builds anything and refuses to start when it fails (the lines say why).
-bool UseDesignTables(std::vector<std::string>& errors);
-
-// Rows by their resource number, from 1. A run that never called UseDesignTables loads them on
-// first use; when they cannot be loaded (logged once) or the number is out of range these are
+// Rows by their resource number, from 1, of the tables in use (content/tables.h: loaded on first
+// use); when they cannot be loaded (logged once) or the number is out of range these are
 // nullptr and the builder builds nothing. Rows stay valid until the tables are loaded again.
 const BikeRow* BikeRowFor(int number);
 const VehicleRow* VehicleRowFor(int number);
 const ObstacleGroupRow* ObstacleGroupRowFor(int number);
-// A mission by its number from 0 (UIcontrol::Missionnumber); nullptr like the rows above.
-const Missiondata* MissionFor(int missionnumber);
 // The whole mission list, empty when the tables cannot be loaded.
 const std::vector<Missiondata>& Allmissions();
 

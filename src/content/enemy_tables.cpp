@@ -9,6 +9,7 @@
 
 #include "content/design_tables.h"
 #include "content/table_reader.h"
+#include "content/tables.h"
 #include "platform/log.h"
 
 namespace ts::content {
@@ -25,17 +26,6 @@ constexpr std::array<std::string_view, 7> kEnemyKinds{"Vulcan",    "SoloGun", "S
 // The enemy templates that are not garage bikes (content/enemy_prefabs.cpp builds them).
 constexpr std::array<std::string_view, 3> kEnemyCars{"PoliceCar", "PetrolTanker",
                                                      "PoliceHelicopter"};
-
-struct Loaded {
-  bool tried = false;
-  bool ok = false;
-  EnemySettings settings;
-};
-
-Loaded& Current() {
-  static Loaded loaded;
-  return loaded;
-}
 
 void ReadSpawner(TableEntry& e, EnemySettings& s, std::vector<std::string>& errors,
                  const std::string& where) {
@@ -106,43 +96,42 @@ bool IsEnemyResource(std::string_view name) {
   return false;
 }
 
-bool LoadEnemyTables(const fs::path& dir, EnemySettings& out, std::vector<std::string>& errors) {
-  const std::size_t before = errors.size();
+bool LoadSpawnerTable(const fs::path& dir, EnemySettings& out, std::vector<std::string>& errors) {
   EnemySettings read;
-  {
-    TableFile file(dir, "enemies.json", "spawner", 1, "spawner");
-    std::vector<std::string> own;
-    for (TableEntry& e : file.entries())
-      ReadSpawner(e, read, own, (dir / "enemies.json").string() + ": spawner 1");
-    errors.insert(errors.end(), file.errors().begin(), file.errors().end());
-    errors.insert(errors.end(), own.begin(), own.end());
-  }
-  {
-    TableFile file(dir, "enemy_generation.json", "missions", TableFile::kAnyCount, "mission");
-    std::vector<std::string> own;
-    std::size_t i = 0;
-    for (TableEntry& e : file.entries())
-      read.EnemyGenerateList.push_back(ReadMission(
-          e, own, fmt::format("{}: mission {}", (dir / "enemy_generation.json").string(), ++i)));
-    errors.insert(errors.end(), file.errors().begin(), file.errors().end());
-    errors.insert(errors.end(), own.begin(), own.end());
-  }
-  if (errors.size() != before) return false;
+  TableFile file(dir, "enemies.json", "spawner", 1, "spawner");
+  std::vector<std::string> own;
+  for (TableEntry& e : file.entries())
+    ReadSpawner(e, read, own, (dir / "enemies.json").string() + ": spawner 1");
+  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+  errors.insert(errors.end(), own.begin(), own.end());
+  if (!file.errors().empty() || !own.empty()) return false;
+  read.EnemyGenerateList = std::move(out.EnemyGenerateList);
   out = std::move(read);
   return true;
 }
 
-bool UseEnemyTables(std::vector<std::string>& errors) {
-  Loaded& now = Current();
-  now.tried = true;
-  const fs::path dir = FindDataDir();
-  if (dir.empty()) {
-    errors.push_back("enemies.json: no data directory; give one with --data DIR");
-    now.ok = false;
-    return false;
-  }
-  now.ok = LoadEnemyTables(dir, now.settings, errors);
-  return now.ok;
+bool LoadEnemyGeneration(const fs::path& dir, std::vector<EnemyGenerationHandler>& out,
+                         std::vector<std::string>& errors) {
+  TableFile file(dir, "enemy_generation.json", "missions", TableFile::kAnyCount, "mission");
+  std::vector<std::string> own;
+  std::vector<EnemyGenerationHandler> read;
+  std::size_t i = 0;
+  for (TableEntry& e : file.entries())
+    read.push_back(ReadMission(
+        e, own, fmt::format("{}: mission {}", (dir / "enemy_generation.json").string(), ++i)));
+  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+  errors.insert(errors.end(), own.begin(), own.end());
+  if (!file.errors().empty() || !own.empty()) return false;
+  out = std::move(read);
+  return true;
+}
+
+bool LoadEnemyTables(const fs::path& dir, EnemySettings& out, std::vector<std::string>& errors) {
+  EnemySettings read;
+  bool ok = LoadSpawnerTable(dir, read, errors);
+  ok = LoadEnemyGeneration(dir, read.EnemyGenerateList, errors) && ok;
+  if (ok) out = std::move(read);
+  return ok;
 }
 
 std::string_view MainTargetTemplate(int EnemyIndexForUI) {
@@ -192,23 +181,9 @@ bool CheckMissionTables(const std::vector<Missiondata>& missions, const EnemySet
   return errors.size() == before;
 }
 
-bool CheckLoadedMissionTables(std::vector<std::string>& errors) {
-  const EnemySettings* e = Enemies();
-  if (!e) {
-    errors.push_back("enemy_generation.json: not loaded");
-    return false;
-  }
-  return CheckMissionTables(Allmissions(), *e, errors);
-}
-
 const EnemySettings* Enemies() {
-  Loaded& now = Current();
-  if (!now.tried) {
-    std::vector<std::string> errors;
-    if (!UseEnemyTables(errors))
-      for (const std::string& e : errors) Log::Error("{}", e);
-  }
-  return now.ok ? &now.settings : nullptr;
+  const GameTables* t = LoadedTables();
+  return t ? &t->enemies : nullptr;
 }
 
 }  // namespace ts::content

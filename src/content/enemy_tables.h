@@ -19,11 +19,18 @@ namespace ts::content {
 bool IsRiderResource(std::string_view name);
 bool IsEnemyResource(std::string_view name);
 
-// Reads both files in `dir`; false with one line per problem naming file, entry and field.
+// The table readers (content/tables.h reads them all), false with one line per problem naming
+// file, entry and field: enemies.json into everything but the generation list,
+// enemy_generation.json into that list, and both at once.
+bool LoadSpawnerTable(const std::filesystem::path& dir, EnemySettings& out,
+                      std::vector<std::string>& errors);
+bool LoadEnemyGeneration(const std::filesystem::path& dir,
+                         std::vector<EnemyGenerationHandler>& out,
+                         std::vector<std::string>& errors);
 bool LoadEnemyTables(const std::filesystem::path& dir, EnemySettings& out,
                      std::vector<std::string>& errors);
-bool UseEnemyTables(std::vector<std::string>& errors);
-// The loaded settings, loading on first use; nullptr when they cannot be loaded (logged once).
+// The settings in use (content/tables.h: loaded on first use); nullptr when the tables cannot
+// be loaded (logged once).
 const EnemySettings* Enemies();
 
 // The template name of the main target EnemyIndexForUI pictures ("PoliceCar", "PetrolTanker",
@@ -37,7 +44,5 @@ std::string_view MainTargetTemplate(int EnemyIndexForUI);
 // disagreement, naming the file, the mission and the field.
 bool CheckMissionTables(const std::vector<Missiondata>& missions, const EnemySettings& enemies,
                         std::vector<std::string>& errors);
-// The same for the loaded tables.
-bool CheckLoadedMissionTables(std::vector<std::string>& errors);
 
 }  // namespace ts::content

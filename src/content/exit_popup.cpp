@@ -11,6 +11,7 @@ using namespace menuui;
 ExitPopUp* BuildExitPopUp(AdSettings* ads) {
   // Over the menu's pages and the services' panels (the social button), under their dialogs.
   Canvas* own = UI::CreateCanvas("ExitPopUp UI");
+  menuui::FitTall(own);
   own->sortingOrder = 60;
   Transform* canvas = &own->transform();
   GameObject* holder = CreateObject("ExitPopUp", canvas);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The garage page: the row of fifteen bikes on a turntable stage with its camera, the ratings,
 // price and play buttons, the profile panel and the two loading screens.
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "content/bikes.h"
@@ -28,6 +31,28 @@ constexpr int kNameLimit = 16;
 
 // Where the selected bike stands: the row moves so that bike i is here.
 constexpr double kStandX = -10;
+
+// The garage camera's view on a window narrower than 16:9: it widens so that the middle of the
+// wide view, where the bike stands, still fits across, instead of the bike running off both
+// sides of an upright window.
+class Garagelens : public Component {
+ public:
+  double wideFieldOfView = 40;  // vertical degrees at 16:9 and wider
+  double keptWidth = 0.6;       // the share of the wide view's width a narrow window keeps
+
+  void LateUpdate() override {
+    Camera* cam = gameObject().GetComponent<Camera>();
+    if (!cam) return;
+    constexpr double kWide = 16.0 / 9.0, kDeg = 3.14159265358979323846 / 180;
+    const double aspect = cam->aspect();
+    double fov = wideFieldOfView;
+    if (aspect > 0 && aspect < kWide) {
+      const double half = std::tan(wideFieldOfView * kDeg / 2) * kWide * keptWidth / aspect;
+      fov = std::max(wideFieldOfView, 2 * std::atan(half) / kDeg);
+    }
+    if (cam->fieldOfView != fov) cam->fieldOfView = fov;
+  }
+};
 
 void Stage(Upgradepage& page) {
   GameObject* stage = CreateObject("Garagestage");
@@ -68,6 +93,7 @@ void Stage(Upgradepage& page) {
   cam->transform().SetPosition({kStandX + 2.2, 2.2, 5.6});
   auto* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 40;
+  cam->AddComponent<Garagelens>()->wideFieldOfView = camera->fieldOfView;
   camera->clearFlags = CameraClear::SolidColor;
   camera->backgroundColor = Color(0.06f, 0.07f, 0.11f);
   camera->farClipPlane = 120;
@@ -95,6 +121,7 @@ void Rating(Transform* parent, double y, const char* caption, Handle<Image>& bar
 void BikePanel(Upgradepage& page, Transform* root) {
   Image* info = UI::CreateImage("Bikeinfo", root, {-30, 0}, {300, 300},
                                 Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kRight);
+  Tall(info, {160, 140}, {300, 300}, UI::kBottom);  // a narrow screen: under the bike
   Transform* it = &info->transform();
   page.Bikenametext = Label("Bikename", it, {0, -14}, {280, 40}, "", 28, UI::kTop, kGold);
   page.Bikenumbertext = Label("Bikenumber", it, {0, -56}, {280, 28}, "", 20, UI::kTop, kLabel);
@@ -136,23 +163,29 @@ void ProfilePanel(Upgradepage& page, Transform* root) {
   // Short enough to leave the play button below it in the clear.
   Image* box = UI::CreateImage("Box", &panel->transform(), {0, 30}, {900, 500},
                                Sprite::Shape(SpriteShape::RoundedRect), kPanel);
+  // A narrow screen: the pictures four across, three down, the name under them.
+  Tall(box, {0, 20}, {700, 700});
   Transform* b = &box->transform();
   Label("Title", b, {0, -30}, {800, 50}, "YOUR RIDER NAME AND PICTURE", 32, UI::kTop);
   auto* profile = panel->AddComponent<Profilepage>();
   for (int i = 0; i < kProfilePictureCount; ++i) {
     const double x = (i % 6 - 2.5) * 120.0, y = 120 - (i / 6) * 120.0;
+    const Vec2 tall{(i % 4 - 1.5) * 120.0, 190 - (i / 4) * 120.0};
     // The chosen picture wears a gold frame behind it.
     Image* frame = UI::CreateImage("Chosen", b, {x, y}, {116, 116},
                                    Sprite::Shape(SpriteShape::RoundedRect), kGold);
+    Tall(frame, tall, {116, 116});
     frame->raycastTarget = false;
     frame->gameObject().SetActive(false);
     profile->Userpicframes.emplace_back(&frame->gameObject());
     Button* pic = Click("Userpic", b, {x, y}, {100, 100}, "", Color::White(), UI::kCenter,
                         [profile, i] { profile->Selecteduserpic(i); });
+    Tall(pic, tall, {100, 100});
     if (auto* img = pic->gameObject().GetComponent<Image>()) img->sprite = page.Alluserimgs[i];
   }
   Image* field_bg = UI::CreateImage("Namefield", b, {0, -90}, {420, 60},
                                     Sprite::Shape(SpriteShape::RoundedRect), Color::White());
+  Tall(field_bg, {0, -160}, {420, 60});
   auto* field = field_bg->gameObject().AddComponent<InputField>();
   field->characterLimit = kNameLimit;
   field->textComponent = Label("Text", &field_bg->transform(), {0, 0}, {400, 56}, "", 28,
@@ -162,6 +195,7 @@ void ProfilePanel(Upgradepage& page, Transform* root) {
   profile->_Inputfieldref = field;
   Text* v = Label("Validationtext", b, {0, -140}, {700, 36}, "Use at least 4 letters", 22,
                   UI::kCenter, kRed);
+  Tall(v, {0, -215}, {640, 36});
   profile->Validationtext = &v->gameObject();
   Click("Continuebuttonclicked", b, {0, 30}, {260, 64}, "CONTINUE", kGreen, UI::kBottom,
         [profile] { profile->Continuebuttonclicked(); });
@@ -197,6 +231,8 @@ void Versusscreen(Upgradepage& page, GameObject* set) {
                                  page.Alluserimgs[0]);
     Text* name = Label(side == 0 ? "Playername" : "AIplayername", t, {x, -80}, {360, 50}, "", 32,
                        UI::kCenter);
+    Tall(img, {x * 180 / 330, 80}, {220, 220});  // a narrow screen: closer together
+    Tall(name, {x * 180 / 330, -80}, {320, 50});
     if (side == 0) {
       page.Playerimg = img;
       page.Playername = name;
@@ -245,6 +281,7 @@ Upgradepage* BuildGarage(Transform* canvas, Menupage&) {
 
   Image* info = UI::CreateImage("Ratings", t, {30, 0}, {300, 300},
                                 Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kLeft);
+  Tall(info, {-160, 140}, {300, 300}, UI::kBottom);  // a narrow screen: under the bike
   Transform* it = &info->transform();
   Label("Heading", it, {0, -14}, {280, 40}, "RATINGS", 26, UI::kTop, kGold);
   Rating(it, -64, "SPEED", page->Assignspeed, page->AssignspeedTxt);
@@ -257,6 +294,9 @@ Upgradepage* BuildGarage(Transform* canvas, Menupage&) {
   Button* next = Click("Nextbuttonclicked", t, {-40, 0}, {90, 90}, "", Color::White(), UI::kRight,
                        [page] { page->Nextbuttonclicked(); });
   next->transform().SetLocalPosition({-380, 0, 0});
+  // A narrow screen: at its edges, over the bike.
+  Tall(prev, {20, 0}, {90, 90}, UI::kLeft);
+  Tall(next, {-20, 0}, {90, 90}, UI::kRight);
   for (auto [b, shape, field] : {std::tuple{prev, SpriteShape::ArrowLeft, &page->Previousbutton},
                                  std::tuple{next, SpriteShape::ArrowRight, &page->Nextbutton}}) {
     auto* img = b->gameObject().GetComponent<Image>();

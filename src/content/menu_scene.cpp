@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "content/build_util.h"
+#include "content/game_scenes.h"
 #include "content/menu_pictures.h"
 #include "content/menu_ui.h"
 #include "content/mission_titles.h"
 #include "content/publisher_layer.h"
 #include "content/publisher_services.h"
-#include "content/scenes.h"
 #include "menu/daynightmodeselection.h"
 #include "menu/menupage.h"
 #include "menu/menuwidgets.h"
@@ -102,10 +102,13 @@ void MainMenu(Menupage& menu, Transform* page) {
   // The play-games screens come with the publisher layer; a build without it has no buttons
   // that would do nothing.
   if (!PublisherLayerBuilt()) return;
-  Click("Showachievements", page, {24, 24}, {230, 56}, "ACHIEVEMENTS", kGrey, UI::kBottomLeft,
-        [m = &menu] { m->Showachievements(); });
-  Click("Showleaderboard", page, {-24, 24}, {230, 56}, "LEADERBOARD", kGrey, UI::kBottomRight,
-        [m = &menu] { m->Showleaderboard(); });
+  // A narrow screen has no room for three across: the play-games pair stands over QUIT.
+  Tall(Click("Showachievements", page, {24, 24}, {230, 56}, "ACHIEVEMENTS", kGrey,
+             UI::kBottomLeft, [m = &menu] { m->Showachievements(); }),
+       {-122, 96}, {230, 56}, UI::kBottom);
+  Tall(Click("Showleaderboard", page, {-24, 24}, {230, 56}, "LEADERBOARD", kGrey,
+             UI::kBottomRight, [m = &menu] { m->Showleaderboard(); }),
+       {122, 96}, {230, 56}, UI::kBottom);
   // Quitting asks first, as the back key does on this page.
   Click("Quitbuttonclicked", page, {0, 24}, {230, 56}, "QUIT", kRed, UI::kBottom, [] {
     if (ExitPopUp* exit = ExitPopUp::instance.Get()) exit->BackPressed();
@@ -118,7 +121,9 @@ void ModePage(Transform* canvas) {
   auto* p = page->AddComponent<Modeselectionpage>();
   p->Setanim = anim;
   Transform* t = &page->transform();
-  Label("Title", t, {0, -40}, {800, 70}, "CHOOSE A MODE", 48, UI::kTop);
+  // On a narrow screen the titles go under the top row of BACK and the coins.
+  Tall(Label("Title", t, {0, -40}, {800, 70}, "CHOOSE A MODE", 48, UI::kTop), {0, -100},
+       {680, 70}, UI::kTop);
   p->Availablecahtext = Coins(t);
   Back(p, t, "ShowMenunow");
   const char* names[] = {"ENDLESS", "HEAD TO HEAD", "CHALLENGES"};
@@ -131,6 +136,7 @@ void ModePage(Transform* canvas) {
                       : i == 1 ? kRed
                                : kButton,
                       UI::kCenter, [p, op = ops[i]] { p->CallOperation(op); });
+    Tall(b, {0, 170 - i * 210.0}, {560, 190});  // one above another
     Label("Note", &b->transform(), {0, 30}, {300, 40}, notes[i], 20, UI::kBottom,
           InkOn(b->gameObject().GetComponent<Image>()->color));
     if (i == 0) p->Firstfocus = b;
@@ -145,7 +151,8 @@ void MissionPage(Transform* canvas) {
   auto* p = page->AddComponent<Missionselectionpage>();
   p->Setanim = anim;
   Transform* t = &page->transform();
-  Label("Title", t, {0, -40}, {800, 70}, "CHALLENGES", 48, UI::kTop);
+  Tall(Label("Title", t, {0, -40}, {800, 70}, "CHALLENGES", 48, UI::kTop), {0, -100}, {680, 70},
+       UI::kTop);
   p->Availablecahtext = Coins(t);
   Back(p, t, "ShowMenunow");
   // Five across, three down: the whole list fits every screen, so nothing scrolls; the page's
@@ -154,11 +161,13 @@ void MissionPage(Transform* canvas) {
   auto* gw = grid->AddComponent<Widget>();
   gw->sizeDelta = {1100, 470};
   gw->SetAnchoredPosition({0, -10});
+  gw->SetTall({0, -30}, {700, 760}, UI::kCenter);  // three across, five down
   const std::vector<std::string> titles = MissionTitles();
   for (int i = 0; i < 15; ++i) {
     const double x = (i % 5 - 2) * 215.0, y = 155 - (i / 5) * 155.0;
     Button* b = Click("Mission", &grid->transform(), {x, y}, {200, 140}, "", kPanel, UI::kCenter,
                       [p, i] { p->Challengeclicked(i); });
+    Tall(b, {(i % 3 - 1) * 215.0, 290 - (i / 3) * 145.0}, {200, 130});
     if (i == 0) p->Firstfocus = b;
     Transform* bt = &b->transform();
     Label("Number", bt, {0, -8}, {190, 50}, std::to_string(i + 1), 40, UI::kTop, kGold);
@@ -196,7 +205,8 @@ void DayNightPage(Transform* canvas) {
   auto* p = page->AddComponent<Daynightmodeselection>();
   p->Setanim = anim;
   Transform* t = &page->transform();
-  Label("Title", t, {0, -40}, {900, 70}, "DAY OR NIGHT, ONE WAY OR TWO", 44, UI::kTop);
+  Tall(Label("Title", t, {0, -40}, {900, 70}, "DAY OR NIGHT, ONE WAY OR TWO", 44, UI::kTop),
+       {0, -96}, {600, 120}, UI::kTop);  // on two lines
   Back(p, t, "Showmodespage");
   struct Choice {
     const char* name;
@@ -225,6 +235,7 @@ void DayNightPage(Transform* canvas) {
                         else
                           p->Onewayclicked(ch.status);
                       });
+    Tall(b, {(i % 2 - 0.5) * 290.0, 100 - (i / 2) * 320.0}, {260, 300});  // two by two
     (p->*ch.field) = &b->gameObject();
     if (i == 0) p->Firstfocus = b;
   }
@@ -254,6 +265,7 @@ void BuildLoaderScene() {
   // welcome gift on a first start and opens the menu. Without its table the loader hands over
   // at once.
   Canvas* canvas = UI::CreateCanvas("Loader UI");
+  FitTall(canvas);
   Image* bg = UI::CreateImage("Loadingoverlay", &canvas->transform(), {0, 0}, {1280, 720},
                               MenuBackground());
   bg->gameObject().GetComponent<Widget>()->Stretch();
@@ -262,6 +274,7 @@ void BuildLoaderScene() {
 
 void BuildMenuScene() {
   Canvas* canvas = UI::CreateCanvas("Menu UI");
+  FitTall(canvas);
   Transform* c = &canvas->transform();
   Image* bg = UI::CreateImage("Bgimage", c, {0, 0}, {1280, 720}, MenuBackground());
   bg->gameObject().GetComponent<Widget>()->Stretch();

@@ -2,6 +2,7 @@
 #include "content/publisher_data.h"
 
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "platform/web.h"
 
 namespace ts::content {

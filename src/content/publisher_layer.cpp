@@ -4,6 +4,7 @@
 #include "content/publisher_services.h"
 
 #include "content/publisher_data.h"
+#include "content/menu_ui.h"
 #include "content/publisher_tables.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -19,6 +20,7 @@ bool g_unfilled = false;
 
 // The menu advert's picture, in reference units.
 constexpr Vec2 kMenuAdPicture{900, 520};
+using menuui::Tall;
 // Pixels a reference unit on the largest window remote pictures are kept sharp for.
 constexpr double kPictureScale = 2;
 // Dims what lies behind a popup to background, so no edge of the popup seems to cut across it.
@@ -143,6 +145,10 @@ void BuildMenuAdPage(Transform* root) {
   });
   m->MenuAdImg = img;
   m->CloseBtn = CloseButton(&dim->transform(), {470, 280});
+  // A narrow screen: the picture across its width, the close above its corner.
+  Tall(tap, {0, 0}, {kMenuAdPicture.x * 0.7, kMenuAdPicture.y * 0.7});
+  Tall(img, {0, 0}, {kMenuAdPicture.x * 0.7, kMenuAdPicture.y * 0.7});
+  Tall(m->CloseBtn.Get(), {320, 240}, {56, 56});
 }
 
 void BuildCoinsAdded(Transform* root) {
@@ -172,30 +178,41 @@ AdScreenWidgets BuildAdScreen(Transform* root) {
   Transform* t = &back->transform();
   w.root = &back->gameObject();
   w.backdrop = back;
-  w.badge = Label("Badge", t, {0, 300}, {900, 40}, "", 20, {1, 1, 1, 0.7f});
-  w.title = Label("Title", t, {0, 150}, {1100, 100}, "", 60, kGold, true);
-  w.body = Label("Body", t, {0, 20}, {1000, 120}, "", 30);
+  // A narrow screen gets the same advert in a column, its texts on more lines.
+  w.badge = Tall(Label("Badge", t, {0, 300}, {900, 40}, "", 20, {1, 1, 1, 0.7f}), {0, 360},
+                 {680, 40});
+  w.title = Tall(Label("Title", t, {0, 150}, {1100, 100}, "", 60, kGold, true), {0, 200},
+                 {700, 200});
+  w.body = Tall(Label("Body", t, {0, 20}, {1000, 120}, "", 30), {0, 20}, {680, 140});
   w.countdown = Label("Countdown", t, {0, -120}, {600, 60}, "", 32, kInk, true);
   // The clip's own parts: its bar on a track, and a shape riding along it.
   Widget* clip = UI::CreateWidget("Clip", t, {0, -200}, {1000, 80});
+  clip->SetTall({0, -200}, {680, 80}, UI::kCenter);
   w.clip = &clip->gameObject();
   Transform* ct = &clip->transform();
-  Image* track = UI::CreateImage("Track", ct, {0, -20}, {1000, 16}, {}, {1, 1, 1, 0.25f});
+  Image* track = UI::CreateImage("Track", ct, {0, -20}, {0, 16}, {}, {1, 1, 1, 0.25f});
+  track->gameObject().GetComponent<Widget>()->anchorMin.x = 0;
+  track->gameObject().GetComponent<Widget>()->anchorMax.x = 1;
   track->raycastTarget = false;
-  Image* bar = UI::CreateImage("Progress", ct, {0, -20}, {1000, 16}, {}, kGold);
+  Image* bar = UI::CreateImage("Progress", ct, {0, -20}, {0, 16}, {}, kGold);
+  bar->gameObject().GetComponent<Widget>()->anchorMin.x = 0;
+  bar->gameObject().GetComponent<Widget>()->anchorMax.x = 1;
   bar->fillMethod = ImageFill::Horizontal;
   bar->fillAmount = 0;
   bar->raycastTarget = false;
   w.progress = bar;
-  Image* rider =
-      UI::CreateImage("Rider", ct, {-500, 20}, {60, 60}, Sprite::Shape(SpriteShape::Bolt), kInk);
+  // It rides from the clip's left end (its anchor moves along as the clip plays).
+  Image* rider = UI::CreateImage("Rider", ct, {0, 20}, {60, 60}, Sprite::Shape(SpriteShape::Bolt),
+                                 kInk, {0, 0.5});
+  rider->gameObject().GetComponent<Widget>()->pivot = {0.5, 0.5};
   rider->raycastTarget = false;
   w.rider = rider;
   Selectable* focus = back->gameObject().AddComponent<Selectable>();
   focus->colors.highlighted = focus->colors.pressed = Color::White();  // the advert keeps its look
   w.focus = focus;
-  w.closeBtn = CloseButton(t, {580, 300});
-  w.skipBtn = UI::CreateButton("SkipBtn", t, {520, -300}, {180, 60}, "Skip", kGrey);
+  w.closeBtn = Tall(CloseButton(t, {580, 300}), {320, 440}, {56, 56});
+  w.skipBtn = Tall(UI::CreateButton("SkipBtn", t, {520, -300}, {180, 60}, "Skip", kGrey),
+                   {260, -400}, {180, 60});
   w.skipBtn->closesOnBack = true;
   return w;
 }
@@ -220,6 +237,7 @@ AdManager* BuildPublisherLayer() {
   }
   Canvas* canvas = UI::CreateCanvas("AdManager");
   canvas->sortingOrder = 900;  // over the scenes' interfaces, under the save notice
+  menuui::FitTall(canvas);
   GameObject& root = canvas->gameObject();
   DontDestroyOnLoad(&root);
   Transform* t = &root.transform();

@@ -135,6 +135,8 @@ SocialBtnsController* BuildSocialPanel(Transform* parent,
                                        std::function<void(int service, int coins)> follow) {
   Image* panel = UI::CreateImage("SocialBtnsPanel", parent, {-24, -96}, {260, 84},
                                  Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopRight);
+  // A narrow menu has the title across its top: the panel goes under it.
+  Tall(panel, {0, -164}, {260, 84}, UI::kTop);
   panel->gameObject().SetActive(false);
   auto* s = panel->gameObject().AddComponent<SocialBtnsController>();
   s->Follow = std::move(follow);

@@ -7,22 +7,12 @@
 
 #include "content/design_tables.h"
 #include "content/table_reader.h"
+#include "content/tables.h"
 #include "platform/log.h"
 
 namespace ts::content {
 
 namespace {
-
-struct Loaded {
-  bool tried = false;
-  bool ok = false;
-  CoordinatorDefaults row;
-};
-
-Loaded& Current() {
-  static Loaded loaded;
-  return loaded;
-}
 
 std::vector<int> Codes(TableEntry& e, std::string_view field) {
   std::vector<int> out;
@@ -106,27 +96,9 @@ bool LoadPublisherTable(const std::filesystem::path& dir, CoordinatorDefaults& o
   return true;
 }
 
-bool UsePublisherTable(std::vector<std::string>& errors) {
-  Loaded& now = Current();
-  now.tried = true;
-  const std::filesystem::path dir = FindDataDir();
-  if (dir.empty()) {
-    errors.push_back("publisher/coordinator.json: no data directory; give one with --data DIR");
-    now.ok = false;
-    return false;
-  }
-  now.ok = LoadPublisherTable(dir, now.row, errors);
-  return now.ok;
-}
-
 const CoordinatorDefaults* PublisherDefaults() {
-  Loaded& now = Current();
-  if (!now.tried) {
-    std::vector<std::string> errors;
-    if (!UsePublisherTable(errors))
-      for (const std::string& e : errors) Log::Error("{}", e);
-  }
-  return now.ok ? &now.row : nullptr;
+  const GameTables* t = LoadedTables();
+  return t ? &t->publisher : nullptr;
 }
 
 }  // namespace ts::content

@@ -15,9 +15,8 @@ namespace ts::content {
 // problem naming the file and the field; `out` is then left as it was.
 bool LoadPublisherTable(const std::filesystem::path& dir, CoordinatorDefaults& out,
                         std::vector<std::string>& errors);
-// Loads the table from the data directory for the builders; false with the reasons.
-bool UsePublisherTable(std::vector<std::string>& errors);
-// The loaded row (loaded on first use; nullptr when it cannot be, logged once).
+// The row in use (content/tables.h: loaded on first use; nullptr when the tables cannot be,
+// logged once).
 const CoordinatorDefaults* PublisherDefaults();
 
 }  // namespace ts::content

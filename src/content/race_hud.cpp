@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/design_tables.h"
+#include "content/menu_ui.h"
 #include "content/race_pictures.h"
 #include "hud/keyhints.h"
 #include "hud/uicontrol.h"
@@ -31,6 +32,12 @@ constexpr Color kGrey{0.55f, 0.58f, 0.65f, 1};
 using Handler = void (UIcontrol::*)();
 
 // A button whose press and release call the interface's handlers.
+// Where a button of the lower right corner goes in the tall form, at the same size.
+void TallCorner(Component* c, Vec2 pos) {
+  if (Widget* w = c ? c->gameObject().GetComponent<Widget>() : nullptr)
+    w->SetTall(pos, w->sizeDelta, UI::kBottomRight);
+}
+
 Button* Hold(UIcontrol& ui, const char* name, Transform* parent, Vec2 pos, Vec2 size,
              const char* label, Color c, Vec2 anchor, Handler press, Handler release = nullptr) {
   Button* b = UI::CreateButton(name, parent, pos, size, label, c, anchor);
@@ -145,8 +152,9 @@ void Controls(UIcontrol& ui, Transform* root) {
        &UIcontrol::Deaccel, &UIcontrol::Disablebooster);
   Hold(ui, "Gas", &tilt->transform(), {214, 30}, {130, 110}, "GAS", kGreen, UI::kBottomLeft,
        &UIcontrol::Accelnow);
-  Hold(ui, "Booster", &tilt->transform(), {-30, 230}, {150, 100}, "BOOST", kBoost, UI::kBottomRight,
-       &UIcontrol::BoosterClicked, &UIcontrol::Disablebooster);
+  TallCorner(Hold(ui, "Booster", &tilt->transform(), {-30, 230}, {150, 100}, "BOOST", kBoost,
+                  UI::kBottomRight, &UIcontrol::BoosterClicked, &UIcontrol::Disablebooster),
+             {-30, 30});
   tilt->SetActive(false);
   ui.Tiltcontrols = tilt;
 
@@ -159,15 +167,19 @@ void Controls(UIcontrol& ui, Transform* root) {
   Hold(ui, "Brake", a, {30, 176}, {130, 70}, "BRAKE", kGrey, UI::kBottomLeft, &UIcontrol::Deaccel,
        &UIcontrol::Disablebooster);
   Hold(ui, "Gas", a, {176, 176}, {130, 70}, "GAS", kGreen, UI::kBottomLeft, &UIcontrol::Accelnow);
-  Hold(ui, "Booster", a, {-30, 230}, {150, 100}, "BOOST", kBoost, UI::kBottomRight,
-       &UIcontrol::BoosterClicked, &UIcontrol::Disablebooster);
+  TallCorner(Hold(ui, "Booster", a, {-30, 230}, {150, 100}, "BOOST", kBoost, UI::kBottomRight,
+                  &UIcontrol::BoosterClicked, &UIcontrol::Disablebooster),
+             {-30, 30});
   arrows->SetActive(false);
   ui.Arrowkeycontrols = arrows;
 
+  // A narrow screen stacks fire over boost in the corner, under the help card.
   ui.ShootBtnTilt = Hold(ui, "FireTilt", c, {-240, 230}, {150, 100}, "FIRE", kRed, UI::kBottomRight,
                          &UIcontrol::FireDown, &UIcontrol::FireUp);
   ui.ShootBtnArrows = Hold(ui, "FireArrows", c, {-240, 230}, {150, 100}, "FIRE", kRed,
                            UI::kBottomRight, &UIcontrol::FireDown, &UIcontrol::FireUp);
+  TallCorner(ui.ShootBtnTilt.Get(), {-30, 146});
+  TallCorner(ui.ShootBtnArrows.Get(), {-30, 146});
   ui.ShootBtnArrows->gameObject().SetActive(!UIcontrol::IsTilt);
   ui.ShootBtnTilt->gameObject().SetActive(UIcontrol::IsTilt);
 
@@ -182,19 +194,23 @@ void Controls(UIcontrol& ui, Transform* root) {
   // Pause and the views stay for the mouse, in the sky above the road.
   c = &controls->transform();
   Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kGrey, UI::kTopRight, &UIcontrol::Showpauseset);
+  // A narrow screen has the readouts across to the pause button: the views go under it.
   Button* cam =
       UI::CreateButton("Camera", c, {-286, -16}, {150, 56}, "CAMERA", kGrey, UI::kTopRight);
+  menuui::Tall(cam, {-16, -80}, {150, 56}, UI::kTopRight);
   cam->onClick.AddListener([] {
     if (Camfollow* f = Camfollow::Obj.Get()) f->Checkcamveiew();
   });
   Button* rider =
       UI::CreateButton("Riderview", c, {-452, -16}, {70, 56}, "1P", kGrey, UI::kTopRight);
+  menuui::Tall(rider, {-182, -80}, {70, 56}, UI::kTopRight);
   rider->onClick.AddListener([] {
     if (Camfollow* f = Camfollow::Obj.Get()) f->Camview3();
   });
   // Under the pause button, right of the head-to-head bar and the mission row.
   Image* hint = UI::CreateImage("Camerahelp", c, {-16, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);
+  menuui::Tall(hint, {-16, -144}, {260, 44}, UI::kTopRight);
   ui.Camerahinttext = Label("Hinttext", &hint->transform(), {0, 0}, {250, 40},
                             Camerahinttext().c_str(), 18, UI::kCenter, Color::Black());
   hint->gameObject().SetActive(!PlayerPrefs::HasKey("Camhelp"));
@@ -238,7 +254,8 @@ void Popups(UIcontrol& ui, Transform* root) {
   ui.Count1 = BlockText("1");
   ui.Countgo = BlockText("GO");
 
-  ui.Introtext = Label("Introtext", root, {0, -120}, {800, 40}, "", 26, UI::kTop);
+  ui.Introtext = menuui::Tall(Label("Introtext", root, {0, -120}, {800, 40}, "", 26, UI::kTop),
+                              {0, -330}, {700, 40}, UI::kTop);
   Image* glass = UI::CreateImage("Glasseffect", root, {0, 0}, {1280, 720}, CrackedGlass(),
                                  Color(1, 1, 1, 0.85f), UI::kCenter);
   glass->gameObject().GetComponent<Widget>()->Stretch();
@@ -254,6 +271,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   // waits behind it.
   GameObject* help = Panel("Help", root, {460, 560});
   help->transform().SetLocalPosition({0, -50, 0});
+  // A narrow screen: above the fire and boost buttons stacked in the corner.
+  help->GetComponent<Widget>()->SetTall({0, 30}, {460, 560}, UI::kCenter);
   Transform* h = &help->transform();
   Label("Title", h, {0, -16}, {420, 46}, "HOW TO RIDE", 32, UI::kTop)->bold = true;
   // The keys as bound when the card opens (UIcontrol::ShowHelp), pad buttons by their names.
@@ -288,8 +307,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   ring->fillMethod = ImageFill::Radial;
   ring->fillOrigin = 2;
   ui.Resumeimage = ring;
-  Click(ui, "Watchvideo", r, {-125, 24}, {240, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
-        &UIcontrol::watchvideobuttonclicked);
+  ui.Resumefocus = Click(ui, "Watchvideo", r, {-125, 24}, {240, 70}, "WATCH VIDEO", kGreen,
+                         UI::kBottom, &UIcontrol::watchvideobuttonclicked);
   Click(ui, "Declineresume", r, {125, 24}, {230, 70}, "NO THANKS", kGrey, UI::kBottom,
         &UIcontrol::Declineresumeclicked)
       ->closesOnBack = true;
@@ -297,6 +316,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   ui.Resumpageset = resume;
 
   GameObject* results = Panel("Levelcompleteset", root, {640, 560});
+  // A narrow screen: hung from the top, over the lowered mission row and its banner.
+  results->GetComponent<Widget>()->SetTall({0, -200}, {640, 560}, UI::kTop);
   Transform* res = &results->transform();
   GameObject* won = Page("Multiplayertextobj", res);
   Label("Title", &won->transform(), {0, -20}, {600, 56}, "RACE OVER", 44, UI::kTop)->bold = true;
@@ -357,6 +378,13 @@ void Pages(UIcontrol& ui, Transform* root) {
 // the clock on its left, at MissionTimerDummy.
 void MissionWidgets(UIcontrol& ui, Transform* root) {
   constexpr double kRow = -126;
+  // A narrow screen has the camera buttons and their hint on the right under the pause
+  // button: the row, its banner and the head-to-head bar go down under them.
+  constexpr double kTallDrop = -124;
+  auto lower = [](Component* c) {
+    if (Widget* w = c ? c->gameObject().GetComponent<Widget>() : nullptr)
+      w->SetTall(w->anchoredPosition() + Vec2{0, kTallDrop}, w->sizeDelta, w->pivot);
+  };
   // The objective under the row, so it never hides the counter it explains.
   GameObject* banner = &UI::CreateImage("Missionobj", root, {0, kRow - 62}, {640, 50},
                                         Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTop)
@@ -364,6 +392,7 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   ui.MissionText =
       Label("MissionText", &banner->transform(), {0, 0}, {620, 46}, "", 28, UI::kCenter, kGold);
   ui.MissionText->bold = true;
+  lower(banner->GetComponent<Widget>());
   banner->SetActive(false);
   ui.Missionobj = banner;
   auto counter = [&](const char* name, double x, const char* text) {
@@ -371,6 +400,7 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
                                Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTop);
     Text* t = Label("Text", &o->transform(), {22, 0}, {130, 50}, text, 32);
     t->bold = true;
+    lower(o);
     o->gameObject().SetActive(false);
     return std::pair<GameObject*, Text*>{&o->gameObject(), t};
   };
@@ -387,6 +417,7 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   ui.MissionMainEnemeyTxt = main_text;
   ui.MissionTimerDummy =
       &UI::CreateWidget("MissionTimerDummy", root, {-95, kRow}, {180, 54}, UI::kTop)->gameObject();
+  lower(ui.MissionTimerDummy->GetComponent<Widget>());
   // Target icons at the counters' left; a main-target mission shows its kind's picture.
   ui.TargetBasicCar = UI::CreateImage("TargetBasicCar", &basic->transform(), {6, 0}, {44, 44},
                                       Sprite::Shape(SpriteShape::Crosshair), kRed, UI::kLeft);
@@ -404,6 +435,7 @@ void MissionWidgets(UIcontrol& ui, Transform* root) {
   // marker labelled above it and the rival's below, so the two labels never meet.
   Image* bar = UI::CreateImage("Multiplayerset", root, {0, kRow + 16}, {424, 18},
                                Sprite::Shape(SpriteShape::RoundedRect), kTrack, UI::kTop);
+  lower(bar);
   UI::CreateImage("Finish", &bar->transform(), {12, 0}, {24, 34}, Sprite::Shape(SpriteShape::Rect),
                   Color::White(), UI::kRight);
   auto marker = [&](const char* name, Color c, const char* tag, bool above) {

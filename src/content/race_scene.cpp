@@ -5,11 +5,12 @@
 
 #include "content/build_util.h"
 #include "content/enemy_tables.h"
+#include "content/game_scenes.h"
+#include "content/menu_ui.h"
 #include "content/race_hud.h"
 #include "content/race_statics.h"
 #include "content/race_tables.h"
 #include "content/road.h"
-#include "content/scenes.h"
 #include "content/traffic_prefabs.h"
 #include "content/weapons_content.h"
 #include "core/gamemanager.h"
@@ -186,6 +187,7 @@ std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic) {
                      // narrow the canvas until they would meet.
                      canvas->minimumWidth = 1000;
                      canvas->minimumHeight = 600;
+                     menuui::FitTall(canvas);
                      auto* u = canvas->gameObject().AddComponent<UIcontrol>();
                      *ui = u;
                      const RaceLook& night = NightLook();
@@ -202,10 +204,6 @@ std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic) {
                    },
                    false});
   return steps;
-}
-
-void BuildRaceScene() {
-  for (const SceneStep& step : RaceSceneSteps([] { return false; })) step.build();
 }
 
 }  // namespace ts::content

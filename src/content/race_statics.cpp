@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "content/race_statics.h"
 
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "enemies/aicontrol.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
@@ -92,10 +92,6 @@ void ResetRaceStartStatics() {
 
 void ResetAllStatics() {
   for (const RaceStatic& s : kStatics) Write(s, s.setup);
-}
-
-double ReadStatic(const RaceStatic& s) {
-  return std::visit([](auto* p) { return static_cast<double>(*p); }, s.field);
 }
 
 void HashRaceStatics(StateHasher& h) {

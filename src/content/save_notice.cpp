@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "content/save_notice.h"
 
+#include "content/menu_ui.h"
 #include "menu/savenotice.h"
 #include "platform/ui.h"
 
@@ -15,6 +16,7 @@ constexpr Color kToast{0.05f, 0.06f, 0.1f, 0.88f};
 Savenotice* BuildSaveNotice() {
   Canvas* canvas = UI::CreateCanvas("Savenotice");
   canvas->sortingOrder = 1000;  // over every scene's own interface
+  menuui::FitTall(canvas);
   GameObject& root = canvas->gameObject();
   DontDestroyOnLoad(&root);
   // Between the race's pedals and its speed box, clear of the help card and the gauges.
@@ -34,6 +36,7 @@ Savenotice* BuildSaveNotice() {
 Screentoast* BuildScreenToast() {
   Canvas* canvas = UI::CreateCanvas("Screentoast");
   canvas->sortingOrder = 1001;
+  menuui::FitTall(canvas);
   GameObject& root = canvas->gameObject();
   root.SetPresentationOnly(true);
   DontDestroyOnLoad(&root);

@@ -5,6 +5,7 @@
 
 #include "content/design_tables.h"
 #include "content/table_reader.h"
+#include "content/tables.h"
 #include "platform/log.h"
 
 namespace ts::content {
@@ -16,16 +17,6 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 8> kCategories{"Driving", "Simulation", "Action", "Racing",
                                                  "Casual",  "Tapping",    "Match3", "Other"};
 constexpr std::array<const char*, 4> kServices{"Facebook", "YouTube", "Twitter", "Instagram"};
-
-struct Loaded {
-  bool tried = false;
-  bool ok = false;
-  PublisherSettings settings;
-};
-Loaded& Current() {
-  static Loaded loaded;
-  return loaded;
-}
 
 void Take(TableFile& f, std::vector<std::string>& errors) {
   errors.insert(errors.end(), f.errors().begin(), f.errors().end());
@@ -126,26 +117,9 @@ bool LoadServiceTables(const fs::path& dir, PublisherSettings& out,
   return true;
 }
 
-bool UseServiceTables(std::vector<std::string>& errors) {
-  Loaded& now = Current();
-  now.tried = true;
-  const fs::path dir = FindDataDir();
-  if (dir.empty()) {
-    errors.push_back("no data directory; give one with --data DIR");
-    return now.ok = false;
-  }
-  now.ok = LoadServiceTables(dir, now.settings, errors);
-  return now.ok;
-}
-
 const PublisherSettings* Services() {
-  Loaded& now = Current();
-  if (!now.tried) {
-    std::vector<std::string> errors;
-    if (!UseServiceTables(errors))
-      for (const std::string& e : errors) Log::Error("{}", e);
-  }
-  return now.ok ? &now.settings : nullptr;
+  const GameTables* t = LoadedTables();
+  return t ? &t->services : nullptr;
 }
 
 }  // namespace ts::content

@@ -12,9 +12,8 @@ namespace ts::content {
 
 bool LoadServiceTables(const std::filesystem::path& dir, PublisherSettings& out,
                        std::vector<std::string>& errors);
-// Loads them from the data directory for the rest of the run.
-bool UseServiceTables(std::vector<std::string>& errors);
-// The loaded values; loaded on first use (errors logged), nullptr when they cannot be.
+// The values in use (content/tables.h: loaded on first use, errors logged), nullptr when the
+// tables cannot be loaded.
 const PublisherSettings* Services();
 
 }  // namespace ts::content

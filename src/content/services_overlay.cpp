@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "content/game_scenes.h"
 #include "content/menu_ui.h"
-#include "content/scenes.h"
 #include "content/service_tables.h"
 #include "platform/date.h"
 #include "platform/playgames.h"
@@ -125,11 +125,13 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
   if (ServicesOverlay* o = ServicesOverlay::instance.Get()) return o;
   Canvas* canvas = UI::CreateCanvas("Services UI");
   canvas->sortingOrder = 50;
+  menuui::FitTall(canvas);
   DontDestroyOnLoad(&canvas->gameObject());
   Transform* c = &canvas->transform();
   // The services' own dialogs and pages stand over everything of the game's, its popups too.
   Canvas* top = UI::CreateCanvas("Services dialogs");
   top->sortingOrder = 950;
+  menuui::FitTall(top);
   DontDestroyOnLoad(&top->gameObject());
   Transform* d = &top->transform();
   auto* o = canvas->gameObject().AddComponent<ServicesOverlay>();

@@ -133,6 +133,22 @@ const json* TableEntry::Field(std::string_view field, bool required) {
   return &*it;
 }
 
+bool TableEntry::Has(std::string_view field) const {
+  return value_->find(field) != value_->end();
+}
+
+int TableEntry::Whole(std::string_view field, int min, int max) {
+  const double v = Number(field, min, max);
+  if (v != std::floor(v)) Fail(field, fmt::format("must be a whole number, not {}", v));
+  return static_cast<int>(v);
+}
+
+int TableEntry::Whole(std::string_view field, int min, int max, int fallback) {
+  const double v = Number(field, min, max, fallback);
+  if (v != std::floor(v)) Fail(field, fmt::format("must be a whole number, not {}", v));
+  return static_cast<int>(v);
+}
+
 double TableEntry::Number(std::string_view field, double min, double max) {
   return NumberAt(Field(field, true), field, min, max, min);
 }

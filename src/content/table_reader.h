@@ -42,6 +42,11 @@ class TableEntry {
   std::vector<double> Numbers(std::string_view field, double min, double max);
   // A non-empty list of objects, each named "<item> <number>" in error lines.
   std::vector<TableEntry> Items(std::string_view field, std::string_view item);
+  // Whether the entry writes `field` at all (for lists that may be left out).
+  bool Has(std::string_view field) const;
+  // A whole number in [min, max]; a fraction is an error.
+  int Whole(std::string_view field, int min, int max);
+  int Whole(std::string_view field, int min, int max, int fallback);
   // Reports every field no reader asked for: a misspelt name would otherwise be ignored.
   void RejectUnknownFields();
   // One error line about `field`, for rules that join several fields.

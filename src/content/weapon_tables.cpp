@@ -8,8 +8,7 @@
 
 #include "content/design_tables.h"
 #include "content/table_reader.h"
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "content/tables.h"
 
 namespace ts::content {
 
@@ -18,17 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTemplatePrefix = "Weapons/";
-
-struct Loaded {
-  bool tried = false;
-  bool ok = false;
-  WeaponTables tables;
-};
-
-Loaded& Current() {
-  static Loaded loaded;
-  return loaded;
-}
 
 constexpr std::array<std::string_view, 7> kFamilyNames = {"projectile", "muzzle",  "impact", "beam",
                                                           "lightning",  "pellets", "flame"};
@@ -110,8 +98,6 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
   for (TableEntry& e : sources) {
     SoundSourceRow r{.clip = e.Text("clip"), .count = static_cast<int>(e.Number("count", 1, 64))};
     e.RejectUnknownFields();
-    if (!r.clip.empty() && !AudioClips::Exists(r.clip))
-      e.Fail("clip", fmt::format("no such clip {}", ShownText(r.clip)));
     clips.insert(r.clip);
     t.sources.push_back(std::move(r));
   }
@@ -184,27 +170,9 @@ bool LoadWeaponTables(const fs::path& dir, WeaponTables& out, std::vector<std::s
   return true;
 }
 
-bool UseWeaponTables(std::vector<std::string>& errors) {
-  Loaded& now = Current();
-  now.tried = true;
-  const fs::path dir = FindDataDir();
-  if (dir.empty()) {
-    errors.push_back("weapons.json: no data directory; give one with --data DIR");
-    now.ok = false;
-    return false;
-  }
-  now.ok = LoadWeaponTables(dir, now.tables, errors);
-  return now.ok;
-}
-
 const WeaponTables* Weapons() {
-  Loaded& now = Current();
-  if (!now.tried) {
-    std::vector<std::string> errors;
-    if (!UseWeaponTables(errors))
-      for (const std::string& e : errors) Log::Error("{}", e);
-  }
-  return now.ok ? &now.tables : nullptr;
+  const GameTables* t = LoadedTables();
+  return t ? &t->weapons : nullptr;
 }
 
 const ShotTemplateRow* TemplateRowFor(std::string_view name) {

@@ -63,9 +63,8 @@ struct WeaponTables {
 // Reads weapons.json in `dir`; false with one line per problem naming file, entry and field.
 bool LoadWeaponTables(const std::filesystem::path& dir, WeaponTables& out,
                       std::vector<std::string>& errors);
-// Loads from the data directory (the designer tables' own); the game refuses to start without.
-bool UseWeaponTables(std::vector<std::string>& errors);
-// The loaded tables, loading on first use; nullptr when they cannot be loaded (logged once).
+// The table in use (content/tables.h: loaded on first use); nullptr when the tables cannot be
+// loaded (logged once).
 const WeaponTables* Weapons();
 const ShotTemplateRow* TemplateRowFor(std::string_view name);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/freeobject.h"
 #include "core/gamemanager.h"
@@ -23,7 +24,29 @@
 
 namespace ts {
 
+namespace {
+
+// Every helicopter component that exists, in whichever running game.
+std::vector<const HelicopterController*>& Existing() {
+  static std::vector<const HelicopterController*> all;
+  return all;
+}
+
+}  // namespace
+
+HelicopterController::~HelicopterController() {
+  std::erase(Existing(), this);
+}
+
+const HelicopterController* HelicopterController::InChildren(const GameObject& root) {
+  for (const HelicopterController* h : Existing())
+    for (const GameObject* o = &h->gameObject(); o; o = o->parentObject())
+      if (o == &root) return root.GetComponentInChildren<HelicopterController>();
+  return nullptr;
+}
+
 HelicopterController::HelicopterController() {
+  Existing().push_back(this);
   Bind("SetPlayer", &HelicopterController::SetPlayer);
   Bind("SetDefalutTime", &HelicopterController::SetDefalutTime);
   Bind("Makecrashfalse", &HelicopterController::Makecrashfalse);

@@ -48,6 +48,10 @@ class HelicopterController : public Component, public DamageReceiver, public Tur
   Vec3 newPos;
 
   HelicopterController();
+  ~HelicopterController() override;
+  // The helicopter GetComponentInChildren finds under `root`, without walking the hierarchy
+  // when no helicopter is there (the threat marker asks of every rider, every frame).
+  static const HelicopterController* InChildren(const GameObject& root);
   void Awake() override;
   void OnEnable() override;
   void Start() override;

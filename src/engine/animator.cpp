@@ -213,17 +213,17 @@ void Animator::LateUpdate() {
 }
 
 void Animator::OnEnable() {
-  engine::Engine::Get().service<engine::AnimatorIKPass>().Add(this);
+  engine::Engine::Get().state<engine::AnimatorIKPass>().Add(this);
 }
 
 void Animator::OnDisable() {
   Restore();
-  engine::Engine::Get().service<engine::AnimatorIKPass>().Remove(this);
+  engine::Engine::Get().state<engine::AnimatorIKPass>().Remove(this);
 }
 
 void Animator::OnDestroy() {
   if (engine::Engine* e = engine::Engine::Current())
-    e->service<engine::AnimatorIKPass>().Remove(this);
+    e->state<engine::AnimatorIKPass>().Remove(this);
 }
 
 namespace engine {

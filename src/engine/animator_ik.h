@@ -11,7 +11,7 @@
 
 namespace ts::engine {
 
-class AnimatorIKPass : public Service {
+class AnimatorIKPass : public GameState {
  public:
   void Add(Animator* a);
   void Remove(Animator* a);

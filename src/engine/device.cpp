@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/device.h"
+#include "engine/device_state.h"
 
 #include <unistd.h>
 

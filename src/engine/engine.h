@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/clock.h"
-#include "engine/device.h"
+#include "engine/device_state.h"
 #include "engine/input_state.h"
 #include "engine/random_source.h"
 #include "engine/scheduler.h"
@@ -32,10 +32,29 @@ namespace ts::engine {
 class Store;
 class TweenRunner;
 
-// A facility that plugs into the loop. Every hook is optional.
+// Where a system stands in the frame. The engine runs its systems' hooks in this order (a
+// stable order: systems of one phase in the order they were added), whatever order they were
+// added in; game/game.h says why the order is this one.
+enum class Phase {
+  Window,     // the window: its events first, its picture at the frame's end
+  Input,      // keys, pointer and pad into the frame's input
+  Audio,      // sources and the listener
+  Physics,    // bodies, contacts and triggers (its step runs after every FixedUpdate)
+  Web,        // requests and their answers
+  Interface,  // widgets, reading the input of this frame
+  Script,     // a played input script
+  Pilot,      // the autopilot and the harness aids
+  Recorder,   // writes down what this frame pressed, after everything that presses
+};
+const char* PhaseName(Phase p);
+
+// A facility that plugs into the loop. Every hook but the phase is optional.
 class System {
  public:
   virtual ~System() = default;
+  virtual Phase phase() const = 0;
+  // A short name for listings and tests ("physics", "interface").
+  virtual const char* name() const = 0;
   virtual void BeginFrame() {}                // input polling
   virtual void PhysicsStep(double /*dt*/) {}  // after every component's FixedUpdate
   virtual void EndFrame(double /*alpha*/) {}  // drawing; alpha is between physics steps
@@ -59,9 +78,9 @@ class System {
 
 // Per-game state of a facility that lives outside the engine core and must exist in headless
 // runs too (the scene's drawables and look, ...). Made on first use; told about scene loads.
-class Service {
+class GameState {
  public:
-  virtual ~Service() = default;
+  virtual ~GameState() = default;
   virtual void SceneUnloaded() {}
   // At the start of every frame, after the systems' (answers a service promised for "a later
   // frame" arrive here).
@@ -102,7 +121,8 @@ class Engine {
   DeviceState& device() { return device_; }
   const DeviceState& device() const { return device_; }
 
-  void AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
+  // Adds `s` after every system of its phase or an earlier one.
+  void AddSystem(std::unique_ptr<System> s);
   template <class T>
   T* GetSystem() const {
     for (auto& s : systems_)
@@ -111,15 +131,16 @@ class Engine {
   }
   const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
 
-  // The game's instance of service T, made on first use. Safe to call at any point of a frame.
+  // The game's instance of the per-game state T, made on first use. Safe to call at any point
+  // of a frame.
   template <class T>
-  T& service() {
-    for (auto& s : services_)
+  T& state() {
+    for (auto& s : states_)
       if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-    services_.push_back(std::make_unique<T>());
-    return static_cast<T&>(*services_.back());
+    states_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*states_.back());
   }
-  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
+  const std::vector<std::unique_ptr<GameState>>& states() const { return states_; }
 
   // Resources ---------------------------------------------------------------------------
   void RegisterResource(std::string name, Resources::Builder build);
@@ -143,11 +164,14 @@ class Engine {
   InputState input_;
   DeviceState device_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::vector<std::unique_ptr<Service>> services_;  // outlive the objects that use them
+  std::vector<std::unique_ptr<GameState>> states_;  // outlive the objects that use them
   std::map<std::string, Resources::Builder, std::less<>> resources_;
   std::function<void(double)> suspend_tick_;
   Engine* previous_ = nullptr;
   bool in_frame_ = false;
 };
+
+// Adds every class-level value registered with RegisterStaticsHash (platform/state_hash.h).
+void HashStatics(StateHasher& h);
 
 }  // namespace ts::engine

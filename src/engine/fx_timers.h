@@ -12,9 +12,9 @@
 
 namespace ts::engine {
 
-class FxTimers : public Service {
+class FxTimers : public GameState {
  public:
-  static FxTimers& Get() { return Engine::Get().service<FxTimers>(); }
+  static FxTimers& Get() { return Engine::Get().state<FxTimers>(); }
 
   int Start(Component& owner, double period, std::function<void()> routine, int calls);
   void Stop(int id);
@@ -22,7 +22,6 @@ class FxTimers : public Service {
   // Adds the frame's scaled time to every timer and runs those that fell due, in start order.
   // A timer started during this frame waits for the next one.
   void Tick(double scaled_delta, std::int64_t frame);
-  std::size_t Running() const;
   void SceneUnloaded() override;
 
  private:

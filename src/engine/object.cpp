@@ -9,6 +9,39 @@ namespace ts {
 
 // Transform --------------------------------------------------------------------------------
 
+namespace {
+// The presented pose of `t` when it or an ancestor is a body drawn between physics steps;
+// false when nothing up the chain is, so the caller keeps the exact simulated pose.
+bool PresentedPose(const engine::Engine& e, double alpha, const Transform& t, Vec3& p, Quat& q) {
+  for (auto& s : e.systems())
+    if (s->InterpolatedPose(t.gameObject(), alpha, p, q)) return true;
+  const Transform* parent = t.parent();
+  if (!parent || !PresentedPose(e, alpha, *parent, p, q)) return false;
+  // As drawing composes it: the body's interpolated pose with its scale, then the local pose.
+  p = p + q * Scale(parent->lossyScale(), t.localPosition());
+  q = q * t.localRotation();
+  return true;
+}
+
+// This frame's presented pose of `t` in the running game; false keeps the stepped pose.
+bool PresentedNow(const Transform& t, Vec3& p, Quat& q) {
+  const engine::Engine* e = engine::Engine::Current();
+  return e && PresentedPose(*e, e->presentAlpha(), t, p, q);
+}
+}  // namespace
+
+Vec3 Transform::presentedPosition() const {
+  Vec3 p;
+  Quat q;
+  return PresentedNow(*this, p, q) ? p : position();
+}
+
+Quat Transform::presentedRotation() const {
+  Vec3 p;
+  Quat q;
+  return PresentedNow(*this, p, q) ? q : rotation();
+}
+
 void Transform::Touched() {
   ++stamp_;
 }

@@ -106,7 +106,7 @@ void SceneLoader::LoadNow(std::size_t index, bool staged) {
   }
   world.DestroyLoadedScenes();
   for (auto& s : engine_.systems()) s->SceneUnloaded();
-  for (auto& s : engine_.services()) s->SceneUnloaded();
+  for (auto& s : engine_.states()) s->SceneUnloaded();
   world.SetCurrentScene(entry.number);
   engine_.clock().level_load_time = engine_.clock().time;
   active_ = static_cast<int>(index);

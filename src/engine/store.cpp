@@ -1,67 +1,60 @@
 // SPDX-License-Identifier: MIT
-#include "engine/store.h"
+// platform/store.h: PlayerPrefs over the running engine's settings store.
+#include "platform/store.h"
+#include "engine/engine.h"
+#include "engine/settings_store.h"
 
-#include <cstdlib>
+namespace ts {
 
-#include <fmt/format.h>
-
-namespace ts::engine {
-
-bool MemoryStore::HasKey(std::string_view key) {
-  return values_.find(key) != values_.end();
+namespace PlayerPrefs {
+bool HasKey(std::string_view key) {
+  return engine::Engine::Get().store().HasKey(key);
 }
-
-std::optional<StoredValue> MemoryStore::Read(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
+int GetInt(std::string_view key, int fallback) {
+  auto v = engine::Engine::Get().store().Read(key);
+  if (v)
+    if (const int* n = std::get_if<int>(&*v)) return *n;
+  return fallback;
 }
-
-bool MemoryStore::Write(std::string_view key, const StoredValue& value) {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    values_.emplace(std::string(key), value);
-  else
-    it->second = value;
-  return true;
+void SetInt(std::string_view key, int value) {
+  engine::Engine::Get().store().Write(key, value);
 }
-
-bool MemoryStore::Erase(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return false;
-  values_.erase(it);
-  return true;
+std::string GetString(std::string_view key, std::string_view fallback) {
+  auto v = engine::Engine::Get().store().Read(key);
+  if (v)
+    if (const std::string* s = std::get_if<std::string>(&*v)) return *s;
+  return std::string(fallback);
 }
-
-bool Store::WriteAll(const std::vector<std::pair<std::string, StoredValue>>& writes) {
-  bool all = true;
-  for (const auto& [key, value] : writes) all = Write(key, value) && all;
-  return all;
+void SetString(std::string_view key, std::string_view value) {
+  engine::Engine::Get().store().Write(key, std::string(value));
 }
-
-void Store::NoteFailedWrite(const std::string& why) {
-  ++failed_writes_;
-  problem_ = why;
+Batch& Batch::SetInt(std::string_view key, int value) {
+  writes_.emplace_back(std::string(key), value);
+  return *this;
 }
-
-UnsavedStore::UnsavedStore(std::string path, std::string why) : path_(std::move(path)) {
-  SetProblem(std::move(why));
+Batch& Batch::SetString(std::string_view key, std::string_view value) {
+  writes_.emplace_back(std::string(key), std::string(value));
+  return *this;
 }
-
-bool UnsavedStore::Write(std::string_view key, const StoredValue& value) {
-  MemoryStore::Write(key, value);
-  NoteFailedWrite(problem());
-  return false;
+bool Batch::Commit() {
+  std::vector<std::pair<std::string, engine::StoredValue>> writes;
+  writes.reserve(writes_.size());
+  for (auto& [key, value] : writes_) writes.emplace_back(key, value);
+  writes_.clear();
+  return engine::Engine::Get().store().WriteAll(writes);
 }
-
-std::string DefaultStorePath() {
-  constexpr const char* kTail = "throttlestorm/progress.db";
-  // XDG asks that a relative XDG_DATA_HOME be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-    return fmt::format("{}/{}", xdg, kTail);
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fmt::format("{}/.local/share/{}", home, kTail);
-  return fmt::format("./{}", kTail);
+int FailedWrites() {
+  return engine::Engine::Get().store().failedWrites();
 }
+std::string SaveProblem() {
+  return engine::Engine::Get().store().problem();
+}
+void EitherKind(std::string_view key) {
+  engine::AllowEitherKind(key);
+}
+std::string StoreNotice() {
+  return engine::Engine::Get().store().notice();
+}
+}  // namespace PlayerPrefs
 
-}  // namespace ts::engine
+}  // namespace ts

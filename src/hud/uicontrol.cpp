@@ -292,6 +292,9 @@ void UIcontrol::Showresumepage() {
   if (Image* g = Glasseffectimage.Get()) g->gameObject().SetActive(false);
   Show(Ingamecontrols, true);
   Show(Resumpageset, true);
+  // The offer runs out in five seconds: a keyboard or pad player must see at once where
+  // Return goes, not find the focus first.
+  if (Selectable* s = Resumefocus.Get()) s->Select();
   resettimervalue = 5;
   if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::PreLF, 1, 0);
 }
@@ -417,7 +420,7 @@ void UIcontrol::ShowThreatmarker() {
   if (const GameManager* registry = GameManager::Instance.Get())
     for (const Handle<GameObject>& h : registry->AIList)
       if (const GameObject* o = h.Get(); o && o->activeInHierarchy())
-        if (const auto* c = o->GetComponentInChildren<HelicopterController>(); c && !c->IsCrashed)
+        if (const auto* c = HelicopterController::InChildren(*o); c && !c->IsCrashed)
           heli = c;
   const Camera* cam = Camera::main();
   bool show = heli && cam && !ended_;

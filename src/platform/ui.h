@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +80,14 @@ class Canvas : public Component {
   // least this size in reference units; 0 means the reference size (a page laid out for the
   // whole reference layout never runs off the screen). Shrinking is never held back.
   double minimumWidth = 0, minimumHeight = 0;
+  // A second reference layout for tall and square screens (a square window, a phone held
+  // upright), which the wide one would fit only small. The canvas takes it wherever it reads
+  // larger than the wide one; widgets with a tall placement then move to it. A width of 0:
+  // no tall form. Its minimum for the player's interface scale is its own reference size.
+  double tallWidth = 0, tallHeight = 0;
 
+  // Whether the canvas takes its tall form on a screen of w x h pixels.
+  bool TallFor(int screen_w, int screen_h) const;
   // Screen pixels per reference unit on a screen of w x h pixels (1 when the size is unknown,
   // as in a headless run: the canvas is then exactly the reference size).
   double ScaleFor(int screen_w, int screen_h) const;
@@ -103,6 +111,13 @@ class Widget : public Component {
   Vec2 pivot{0.5, 0.5};
   Vec2 sizeDelta{100, 100};   // the size, added to the anchors' share of the parent
   bool clipChildren = false;  // children are drawn and reached by the pointer only inside
+  // Where the widget sits while its canvas has taken its tall form, in place of the anchors,
+  // pivot and size above. The position is a shift from the wide one, so whatever moves the
+  // local position (a tween, a slide-in) moves the widget in both forms.
+  struct Placement {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, shift;
+  };
+  std::optional<Placement> tall;
 
   Vec2 anchoredPosition() const;
   void SetAnchoredPosition(Vec2 p);
@@ -111,6 +126,11 @@ class Widget : public Component {
   void Stretch(double inset = 0);
   // The rectangle's size inside a parent of `parent_size`.
   Vec2 SizeIn(Vec2 parent_size) const;
+  // Places the widget for the tall form at `position` from `anchor` (also its pivot) with
+  // `size`, as the builders below place widgets. Called once the wide position is set.
+  void SetTall(Vec2 position, Vec2 size, Vec2 anchor);
+  // In the tall form the widget fills its parent, `inset` units in from each side.
+  void SetTallStretch(double inset = 0);
 };
 
 // Opacity and interactivity of an object and everything under it: a page or a popup.

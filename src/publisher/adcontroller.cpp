@@ -198,11 +198,8 @@ void AdController::Frame(double real_dt) {
     t->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left - kDue)));
   const double share = std::clamp(shown_for_ / clip, 0.0, 1.0);
   if (Image* p = screen.progress.Get()) p->fillAmount = share;
-  if (Image* r = screen.rider.Get()) {
-    Vec3 pos = r->transform().localPosition();
-    pos.x = -500 + 1000 * share;
-    r->transform().SetLocalPosition(pos);
-  }
+  if (Image* r = screen.rider.Get())
+    if (Widget* w = r->gameObject().GetComponent<Widget>()) w->SetAnchor({share, 0.5});
   const bool may_skip = shown_for_ + kDue >= skip_after;
   ShowButton(screen.skipBtn, may_skip);
   if (shown_for_ + kDue >= clip) {

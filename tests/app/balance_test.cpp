@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/run_binary.h"
-#include "balance/balance.h"
+#include "balance/sweep.h"
 
 namespace ts {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/input_script.h"
+#include "game/input_script.h"
 #include "run_binary.h"
 
 namespace ts::testing {

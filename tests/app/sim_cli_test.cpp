@@ -85,9 +85,7 @@ TEST(SimCommand, ReadsItsTablesFromDataAndRefusesToStartOnABrokenOne) {
 
   fs::path dir = fs::temp_directory_path() / ("ts-sim-data-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const auto& f : fs::directory_iterator(TS_DATA_DIR))
-    if (f.is_regular_file()) fs::copy_file(f.path(), dir / f.path().filename());
+  fs::copy(TS_DATA_DIR, dir, fs::copy_options::recursive);
   nlohmann::json bikes = nlohmann::json::parse(std::ifstream(dir / "bikes.json"));
   bikes["bikes"][1].erase("trim");
   std::ofstream(dir / "bikes.json") << bikes.dump();

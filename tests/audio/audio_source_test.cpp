@@ -4,8 +4,8 @@
 
 #include "audio_test_util.h"
 #include "engine/audio/audio_system.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/time.h"
 
 namespace ts {

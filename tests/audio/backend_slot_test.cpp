@@ -6,7 +6,7 @@
 #include "audio_test_util.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend_slot.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 
 namespace ts {
 namespace {
@@ -64,6 +64,51 @@ TEST(BackendSlot, AFakePluggedIntoARunningGameHearsItsVoicesAndFallsSilentWhenUn
   EXPECT_EQ(frames.size(), 4u);
   EXPECT_FALSE(audio.hasDevice());
   EXPECT_TRUE(source->isPlaying()) << "the source's own state never depended on a device";
+}
+
+// A fake that writes down the Doppler rate of every frame's first voice.
+class RateBackend : public engine::AudioBackend {
+ public:
+  explicit RateBackend(std::vector<double>& rates) : rates_(rates) {}
+  void Apply(const std::vector<engine::DeviceVoice>& voices) override {
+    if (!voices.empty()) rates_.push_back(voices.front().rate);
+  }
+  bool hasDevice() const override { return true; }
+
+ private:
+  std::vector<double>& rates_;
+};
+
+TEST(BackendSlot, AGameThatMixesNothingForTheNullBackendStillHearsAFakePluggedLater) {
+  engine::TestContext ctx(1, nullptr, 0.01);
+  engine::AudioSystem& audio = engine::AddAudioSystem(ctx.engine(), /*use_device=*/false);
+  CreateObject("ear")->AddComponent<AudioListener>();
+  GameObject* speaker = CreateObject("speaker");
+  speaker->transform().SetPosition({0, 0, 40});
+  auto* source = speaker->AddComponent<AudioSource>();
+  source->SetClip(testing::ToneClip("tone", 2.0));
+  source->SetLoop(true);
+  source->SetSpatialBlend(1);
+  source->SetMaxDistance(100);
+  source->Play();
+  ctx.StepFrames(2);
+  ASSERT_EQ(audio.voices().size(), 1u) << "mixed for the null backend unless told otherwise";
+
+  audio.SetMixWithoutBackend(false);
+  ctx.StepFrames(1);
+  EXPECT_TRUE(audio.voices().empty()) << "nobody hears it, so nothing is mixed";
+  speaker->transform().SetPosition({0, 0, 10});  // 30 units nearer while nothing is mixed
+  ctx.StepFrames(2);
+  EXPECT_TRUE(source->isPlaying());
+
+  std::vector<double> rates;
+  audio.PlugBackend(std::make_unique<RateBackend>(rates));
+  ctx.StepFrames(2);
+  ASSERT_EQ(rates.size(), 2u) << "heard from the end of the next frame on";
+  // The speaker stood still while heard: a motion kept from before the unmixed frames would
+  // read the 30 units as one frame's approach and shift the pitch up.
+  EXPECT_EQ(rates[0], 1.0);
+  EXPECT_EQ(rates[1], 1.0);
 }
 
 }  // namespace

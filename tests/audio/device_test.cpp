@@ -16,14 +16,18 @@
 #include "audio_test_util.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_backend.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
+#include "game_clips.h"
 
 namespace ts::engine {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ToneClip;
+
+// The tests play the game's own clips.
+const bool kClips = !testing::GameClips().empty();
 
 fs::path TempFile(const std::string& name) {
   return fs::temp_directory_path() /

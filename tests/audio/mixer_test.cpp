@@ -13,7 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mix_bus.h"
 #include "engine/audio/mixer_backend.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/time.h"
 
 namespace ts::engine {

@@ -5,7 +5,7 @@
 #include "audio_test_util.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/spatial.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 
 namespace ts::engine {
 namespace {

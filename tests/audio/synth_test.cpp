@@ -9,22 +9,29 @@
 #include <thread>
 
 #include "engine/audio/clip_table.h"
+#include "game_clips.h"
 #include "engine/audio/synth.h"
 #include "engine/log_capture.h"
 #include "platform/audio.h"
 
-namespace ts::engine {
+namespace ts {
 
 // Test names and failure messages show the clip's name, not its bytes.
-void PrintTo(const ClipEntry& c, std::ostream* os) {
+void PrintTo(const SoundClipRow& c, std::ostream* os) {
   *os << c.name;
 }
 
+}  // namespace ts
+
+namespace ts::engine {
+
 namespace {
+
+using testing::GameClips;
 
 std::vector<ClipEntry> Loops() {
   std::vector<ClipEntry> out;
-  for (const ClipEntry& c : ClipTable())
+  for (const ClipEntry& c : GameClips())
     if (c.loop) out.push_back(c);
   return out;
 }
@@ -110,13 +117,13 @@ TEST_P(EveryLoop, JoinsWithoutAClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryClip,
-                         ::testing::ValuesIn(ClipTable().begin(), ClipTable().end()), ClipName);
+                         ::testing::ValuesIn(GameClips().begin(), GameClips().end()), ClipName);
 INSTANTIATE_TEST_SUITE_P(Table, EveryLoop, ::testing::ValuesIn(Loops()), ClipName);
 
 TEST(ClipTable, NamesAreUniqueAndTheRiderHasSevenLines) {
   std::set<std::string_view> names;
   int voices = 0;
-  for (const ClipEntry& c : ClipTable()) {
+  for (const ClipEntry& c : GameClips()) {
     EXPECT_TRUE(names.insert(c.name).second) << c.name;
     EXPECT_FALSE(c.what.empty()) << c.name;
     voices += c.recipe == Recipe::Voice;
@@ -144,7 +151,7 @@ TEST(Synth, EngineLoopRepeatsAtItsFiringRate) {
 }
 
 TEST(Synth, VoiceLinesAreVoicedAtTheirPitch) {
-  for (const ClipEntry& entry : ClipTable()) {
+  for (const ClipEntry& entry : GameClips()) {
     if (entry.recipe != Recipe::Voice) continue;
     const std::vector<float> d = synth::Synthesise(entry);
     // The loudest tenth of a second is voiced; its period sits near the table's pitch (the
@@ -162,6 +169,78 @@ TEST(Synth, VoiceLinesAreVoicedAtTheirPitch) {
     EXPECT_GT(static_cast<double>(lag), period * 0.75) << entry.name;
     EXPECT_LT(static_cast<double>(lag), period * 1.2) << entry.name;
   }
+}
+
+// A score plays each note at the pitch its part names: semitones over the bar's root, chord
+// tones (a minor third is 3 semitones, a major one 4), or a melody from A4 that runs on across
+// bars; and at the beat it names.
+TEST(Synth, AScorePlaysItsNotesWhereAndAtThePitchItSays) {
+  struct Case {
+    const char* what;
+    MusicPart part;
+    std::vector<MusicChord> bars;
+    std::size_t bar;  // the bar listened to
+    double hz;
+  };
+  auto part = [](MusicInstrument instrument, std::vector<double> at) {
+    MusicPart p;
+    p.instrument = instrument;
+    p.at = std::move(at);
+    p.gains = {1};
+    return p;
+  };
+  MusicPart bass = part(MusicInstrument::Bass, {0});
+  bass.length = 4;
+  bass.notes = {-12};
+  MusicPart third = part(MusicInstrument::Pluck, {0, 1, 2, 3});
+  third.tones = {ChordTone::Third};
+  MusicPart melody = part(MusicInstrument::Bell, {0});
+  melody.melody = {0, 7};
+  MusicPart shifted = third;
+  shifted.barShift = {0, 12};
+  auto music = [](std::vector<MusicChord> bars, MusicPart p) {
+    ClipEntry e;
+    e.name = "test_score";
+    e.recipe = Recipe::Music;
+    e.seconds = static_cast<double>(bars.size()) * 2;  // 4 beats at 120 a minute
+    e.pitch_hz = 120;
+    e.loop = true;
+    e.score.bars = std::move(bars);
+    e.score.tail = 0.5;
+    e.score.parts = {std::move(p)};
+    return e;
+  };
+  const Case cases[] = {
+      {"bass an octave under the root", bass, {{.root = 0}}, 0, 220},
+      {"bass under a lower root", bass, {{.root = -5}}, 0, 220 * std::pow(2, -5 / 12.0)},
+      {"a minor third", third, {{.root = 0, .minor = true}}, 0, 440 * std::pow(2, 3 / 12.0)},
+      {"a major third", third, {{.root = 0}}, 0, 440 * std::pow(2, 4 / 12.0)},
+      {"a melody's first note", melody, {{.root = 5}, {.root = 5}}, 0, 440},
+      {"a melody runs on into bar 2", melody, {{.root = 5}, {.root = 5}}, 1,
+       440 * std::pow(2, 7 / 12.0)},
+      {"bar 2 shifted an octave", shifted, {{.root = 0}, {.root = 0}}, 1,
+       2 * 440 * std::pow(2, 4 / 12.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ClipEntry e = music(c.bars, c.part);
+    const std::vector<float> d = synth::Synthesise(e);
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(std::lround(e.seconds * synth::kRate)));
+    // From just after the bar's first note: the note's pitch, not its neighbours a semitone off.
+    const std::size_t from = static_cast<std::size_t>((2.0 * c.bar + 0.02) * synth::kRate);
+    const double at = EnergyAt(d, c.hz, from, 4096);
+    EXPECT_GT(at, 4 * EnergyAt(d, c.hz * std::pow(2, 1 / 12.0), from, 4096));
+    EXPECT_GT(at, 4 * EnergyAt(d, c.hz * std::pow(2, -1 / 12.0), from, 4096));
+  }
+  // Silence where no part plays: a kick on beat 3 only leaves beats 1 and 2 quiet.
+  ClipEntry kick = music({MusicChord{}}, part(MusicInstrument::Kick, {2}));
+  kick.score.tail = 0.1;
+  const std::vector<float> d = synth::Synthesise(kick);
+  float early = 0, late = 0;
+  for (std::size_t i = 0; i < d.size(); ++i)
+    (i < d.size() / 2 ? early : late) = std::max(i < d.size() / 2 ? early : late, std::abs(d[i]));
+  EXPECT_GT(late, 0.5f);
+  EXPECT_LT(early, 0.05f);
 }
 
 TEST(Synth, CoinRingsAtItsTwoNotes) {
@@ -190,14 +269,14 @@ TEST(AudioClips, LibraryCachesAndRejectsUnknownNames) {
   EXPECT_EQ(AudioClips::Get("kazoo"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "kazoo"));
   EXPECT_FALSE(AudioClips::Exists("kazoo"));
-  EXPECT_EQ(AudioClips::Names().size(), ClipTable().size());
+  EXPECT_EQ(AudioClips::Names().size(), GameClips().size());
 }
 
 // A library clip's length is known before its samples exist, so a headless race times its
 // sounds without synthesising them: that only holds if every recipe makes exactly the
 // table's length.
 TEST(AudioClips, EveryRecipeMakesExactlyItsTableLength) {
-  for (const ClipEntry& c : ClipTable()) {
+  for (const ClipEntry& c : GameClips()) {
     EXPECT_EQ(synth::Synthesise(c).size(),
               static_cast<std::size_t>(std::lround(c.seconds * AudioClip::kFrequency)))
         << c.name;
@@ -230,10 +309,10 @@ TEST(AudioClips, ALazyClipMakesItsSamplesOnceOnFirstAskAndKeepsItsLength) {
 TEST(AudioClips, PreloadingOnWorkersMakesEachClipOnceAndTheSame) {
   AudioClips::StartPreload();
   std::vector<AudioClipPtr> first;
-  for (const ClipEntry& c : ClipTable()) first.push_back(AudioClips::Get(c.name));
+  for (const ClipEntry& c : GameClips()) first.push_back(AudioClips::Get(c.name));
   AudioClips::Preload();  // waits for the workers
   std::size_t i = 0;
-  for (const ClipEntry& c : ClipTable()) {
+  for (const ClipEntry& c : GameClips()) {
     ASSERT_NE(first[i], nullptr) << c.name;
     EXPECT_EQ(AudioClips::Get(c.name), first[i]) << c.name;
     if (c.name == "music_race" || c.name == "coin" || c.name == "voice_letsgo") {

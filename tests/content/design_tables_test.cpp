@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The designer tables in data/: every shipped table loads, and a broken one is reported by file,
-// entry and field instead of being half used.
+// The designer tables in data/, through the one registry that reads them: every shipped table
+// loads, every file in data/ is a registered table with its section in data/README.md, and a
+// broken one is reported by file, entry and field instead of being half used.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,14 +12,10 @@
 #include <set>
 #include <string>
 
-#include "content/design_tables.h"
-#include "content/enemy_tables.h"
-#include "content/publisher_tables.h"
-#include "content/scenes.h"
-#include "content/service_tables.h"
-#include "content/weapon_tables.h"
-#include "engine/headless/test_context.h"
+#include "content/game_scenes.h"
+#include "content/tables.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 
 namespace ts::content {
@@ -39,18 +36,22 @@ json Read(const fs::path& p) {
   return json::parse(in);
 }
 
+// Every .json file under `dir`, by its path inside it.
+std::set<std::string> JsonFiles(const fs::path& dir) {
+  std::set<std::string> files;
+  for (const auto& f : fs::recursive_directory_iterator(dir))
+    if (f.path().extension() == ".json")
+      files.insert(f.path().lexically_relative(dir).generic_string());
+  return files;
+}
+
 // A copy of the shipped tables in a scratch directory, with one change made to it.
 fs::path BrokenCopy(const std::string& name, const std::function<void(const fs::path&)>& change) {
   const fs::path dir =
       fs::temp_directory_path() / ("ts-tables-" + std::to_string(::getpid())) / name;
   fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const auto& f : fs::directory_iterator(kShipped))
-    if (f.path().extension() == ".json") fs::copy_file(f.path(), dir / f.path().filename());
   fs::create_directories(dir / "publisher");
-  for (const auto& f : fs::directory_iterator(kShipped / "publisher"))
-    if (f.path().extension() == ".json")
-      fs::copy_file(f.path(), dir / "publisher" / f.path().filename());
+  for (const std::string& f : JsonFiles(kShipped)) fs::copy_file(kShipped / f, dir / f);
   change(dir);
   return dir;
 }
@@ -62,10 +63,11 @@ void Edit(const fs::path& file, const std::function<void(json&)>& change) {
 }
 
 TEST(DesignTables, EveryShippedTableLoads) {
-  DesignTables t;
+  GameTables all;
   std::vector<std::string> errors;
-  ASSERT_TRUE(LoadDesignTables(kShipped, t, errors)) << ::testing::PrintToString(errors);
+  ASSERT_TRUE(LoadTables(kShipped, all, errors)) << ::testing::PrintToString(errors);
   EXPECT_TRUE(errors.empty());
+  const DesignTables& t = all.design;
   ASSERT_EQ(t.bikes.size(), static_cast<std::size_t>(kBikeCount));
   ASSERT_EQ(t.vehicles.size(), static_cast<std::size_t>(kVehicleModelCount));
   ASSERT_EQ(t.obstacleGroups.size(), static_cast<std::size_t>(kObstacleGroupCount));
@@ -75,13 +77,21 @@ TEST(DesignTables, EveryShippedTableLoads) {
     EXPECT_GT(t.bikes[i].Maxspeed, t.bikes[i - 1].Maxspeed) << t.bikes[i].name;
   for (const VehicleRow& v : t.vehicles) EXPECT_FALSE(v.paints.empty()) << v.name;
   for (const ObstacleGroupRow& g : t.obstacleGroups) EXPECT_FALSE(g.pieces.empty());
-  // No table lies in data/ that nothing reads.
-  std::set<std::string> files;
-  for (const auto& f : fs::directory_iterator(kShipped))
-    if (f.path().extension() == ".json") files.insert(f.path().filename().string());
-  EXPECT_EQ(files, (std::set<std::string>{"bikes.json", "traffic_vehicles.json",
-                                          "obstacle_groups.json", "weapons.json", "enemies.json",
-                                          "enemy_generation.json", "missions.json"}));
+}
+
+// No table lies in data/ that the registry does not read, each registered file is read by one
+// entry, and each entry has its section in data/README.md listing its fields.
+TEST(DesignTables, TheRegistryReadsEveryFileInDataAndTheReadmeDescribesEach) {
+  std::set<std::string> registered;
+  const std::string readme = Slurp(kShipped / "README.md");
+  for (const TableSpec& spec : TableRegistry()) {
+    EXPECT_FALSE(spec.files.empty()) << spec.section;
+    for (std::string_view f : spec.files)
+      EXPECT_TRUE(registered.insert(std::string(f)).second) << f << " registered twice";
+    EXPECT_NE(readme.find("\n## " + std::string(spec.section)), std::string::npos)
+        << "data/README.md has no section \"## " << spec.section << "\"";
+  }
+  EXPECT_EQ(JsonFiles(kShipped), registered);
 }
 
 TEST(DesignTables, TheGameFindsTheSourceTreesTables) {
@@ -180,6 +190,43 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
          std::ofstream(d / "bikes.json") << text;
        },
        "bikes.json: key \"Speed\" given twice in one object (byte "},
+      {"a clip louder than full scale",
+       [](const fs::path& d) { Edit(d / "sounds.json", [](json& j) { j["clips"][0]["peak"] = 2; }); },
+       "sounds.json: clip 1 (\"engine_bike_idle\"): field \"peak\": must be from 0.01 to 1, not 2"},
+      {"an unknown recipe",
+       [](const fs::path& d) {
+         Edit(d / "sounds.json", [](json& j) { j["clips"][3]["recipe"] = "Kazoo"; });
+       },
+       "sounds.json: clip 4 (\"engine_car\"): field \"recipe\": must be \"Engine\" or"},
+      {"a clip listed twice",
+       [](const fs::path& d) {
+         Edit(d / "sounds.json", [](json& j) { j["clips"][1]["name"] = "engine_bike_idle"; });
+       },
+       "field \"name\": \"engine_bike_idle\" is listed twice"},
+      {"a music clip naming no score",
+       [](const fs::path& d) {
+         Edit(d / "sounds.json", [](json& j) {
+           for (json& c : j["clips"])
+             if (c["name"] == "music_race") c["text"] = "rock";
+         });
+       },
+       "(\"music_race\"): field \"text\": music.json has no score \"rock\""},
+      {"a score shorter than its clip",
+       [](const fs::path& d) {
+         Edit(d / "music.json", [](json& j) { j["scores"][0]["bars"].erase(7); });
+       },
+       "(\"music_race\"): field \"seconds\": 7 bars of score \"race\" at 130 beats a minute "
+       "last 12.92308 s, not 14.76923"},
+      {"an unknown instrument",
+       [](const fs::path& d) {
+         Edit(d / "music.json", [](json& j) { j["scores"][1]["parts"][0]["instrument"] = "tuba"; });
+       },
+       "music.json: score 2 (\"results\"), part 1: field \"instrument\": must be \"pad\" or"},
+      {"notes for a drum",
+       [](const fs::path& d) {
+         Edit(d / "music.json", [](json& j) { j["scores"][0]["parts"][1]["notes"] = {0, 12}; });
+       },
+       "music.json: score 1 (\"race\"), part 2: field \"notes\": this instrument plays no notes"},
       {"a survival mission without its time",
        [](const fs::path& d) {
          Edit(d / "missions.json", [](json& j) { j["Allmissions"][2].erase("Missiontime"); });
@@ -188,89 +235,89 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DesignTables t;
-    t.bikes.push_back(
+    GameTables t;
+    t.design.bikes.push_back(
         BikeRow{.name = "kept", .Maxspeed = 1, .paint = {}, .trim = {}, .wheelbase = 1});
     std::vector<std::string> errors;
-    EXPECT_FALSE(LoadDesignTables(BrokenCopy(c.name, c.change), t, errors));
+    EXPECT_FALSE(LoadTables(BrokenCopy(c.name, c.change), t, errors));
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0].substr(0, 400);
     EXPECT_LT(errors[0].size(), 400u) << errors[0].substr(0, 400);
     // Nothing of a broken set is taken: the tables held before stay as they were.
-    ASSERT_EQ(t.bikes.size(), 1u);
-    EXPECT_EQ(t.bikes[0].name, "kept");
+    ASSERT_EQ(t.design.bikes.size(), 1u);
+    EXPECT_EQ(t.design.bikes[0].name, "kept");
+    EXPECT_TRUE(t.clips.empty());
   }
 }
 
-// Every table file, whatever reads it, reports a damaged text, a repeated key and a runaway
-// unknown key in the same form: "<path>: ... (byte N)", one short line each.
-TEST(DesignTables, EveryTableGivesTheSameErrorFormWithTheBytePosition) {
-  using Loader = std::function<bool(const fs::path&, std::vector<std::string>&)>;
-  const Loader design = [](const fs::path& d, std::vector<std::string>& e) {
-    DesignTables t;
-    return LoadDesignTables(d, t, e);
-  };
-  const Loader weapons = [](const fs::path& d, std::vector<std::string>& e) {
-    WeaponTables t;
-    return LoadWeaponTables(d, t, e);
-  };
-  const Loader enemies = [](const fs::path& d, std::vector<std::string>& e) {
-    EnemySettings t;
-    return LoadEnemyTables(d, t, e);
-  };
-  const Loader coordinator = [](const fs::path& d, std::vector<std::string>& e) {
-    CoordinatorDefaults t;
-    return LoadPublisherTable(d, t, e);
-  };
-  const Loader services = [](const fs::path& d, std::vector<std::string>& e) {
-    PublisherSettings t;
-    return LoadServiceTables(d, t, e);
-  };
-  const std::pair<const char*, Loader> files[] = {
-      {"bikes.json", design},
-      {"traffic_vehicles.json", design},
-      {"obstacle_groups.json", design},
-      {"missions.json", design},
-      {"weapons.json", weapons},
-      {"enemies.json", enemies},
-      {"enemy_generation.json", enemies},
-      {"publisher/coordinator.json", coordinator},
-      {"publisher/notifications.json", services},
-      {"publisher/push.json", services},
-      {"publisher/social.json", services},
-      {"publisher/playgames.json", services},
-  };
+// Every registered file, whatever reads it, reports damage to the file itself in the same form:
+// "<path>: ...", one short line naming the file, never a crash and never a half-used set.
+TEST(DesignTables, EveryTableGivesTheSameErrorFormForADamagedFile) {
   const std::string runaway(100000, 'k');
   const struct {
     const char* what;
-    std::function<std::string(const std::string&)> change;
+    std::function<void(const fs::path&)> damage;
     std::string expected;
   } damages[] = {
-      {"damaged", [](const std::string&) { return std::string("{\"x\": [1,}"); },
+      {"damaged", [](const fs::path& f) { std::ofstream(f) << "{\"x\": [1,}"; },
        ": not valid JSON (byte 10)"},
       {"repeated key",
-       [](const std::string& text) { return "{\"dup\": 1, \"dup\": 2, " + text.substr(1); },
+       [](const fs::path& f) {
+         const std::string text = Slurp(f);
+         std::ofstream(f) << "{\"dup\": 1, \"dup\": 2, " + text.substr(1);
+       },
        ": key \"dup\" given twice in one object (byte 12)"},
       {"runaway key",
-       [&](const std::string& text) { return "{\"" + runaway + "\": 1, " + text.substr(1); },
+       [&](const fs::path& f) {
+         const std::string text = Slurp(f);
+         std::ofstream(f) << "{\"" + runaway + "\": 1, " + text.substr(1);
+       },
        ": unknown key \"kkkk"},
+      {"missing", [](const fs::path& f) { fs::remove(f); },
+       ": cannot be read: there is no such file"},
+      {"a directory in its place",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f / "inside");
+       },
+       ": is a directory, not a file"},
+      {"200 KB of garbage",
+       [](const fs::path& f) {
+         std::string junk(200 * 1024, '\0');
+         for (std::size_t i = 0; i < junk.size(); ++i)
+           junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+         std::ofstream(f, std::ios::binary) << junk;
+       },
+       ": not valid JSON (byte 1)"},
+      {"a list where the object of lists goes",
+       [](const fs::path& f) { std::ofstream(f) << "[1, 2, 3]"; },
+       ": must hold an object of lists, not a list (byte 1)"},
+      {"a number for every list",
+       [](const fs::path& f) {
+         json j = Read(f);
+         for (auto& [key, value] : j.items()) value = 5;
+         std::ofstream(f) << j.dump(2);
+       },
+       ": must hold a list \""},
   };
-  for (const auto& [file, load] : files) {
-    for (const auto& d : damages) {
-      SCOPED_TRACE(std::string(file) + ", " + d.what);
-      const fs::path dir = BrokenCopy(std::string("form-") + d.what, [&](const fs::path& at) {
-        const std::string changed = d.change(Slurp(at / file));
-        std::ofstream(at / file) << changed;
-      });
-      std::vector<std::string> errors;
-      EXPECT_FALSE(load(dir, errors));
-      const std::string path = (dir / file).string();
-      bool found = false;
-      for (const std::string& line : errors) {
-        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
-        found = found || line.find(path + d.expected) == 0;
+  for (const TableSpec& spec : TableRegistry()) {
+    for (std::string_view file : spec.files) {
+      for (const auto& d : damages) {
+        SCOPED_TRACE(std::string(file) + ", " + d.what);
+        const fs::path dir = BrokenCopy(std::string("form-") + d.what,
+                                        [&](const fs::path& at) { d.damage(at / file); });
+        GameTables t;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(LoadTables(dir, t, errors));
+        EXPECT_TRUE(t.clips.empty() && t.design.bikes.empty());
+        const std::string path = (dir / file).string();
+        bool found = false;
+        for (const std::string& line : errors) {
+          EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+          found = found || line.find(path + d.expected) == 0;
+        }
+        EXPECT_TRUE(found) << ::testing::PrintToString(errors).substr(0, 2000);
       }
-      EXPECT_TRUE(found) << ::testing::PrintToString(errors).substr(0, 2000);
     }
   }
 }
@@ -281,7 +328,7 @@ TEST(DesignTables, WithoutTablesTheBuildersBuildNothingAndSaySo) {
   engine::LogCapture log;
   SetDataDir(BrokenCopy("no bikes", [](const fs::path& d) { fs::remove(d / "bikes.json"); }));
   std::vector<std::string> errors;
-  EXPECT_FALSE(UseDesignTables(errors));
+  EXPECT_FALSE(UseTables(errors));
   EXPECT_EQ(BikeRowFor(1), nullptr);
   EXPECT_EQ(VehicleRowFor(1), nullptr);
   EXPECT_EQ(Instantiate("NewCars/NewCar1"), nullptr);
@@ -290,7 +337,7 @@ TEST(DesignTables, WithoutTablesTheBuildersBuildNothingAndSaySo) {
   // Good tables again for whatever runs next in this process.
   SetDataDir(kShipped);
   errors.clear();
-  ASSERT_TRUE(UseDesignTables(errors));
+  ASSERT_TRUE(UseTables(errors));
   ASSERT_TRUE(BikeRowFor(15));
   EXPECT_EQ(BikeRowFor(16), nullptr);
   EXPECT_TRUE(Instantiate("NewCars/NewCar1"));

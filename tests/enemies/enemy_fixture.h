@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "enemies/aicontrol.h"
 #include "enemies/createaiplayer.h"
 #include "enemies/helicoptercontroller.h"

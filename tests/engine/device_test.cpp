@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/device.h"
 
 namespace ts {

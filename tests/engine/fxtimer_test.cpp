@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/fxtimer.h"
 #include "platform/object.h"
 #include "platform/time.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/random.h"
 
 namespace ts {

@@ -2,8 +2,8 @@
 // Scene loads: what goes, what stays, and when listeners hear of it.
 #include <gtest/gtest.h>
 
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 #include "platform/scenes.h"
 #include "platform/time.h"

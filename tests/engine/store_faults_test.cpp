@@ -16,8 +16,8 @@
 
 #include "common/logged_test.h"
 #include "common/scratch_dir.h"
-#include "engine/headless/test_context.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "engine/testing/test_context.h"
 #include "platform/store.h"
 
 namespace ts {

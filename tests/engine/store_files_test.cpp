@@ -12,9 +12,9 @@
 
 #include "common/logged_test.h"
 #include "common/scratch_dir.h"
-#include "engine/headless/test_context.h"
 #include "engine/services/services_file.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/store.h"
 

@@ -12,9 +12,9 @@
 #include <fmt/format.h>
 
 #include "common/scratch_dir.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "engine/testing/test_context.h"
 #include "platform/store.h"
 
 namespace ts {

@@ -3,7 +3,7 @@
 // time passes; only the advert's tick runs, on real time, and the game goes on where it stood.
 #include <gtest/gtest.h>
 
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/app.h"
 #include "platform/object.h"
 #include "platform/time.h"

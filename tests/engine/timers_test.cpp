@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/object.h"
 #include "platform/time.h"
 

@@ -2,8 +2,8 @@
 // Tweens along paths and between scales, with easing and loops.
 #include <gtest/gtest.h>
 
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 

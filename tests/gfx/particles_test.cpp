@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/gfx/gfx_scene.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/particles.h"
 #include "platform/random.h"
 

@@ -11,6 +11,8 @@ namespace {
 // Paints one column of pixels, one pixel wide, as a sharp interface edge would.
 class Column : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Interface; }
+  const char* name() const override { return "column"; }
   void DrawOverlay(int, int h) override {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, 0, 1, h);

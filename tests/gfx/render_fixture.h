@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/gfx/render_system.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/render.h"
 
 namespace ts::testing_gfx {

@@ -199,6 +199,8 @@ TEST_F(RenderTest, MainTextureCanBeReplacedAndRepaintedAtRunTime) {
 // half way between its last two steps, in the middle of the view.
 class FakePhysics : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Physics; }
+  const char* name() const override { return "fake physics"; }
   bool InterpolatedPose(const GameObject& o, double alpha, Vec3& pos, Quat& rot) const override {
     if (&o != body) return false;
     last_alpha = alpha;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/gfx/gfx_scene.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/gfx/app_icon.h"
 #include "engine/gfx/render_system.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "window_icon_x11.h"
 
 namespace ts::testing_gfx {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/gfx/render_system.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "window_placement_x11.h"
 
 namespace ts::testing_gfx {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "content/showroom.h"
 #include "engine/gfx/gfx_scene.h"
 #include "engine/gfx/gl.h"
@@ -21,6 +21,8 @@ namespace {
 // Paints the bottom-left corner, as the interface draws after the 3D scene; counts events.
 class Corner : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Interface; }
+  const char* name() const override { return "corner"; }
   void DrawOverlay(int w, int h) override {
     seen_w = w;
     seen_h = h;
@@ -113,6 +115,8 @@ TEST_F(RenderTest, LoopHandsEventsToSystemsAndWritesTheScreenshot) {
 // changes a page.
 class Page : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Interface; }
+  const char* name() const override { return "page"; }
   void DrawOverlay(int, int) override { ++drawn; }
   void HashPicture(StateHasher& h, int, int) override { h.Add(look); }
   void HandleEvent(const SDL_Event& ev) override {
@@ -144,6 +148,8 @@ TEST_F(RenderTest, AStillScreenIsDrawnOnceAndAgainOnlyWhenItChanges) {
   // Something moving in the 3D scene is drawn every frame.
   class Mover : public engine::System {
    public:
+    engine::Phase phase() const override { return engine::Phase::Script; }
+    const char* name() const override { return "mover"; }
     explicit Mover(GameObject* o) : obj(o) {}
     void BeginFrame() override { obj->transform().SetPosition({0, 0, 5 + 0.01 * ++n}); }
     GameObject* obj;
@@ -178,6 +184,8 @@ TEST_F(RenderTest, FullScreenRequestsFromGameCodeReachTheWindow) {
 // Counts the key presses that reach the systems.
 class KeyCounter : public engine::System {
  public:
+  engine::Phase phase() const override { return engine::Phase::Input; }
+  const char* name() const override { return "key counter"; }
   void HandleEvent(const SDL_Event& ev) override {
     if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_RETURN) ++returns;
   }

@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "engine/headless/test_context.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/input_system.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 
 namespace ts::engine {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/headless/test_context.h"
 #include "engine/input/input_system.h"
+#include "engine/testing/test_context.h"
 #include "input_events.h"
 #include "platform/input.h"
 

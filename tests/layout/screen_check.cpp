@@ -142,6 +142,7 @@ std::vector<ShownItem> ShownItems(engine::ui::UiSystem& ui, int w, int h,
               const Color tint = sel ? sel->CurrentTint() : Color::White();
               item.contrast = ContrastRatio(t->color, face->color * tint);
             }
+          item.px = t->fontSize * l.scale;
           item.large = t->fontSize * l.scale >= 24 || (t->bold && t->fontSize * l.scale >= 18.5);
           drawn.push_back({item, order});
         }

@@ -30,6 +30,7 @@ struct ShownItem {
   const GameObject* button = nullptr;  // the button a text is the label of
   double contrast = 21;                // a label's colour against its button's
   bool large = false;                  // a label big or bold enough to read at 3:1
+  double px = 0;                       // a text's font size in screen pixels
 };
 
 // What shows on a w x h screen: the texts and buttons a player can see, in drawing order.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every page, popup and race state on the screens players use: a small 4:3 window, the two
-// common wide ones and a tall square window. On each, every text and button that shows lies on
-// the screen and clear of every other, and no panel cuts across one.
+// common wide ones, a square window and a phone-shaped upright one. On each, every text and
+// button that shows lies on the screen and clear of every other, and no panel cuts across one;
+// in the square window the smallest text still reads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,8 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "content/scenes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
@@ -23,8 +24,8 @@
 #include "menu/settingspage.h"
 #include "menu/upgradepage.h"
 #include "platform/device.h"
-#include "platform/playgames.h"
 #include "platform/playersettings.h"
+#include "platform/playgames.h"
 #include "publisher/coordinator_fixture.h"
 #include "publisher/prompts.h"
 #include "publisher/webviewcontroller.h"
@@ -35,8 +36,11 @@ namespace {
 
 struct Screen {
   int w, h;
+  double smallest_px;  // the least font size a text may show at, in screen pixels
 };
-constexpr Screen kScreens[] = {{800, 600}, {1280, 720}, {1920, 1080}, {1000, 1000}};
+// A 1000 x 1000 window is where the wide layout, fitted to its width, shrank labels to 9 px.
+constexpr Screen kScreens[] = {
+    {800, 600, 0}, {1280, 720, 0}, {1920, 1080, 0}, {1000, 1000, 14}, {720, 1280, 13}};
 
 class ScreenLayout : public CoordinatorTest {
  protected:
@@ -61,10 +65,15 @@ class ScreenLayout : public CoordinatorTest {
       EXPECT_GE(shown.size(), 1u) << state << " at " << s.w << "x" << s.h << " shows nothing";
       if (std::getenv("TS_LAYOUT_LIST"))
         for (const ShownItem& i : shown)
-          std::printf("%s %dx%d: %s \"%s\" %.0f,%.0f-%.0f,%.0f\n", state.c_str(), s.w, s.h,
-                      i.path.c_str(), i.text.c_str(), i.box.l, i.box.t, i.box.r, i.box.b);
+          std::printf("%s %dx%d: %s \"%s\" %.0f,%.0f-%.0f,%.0f %.1fpx\n", state.c_str(), s.w,
+                      s.h, i.path.c_str(), i.text.c_str(), i.box.l, i.box.t, i.box.r, i.box.b,
+                      i.px);
       for (const std::string& f : ScreenFaults(*ui_, s.w, s.h))
         ADD_FAILURE() << state << " at " << s.w << "x" << s.h << ": " << f;
+      for (const ShownItem& i : shown)
+        if (!i.text.empty() && i.px < s.smallest_px - 0.05)
+          ADD_FAILURE() << state << " at " << s.w << "x" << s.h << ": '" << i.path << "' (\""
+                        << i.text << "\") shows at " << i.px << " px";
     }
   }
   // The menu as a returning player meets it, with no popup over it.
@@ -161,6 +170,8 @@ TEST_F(ScreenLayout, EveryMenuPageAndPopupReadsCleanly) {
   Page("main menu from day and night", [&] { Daynightmodeselection::Obj->Showmodespage(); });
   Page("main menu", [&] { Modeselectionpage::Obj->ShowMenunow(); });
   Page("settings", [&] { menu.ShowSettingsnow(); });
+  Page("settings, display", [&] { Click("Settingspage/Displaytabbutton"); });
+  Page("settings, controls", [&] { Click("Settingspage/Controlstabbutton"); });
   Page("main menu", [&] { Settingspage::Obj->ShowMenunow(); });
   Page("head-to-head profile", [&] {
     menu.ShowModesNow();
@@ -249,6 +260,34 @@ TEST_F(ScreenLayout, EveryRaceStateReadsCleanly) {
   hud().ShowmultiplayerLevelfinished();
   Seconds(1);
   Check("head-to-head won");
+}
+
+// A keyboard or pad player meets the resume offer with its focus showing: WATCH VIDEO wears
+// the ring the moment the offer opens, the arrows move it to NO THANKS and Return presses
+// that, ending the offer into the results.
+TEST_F(ScreenLayout, TheResumeOfferOpensWithItsFocusShowing) {
+  Menu();
+  Race(false, 0, false, 5.5);
+  ASSERT_FALSE(Gamecontrol::Intronow);
+  Gamecontrol::Obj->DecreasePlayerHealth(100);
+  Seconds(4.1);
+  ASSERT_TRUE(hud().Resumpageset->activeSelf());
+  Selectable* focus = ui_->selected();
+  ASSERT_NE(focus, nullptr) << "no focus ring on the offer";
+  EXPECT_EQ(focus->gameObject().name(), "Watchvideo");
+  engine::InputState& in = ctx_.engine().input();
+  in.nav_horizontal = 1;  // a push to the right (arrow key, stick or D-pad)
+  ctx_.StepFrames(1);
+  in.nav_horizontal = 0;
+  ctx_.StepFrames(1);
+  ASSERT_NE(ui_->selected(), nullptr);
+  EXPECT_EQ(ui_->selected()->gameObject().name(), "Declineresume");
+  in.Press(Key::Return);
+  ctx_.StepFrames(1);
+  in.Release(Key::Return);
+  ctx_.StepFrames(2);
+  EXPECT_FALSE(hud().Resumpageset->activeSelf());
+  EXPECT_TRUE(hud().Levelcompleteset->activeSelf());
 }
 
 // The main menu's QUIT, as a mouse player meets it: it asks first, and its Quit ends the game.

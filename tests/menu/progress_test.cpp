@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/store.h"
 

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "common/scratch_dir.h"
-#include "engine/headless/test_context.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/store.h"
 

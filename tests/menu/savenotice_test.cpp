@@ -10,9 +10,9 @@
 #include "common/scratch_dir.h"
 #include "content/save_notice.h"
 #include "engine/gfx/gfx_scene.h"
-#include "engine/headless/scripted_store.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/scripted_store.h"
+#include "engine/testing/test_context.h"
 #include "engine/ui/ui_system.h"
 #include "menu/savenotice.h"
 #include "menu/upgradepage.h"
@@ -132,11 +132,11 @@ TEST_F(SaveNotice, TheScreenToastSaysItsMessageForAFewSecondsOutsideTheStateHash
   const std::uint64_t before = ctx->engine().StateHash();
   Screentoast* toast = content::BuildScreenToast();
   EXPECT_EQ(ctx->engine().StateHash(), before);
-  ctx->engine().service<engine::GfxScene>().toast = "Screenshot saved: a.png";
+  ctx->engine().state<engine::GfxScene>().toast = "Screenshot saved: a.png";
   ctx->StepFrames(1);
   ASSERT_TRUE(toast->Toastpanel->activeSelf());
   EXPECT_EQ(toast->Toasttext->text, "Screenshot saved: a.png");
-  EXPECT_EQ(ctx->engine().service<engine::GfxScene>().toast, "") << "taken once";
+  EXPECT_EQ(ctx->engine().state<engine::GfxScene>().toast, "") << "taken once";
   SceneManager::LoadScene("Second");
   ctx->StepSeconds(Screentoast::kSeconds - 0.5);
   ASSERT_NE(toast->Toastpanel.Get(), nullptr) << "kept across the scene load";

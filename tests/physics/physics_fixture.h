@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/test_context.h"
 #include "engine/physics/physics_system.h"
+#include "engine/testing/test_context.h"
 #include "platform/physics.h"
 
 namespace ts::testing {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "content/publisher_data.h"
 #include "platform/store.h"
 #include "publisher/reader_fixture.h"

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "content/design_tables.h"
+#include "content/tables.h"
 #include "content/publisher_data.h"
 #include "content/publisher_layer.h"
 #include "content/publisher_tables.h"
-#include "engine/headless/scripted_web.h"
+#include "engine/testing/scripted_web.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/time.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/headless/loopback_server.h"
+#include "engine/testing/loopback_server.h"
 #include "publisher/coordinator_fixture.h"
 
 namespace ts::testing {

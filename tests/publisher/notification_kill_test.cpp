@@ -11,10 +11,10 @@
 
 #include "common/logged_test.h"
 #include "common/scratch_dir.h"
-#include "engine/headless/test_context.h"
 #include "engine/services/date_clock.h"
 #include "engine/services/services_file.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
+#include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/object.h"
 #include "platform/push.h"
@@ -38,8 +38,8 @@ struct AfterStart {
 // starts and tops the set up, and the player opens the tray's first entry if there is one.
 AfterStart Start(const std::string& path, Date::Seconds now) {
   engine::TestContext ctx(1, engine::OpenStore(path));
-  ctx.engine().service<engine::DateClock>().Set(now, std::chrono::minutes{0});
-  ctx.engine().service<engine::ServicesFile>().Open(path);
+  ctx.engine().state<engine::DateClock>().Set(now, std::chrono::minutes{0});
+  ctx.engine().state<engine::ServicesFile>().Open(path);
   Upgradepage::Initializedata();
   auto* c = CreateObject("NotificationController")->AddComponent<NotificationController>();
   c->LocalNotifications = {"Coins are waiting"};

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/headless/scripted_store.h"
+#include "engine/testing/scripted_store.h"
 #include "menu/upgradepage.h"
 #include "platform/object.h"
 #include "platform/store.h"

@@ -5,16 +5,16 @@
 
 #include <functional>
 
+#include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "content/scenes.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
 #include "menu/modeselectionpage.h"
 #include "platform/playgames.h"
 #include "platform/webview.h"
-#include "publisher/webviewcontroller.h"
 #include "publisher/coordinator_fixture.h"
+#include "publisher/webviewcontroller.h"
 
 namespace ts::testing {
 namespace {

@@ -154,9 +154,9 @@ TEST_F(PushStandInTest, TheServicesFileKeepsEverythingAcrossRunsAndAnUnreadableO
   ASSERT_TRUE(Post(Request()).first);
 
   engine::TestContext next;
-  auto& next_file = next.engine().service<engine::ServicesFile>();
+  auto& next_file = next.engine().state<engine::ServicesFile>();
   next_file.Open(progress);
-  EXPECT_EQ(next.engine().service<engine::PushStandIn>().playerId(), id);
+  EXPECT_EQ(next.engine().state<engine::PushStandIn>().playerId(), id);
   EXPECT_EQ(next_file.Json("push.scheduled", nlohmann::json::array()).size(), 1u);
   EXPECT_FALSE(next_file.store().HasKey("NotificationTime")) << "the game's keys stay out";
 

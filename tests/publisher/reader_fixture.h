@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/scripted_web.h"
+#include "engine/testing/scripted_web.h"
 #include "platform/object.h"
 #include "publisher/xmlreader.h"
 #include "web/web_fixture.h"

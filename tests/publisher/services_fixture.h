@@ -9,12 +9,12 @@
 #include <string>
 
 #include "common/logged_test.h"
-#include "engine/headless/test_context.h"
 #include "engine/services/date_clock.h"
 #include "engine/services/playgames_standin.h"
 #include "engine/services/push_standin.h"
 #include "engine/services/services_file.h"
 #include "engine/services/webview_standin.h"
+#include "engine/testing/test_context.h"
 #include "platform/date.h"
 
 namespace ts::testing {
@@ -36,12 +36,12 @@ class ServicesTest : public LoggedTest {
   // From now on the calendar reads `t` (and runs on with run time).
   void SetNow(Date::Seconds t, std::chrono::minutes offset = std::chrono::minutes{0}) {
     const auto run = std::chrono::seconds{static_cast<long long>(ctx_.clock().real_time)};
-    ctx_.engine().service<engine::DateClock>().Set(t - run, offset);
+    ctx_.engine().state<engine::DateClock>().Set(t - run, offset);
   }
-  engine::PushStandIn& push() { return ctx_.engine().service<engine::PushStandIn>(); }
-  engine::PlayGamesStandIn& games() { return ctx_.engine().service<engine::PlayGamesStandIn>(); }
-  engine::WebViewStandIn& webview() { return ctx_.engine().service<engine::WebViewStandIn>(); }
-  engine::ServicesFile& file() { return ctx_.engine().service<engine::ServicesFile>(); }
+  engine::PushStandIn& push() { return ctx_.engine().state<engine::PushStandIn>(); }
+  engine::PlayGamesStandIn& games() { return ctx_.engine().state<engine::PlayGamesStandIn>(); }
+  engine::WebViewStandIn& webview() { return ctx_.engine().state<engine::WebViewStandIn>(); }
+  engine::ServicesFile& file() { return ctx_.engine().state<engine::ServicesFile>(); }
 
   engine::TestContext ctx_;
 };

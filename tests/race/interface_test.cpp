@@ -210,6 +210,30 @@ TEST_F(Interface, AHelicopterOutOfSightIsMarkedAtTheScreensEdge) {
   EXPECT_FALSE(ui().Threatmarker->activeSelf());
 }
 
+// The marker follows a helicopter carried under a listed rider's object, and none that no
+// listed rider carries.
+TEST_F(Interface, TheMarkerFindsAHelicopterUnderAListedRiderOnly) {
+  Ride();
+  GameObject* stray = CreateObject("StrayHelicopter");
+  stray->AddComponent<HelicopterController>()->SetEnabled(false);
+  stray->transform().SetPosition(BikePos() + Vec3{60, 40, 30});
+  GameObject* rider = CreateObject("Carrier");
+  GameManager::Instance->AIList.emplace_back(rider);
+  Step(1);
+  EXPECT_FALSE(ui().Threatmarker->activeSelf()) << "the stray helicopter is nobody's";
+  GameObject* carried = CreateObject("CarriedHelicopter");
+  carried->transform().SetParent(&CreateObject("Hold")->transform());
+  carried->transform().parent()->SetParent(&rider->transform());
+  carried->AddComponent<HelicopterController>()->SetEnabled(false);
+  carried->transform().SetPosition(BikePos() + Vec3{-60, 40, 30});
+  Step(1);
+  ASSERT_TRUE(ui().Threatmarker->activeSelf());
+  EXPECT_LT(ui().Threatmarker->GetComponent<Widget>()->anchorMin.x, 0.1) << "on the left";
+  Destroy(carried);
+  Step(1);
+  EXPECT_FALSE(ui().Threatmarker->activeSelf()) << "a destroyed helicopter is not looked for";
+}
+
 // At night the player's rider stands out from the dark road: a lighter suit than the enemies'
 // dark one, lit a little from within.
 TEST_F(Interface, ThePlayersRiderReadsAgainstTheNightRoad) {

@@ -2,7 +2,7 @@
 // The endless road's laying order and the small self-animating behaviours.
 #include <gtest/gtest.h>
 
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "platform/store.h"
 #include "race/loopcontrol.h"
 #include "race/scene_behaviours.h"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "content/widget_panel.h"
-#include "engine/headless/test_context.h"
 #include "engine/log_capture.h"
+#include "engine/testing/test_context.h"
 #include "engine/ui/font.h"
 #include "engine/ui/offscreen_gl.h"
 #include "engine/ui/png.h"

@@ -87,6 +87,50 @@ TEST(CanvasScale, ThePlayersScaleGrowsAsFarAsTheCanvasKeepsItsMinimum) {
   ctx.engine().device().interface_scale = 1;
 }
 
+// A canvas with a tall form takes it where that reads larger, and its widgets move to their
+// tall placements there; a moved local position (a slide-in) still carries them.
+TEST(CanvasLayout, TallAndSquareScreensTakeTheTallFormWhereItReadsLarger) {
+  engine::TestContext ctx;
+  Canvas* c = UI::CreateCanvas();
+  c->tallWidth = 760;
+  c->tallHeight = 1000;
+  Widget* row = UI::CreateWidget("Row", &c->transform(), {-24, 24}, {230, 56}, UI::kBottomRight);
+  row->SetTall({122, 96}, {200, 50}, UI::kBottom);
+  struct Case {
+    int w, h;
+    bool tall;
+    double scale;
+  } cases[] = {
+      {1280, 720, false, 1},
+      {1920, 1080, false, 1.5},
+      // 4:3 still reads larger wide.
+      {800, 600, false, 0.625},
+      {1000, 1000, true, 1},
+      {720, 1280, true, 720 / 760.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.w << "x" << k.h);
+    EXPECT_EQ(c->TallFor(k.w, k.h), k.tall);
+    EXPECT_NEAR(c->ScaleFor(k.w, k.h), k.scale, 1e-9);
+    const CanvasLayout l = LayoutCanvas(*c, k.w, k.h);
+    const double s = k.scale;
+    if (k.tall)
+      ExpectBox(ScreenBox(l, &row->gameObject()),
+                {k.w / 2.0 + 22 * s, k.h - 146 * s, k.w / 2.0 + 222 * s, k.h - 96 * s}, "tall");
+    else
+      ExpectBox(ScreenBox(l, &row->gameObject()),
+                {k.w - 254 * s, k.h - 80 * s, k.w - 24 * s, k.h - 24 * s}, "wide");
+  }
+  // Sliding the widget up by 30 moves it in the tall form too.
+  row->SetAnchoredPosition(row->anchoredPosition() + Vec2{0, 30});
+  ExpectBox(ScreenBox(LayoutCanvas(*c, 1000, 1000), &row->gameObject()), {522, 824, 722, 874},
+            "moved");
+  // Without a tall form a square window keeps the wide layout.
+  c->tallWidth = 0;
+  EXPECT_FALSE(c->TallFor(1000, 1000));
+  EXPECT_NEAR(c->ScaleFor(1000, 1000), 1000 / 1280.0, 1e-9);
+}
+
 TEST(CanvasLayout, AnchoredWidgetsFollowTheirEdgesOnOtherAspects) {
   engine::TestContext ctx;
   Canvas* c = UI::CreateCanvas();

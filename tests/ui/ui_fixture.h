@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/headless/test_context.h"
+#include "engine/testing/test_context.h"
 #include "engine/ui/ui_system.h"
 #include "platform/ui.h"
 

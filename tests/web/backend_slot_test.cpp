@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/logged_test.h"
-#include "engine/headless/scripted_web.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/scripted_web.h"
+#include "engine/testing/test_context.h"
 #include "platform/web.h"
 
 namespace ts::testing {

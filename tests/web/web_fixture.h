@@ -15,9 +15,9 @@
 
 #include "common/logged_test.h"
 #include "engine/gfx/png_codec.h"
-#include "engine/headless/loopback_server.h"
-#include "engine/headless/scripted_web.h"
-#include "engine/headless/test_context.h"
+#include "engine/testing/loopback_server.h"
+#include "engine/testing/scripted_web.h"
+#include "engine/testing/test_context.h"
 #include "engine/web/web_system.h"
 
 namespace ts::testing {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Clips and the process-wide library that synthesises them from the clip table on demand, or
-// ahead of time on worker threads for a window's start-up.
+// Clips and the process-wide library that synthesises them from the installed clip table on
+// demand, or ahead of time on worker threads for a window's start-up.
 #include <algorithm>
 #include <cmath>
 #include <future>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/synth.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/sound_recipe.h"
 
 namespace ts {
 
@@ -78,7 +80,7 @@ class Library {
       lock.unlock();
       return made.get();
     }
-    const engine::ClipEntry* entry = engine::FindClipEntry(name);
+    const engine::ClipEntry* entry = Find(name);
     if (!entry) {
       lock.unlock();
       Log::Error("No sound clip named '{}'", name);
@@ -87,11 +89,38 @@ class Library {
     return Make(*entry, lock);
   }
 
+  // Replaces the table. A clip made from a row that stays as it was is kept (a second load of
+  // the same tables synthesises nothing again); one whose row changed or went is dropped.
+  void Use(std::vector<engine::ClipEntry> rows) {
+    Join();
+    std::lock_guard lock(mu_);
+    for (auto it = clips_.begin(); it != clips_.end();) {
+      const engine::ClipEntry* old = Find(it->first);
+      bool same = false;
+      for (const engine::ClipEntry& r : rows) same = same || (old && r == *old);
+      it = same ? std::next(it) : clips_.erase(it);
+    }
+    table_ = std::move(rows);
+    queue_.clear();
+    next_ = 0;
+  }
+
+  // The table; valid until the next Use.
+  std::span<const engine::ClipEntry> Table() {
+    std::lock_guard lock(mu_);
+    return table_;
+  }
+
+  const engine::ClipEntry* FindEntry(std::string_view name) {
+    std::lock_guard lock(mu_);
+    return Find(name);
+  }
+
   // Starts workers that make every clip not made yet, longest first; returns at once.
   void StartPreload() {
     std::lock_guard lock(mu_);
     if (!workers_.empty()) return;
-    for (const engine::ClipEntry& c : engine::ClipTable()) queue_.push_back(&c);
+    for (const engine::ClipEntry& c : table_) queue_.push_back(&c);
     std::stable_sort(queue_.begin(), queue_.end(),
                      [](auto* a, auto* b) { return a->seconds > b->seconds; });
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -109,15 +138,22 @@ class Library {
   }
 
  private:
+  // With the lock held.
+  const engine::ClipEntry* Find(std::string_view name) const {
+    for (const engine::ClipEntry& c : table_)
+      if (c.name == name) return &c;
+    return nullptr;
+  }
+
   // With `lock` held and `entry` not in the library: claims it, makes it unlocked, publishes it.
   AudioClipPtr Make(const engine::ClipEntry& entry, std::unique_lock<std::mutex>& lock) {
     std::promise<AudioClipPtr> promise;
     clips_.emplace(std::string(entry.name), promise.get_future().share());
     lock.unlock();
-    const engine::ClipEntry* e = &entry;  // the table lives for the whole process
+    // A copy of the row: the table may be replaced while the samples are still to be made.
     auto clip = std::make_shared<const AudioClip>(
         std::string(entry.name), SampleCount(entry), AudioClip::kFrequency,
-        [e] { return engine::synth::Synthesise(*e); });
+        [e = entry] { return engine::synth::Synthesise(e); });
     promise.set_value(clip);
     return clip;
   }
@@ -140,6 +176,7 @@ class Library {
   }
 
   std::mutex mu_;
+  std::vector<engine::ClipEntry> table_;
   std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> clips_;
   std::vector<const engine::ClipEntry*> queue_;
   std::size_t next_ = 0;
@@ -153,17 +190,21 @@ Library& Clips() {
 
 }  // namespace
 
+void UseTable(std::vector<SoundClipRow> rows) {
+  Clips().Use(std::move(rows));
+}
+
 AudioClipPtr Get(std::string_view name) {
   return Clips().Get(name);
 }
 
 bool Exists(std::string_view name) {
-  return engine::FindClipEntry(name) != nullptr;
+  return Clips().FindEntry(name) != nullptr;
 }
 
 std::vector<std::string> Names() {
   std::vector<std::string> out;
-  for (const engine::ClipEntry& c : engine::ClipTable()) out.emplace_back(c.name);
+  for (const engine::ClipEntry& c : Clips().Table()) out.emplace_back(c.name);
   return out;
 }
 
@@ -173,11 +214,23 @@ void StartPreload() {
 
 void Preload() {
   Clips().StartPreload();
-  for (const engine::ClipEntry& c : engine::ClipTable()) {
+  for (const engine::ClipEntry& c : Clips().Table()) {
     if (AudioClipPtr clip = Get(c.name)) clip->data();
   }
   Clips().Join();
 }
 
 }  // namespace AudioClips
+
+namespace engine {
+
+std::span<const ClipEntry> ClipTable() {
+  return AudioClips::Clips().Table();
+}
+
+const ClipEntry* FindClipEntry(std::string_view name) {
+  return AudioClips::Clips().FindEntry(name);
+}
+
+}  // namespace engine
 }  // namespace ts

@@ -59,6 +59,18 @@ void AudioSystem::TrackMotion(Motion& m, const Vec3& pos, double dt) const {
 
 void AudioSystem::EndFrame(double /*alpha*/) {
   Engine* engine = Engine::Current();
+  if (!mix_without_backend_ && !backend_.plugged()) {
+    voices_.clear();
+    if (engine) engine->device().interface_sounds.clear();
+    clicks_.clear();
+    motion_stale_ = true;
+    return;
+  }
+  if (motion_stale_) {
+    motion_stale_ = false;
+    for (auto& [src, motion] : sources_) motion = Motion{};
+    listener_tracked_ = nullptr;
+  }
   const double dt = engine ? engine->clock().delta : 0.0;
 
   EarPose ear;

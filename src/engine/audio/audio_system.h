@@ -46,6 +46,8 @@ class NullAudioBackend : public AudioBackend {
 
 class AudioSystem : public System {
  public:
+  Phase phase() const override { return Phase::Audio; }
+  const char* name() const override { return "audio"; }
   // Voices the backend hears at most; beyond it the least important and quietest give their
   // place up (they come back where their source is when there is room again). A crowded fight
   // sums many loud voices, and most of them are masked anyway.
@@ -72,6 +74,11 @@ class AudioSystem : public System {
   bool busEnded(AudioBus bus) const { return ended_[static_cast<std::size_t>(bus)]; }
   void SceneUnloaded() override { ended_ = {}; }
 
+  // Whether a frame still works the voices out while the null backend stands in (on unless
+  // told: tests read them through voices()). A headless race nobody listens to turns it off,
+  // and its audio frame then costs next to nothing; a backend plugged later hears the voices
+  // from the end of the next frame on, as always, with every source's motion seen afresh.
+  void SetMixWithoutBackend(bool mix) { mix_without_backend_ = mix; }
   bool hasDevice() const { return backend_->hasDevice(); }
   AudioBackend& backend() const { return *backend_; }
   // What the backend was told at the end of the last frame.
@@ -110,6 +117,8 @@ class AudioSystem : public System {
   std::array<bool, 3> ended_{};                         // by AudioBus
   std::vector<std::pair<double, std::size_t>> ranked_;  // the voice budget's scratch
   std::vector<DeviceVoice> kept_;
+  bool mix_without_backend_ = true;
+  bool motion_stale_ = false;  // frames went unmixed: every motion starts again when mixed
 };
 
 // Adds the audio system to `engine`. With `use_device` it opens the sound device through

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Two procedural music loops: a driving minor-key race track and a calmer major-key one for
-// the results page. Notes are added into a buffer one by one; what rings past the loop's end
-// is folded onto its beginning, so the loop repeats without a seam.
+// Music loops played from a score (the sound table's music, data/music.json): the instruments
+// are ours, the notes the game's. Notes are added into a buffer one by one; what rings past the
+// loop's end is folded onto its beginning, so the loop repeats without a seam.
 #include <algorithm>
 
 #include "engine/audio/synth.h"
@@ -9,11 +9,6 @@
 namespace ts::engine::synth {
 
 namespace {
-
-struct Chord {
-  int root;  // semitones from A4
-  bool minor;
-};
 
 class Track {
  public:
@@ -100,7 +95,7 @@ void Bell(Track& tr, double at, int note, double gain) {
   });
 }
 
-void Pad(Track& tr, double at, double dur, const Chord& c, double gain) {
+void Pad(Track& tr, double at, double dur, const MusicChord& c, double gain) {
   const int third = c.minor ? 3 : 4;
   const int notes[] = {c.root - 12, c.root - 12 + third, c.root - 12 + 7};
   for (int n : notes) {
@@ -112,54 +107,76 @@ void Pad(Track& tr, double at, double dur, const Chord& c, double gain) {
   }
 }
 
-Buffer RaceMusic(const ClipEntry& s, Noise& rng) {
-  const double beat = 60.0 / s.pitch_hz;
-  const Chord bars[] = {{0, true}, {-4, false}, {-9, false}, {-2, false},
-                        {0, true}, {-4, false}, {-2, false}, {-5, false}};
-  const int nbars = static_cast<int>(std::size(bars));
-  Track tr(nbars * 4 * beat, 2.0);
-  for (int bar = 0; bar < nbars; ++bar) {
-    const Chord& c = bars[bar];
-    const double t0 = bar * 4 * beat;
-    const int third = c.minor ? 3 : 4;
-    Pad(tr, t0, 4 * beat, c, 0.05);
-    for (int q = 0; q < 4; ++q) {
-      Kick(tr, t0 + q * beat, 0.9);
-      if (q % 2 == 1) Snare(tr, rng, t0 + q * beat, 0.55);
-    }
-    for (int e = 0; e < 8; ++e) {
-      const double at = t0 + e * beat / 2;
-      Hat(tr, rng, at + beat / 4, 0.25, 0.05);
-      // Root, root, octave, root: a pumping eighth-note bass.
-      const int bass = c.root - 24 + (e % 4 == 2 ? 12 : 0);
-      Bass(tr, at, beat / 2 * 0.9, bass, 0.45, s.brightness);
-    }
-    // Sixteenth arpeggio over the chord; the second half of the loop climbs an octave.
-    const int arp[] = {0, third, 7, 12, 7, third, 0, 7};
-    for (int x = 0; x < 16; ++x) {
-      const int n = c.root + arp[x % 8] + (bar >= 4 ? 12 : 0);
-      Pluck(tr, t0 + x * beat / 4, beat / 4, n, 0.12, 0.25 + 0.25 * s.roughness);
-    }
+double ToneAbove(const MusicChord& c, ChordTone tone) {
+  switch (tone) {
+    case ChordTone::Root:
+      return 0;
+    case ChordTone::Third:
+      return c.minor ? 3 : 4;
+    case ChordTone::Fifth:
+      return 7;
+    case ChordTone::Octave:
+      return 12;
   }
-  return tr.Finish();
+  return 0;
 }
 
-Buffer ResultsMusic(const ClipEntry& s, Noise& rng) {
+template <class T>
+const T& Cycled(const std::vector<T>& v, std::size_t k) {
+  return v[k % v.size()];
+}
+
+// One part's notes in one bar; `played` counts the part's notes of the bars before (a melody
+// runs on across bars).
+void PlayBar(Track& tr, Noise& rng, const ClipEntry& s, const MusicPart& p, const MusicChord& c,
+             int bar, double t0, double beat, std::size_t played) {
+  const int shift = p.barShift.empty() ? 0 : Cycled(p.barShift, static_cast<std::size_t>(bar));
+  const double dur = beat * p.length * p.gate;
+  for (std::size_t k = 0; k < p.at.size(); ++k) {
+    const double at = t0 + p.at[k] * beat + p.offset * beat;
+    const double gain = p.gains.empty() ? 1.0 : Cycled(p.gains, k);
+    int note = c.root + shift;
+    if (!p.notes.empty()) note += Cycled(p.notes, k);
+    if (!p.tones.empty()) note += static_cast<int>(ToneAbove(c, Cycled(p.tones, k)));
+    if (!p.melody.empty()) note = Cycled(p.melody, played + k) + shift;
+    switch (p.instrument) {
+      case MusicInstrument::Pad:
+        Pad(tr, at, dur, c, gain);
+        break;
+      case MusicInstrument::Kick:
+        Kick(tr, at, gain);
+        break;
+      case MusicInstrument::Snare:
+        Snare(tr, rng, at, gain);
+        break;
+      case MusicInstrument::Hat:
+        Hat(tr, rng, at, gain, p.decay);
+        break;
+      case MusicInstrument::Bass:
+        Bass(tr, at, dur, note, gain, s.brightness * p.brightness);
+        break;
+      case MusicInstrument::Pluck:
+        Pluck(tr, at, dur, note, gain, 0.25 + 0.25 * s.roughness);
+        break;
+      case MusicInstrument::Bell:
+        Bell(tr, at, note, gain);
+        break;
+    }
+  }
+}
+
+// Bar by bar, each part in the score's order: the order notes are added in is part of the
+// sound (sums of floats, and the noise the drums draw in turn).
+Buffer Play(const ClipEntry& s, Noise& rng) {
+  const MusicScore& score = s.score;
   const double beat = 60.0 / s.pitch_hz;
-  const Chord bars[] = {{-9, false}, {0, true}, {-4, false}, {-2, false}};
-  const int nbars = static_cast<int>(std::size(bars));
-  Track tr(nbars * 4 * beat, 2.5);
-  const int melody[] = {7, 4, 0, 4, 12, 7, 4, 7, 5, 9, 12, 9, 7, 11, 14, 11};
+  const int nbars = static_cast<int>(score.bars.size());
+  Track tr(nbars * 4 * beat, score.tail);
   for (int bar = 0; bar < nbars; ++bar) {
-    const Chord& c = bars[bar];
     const double t0 = bar * 4 * beat;
-    Pad(tr, t0, 4 * beat, c, 0.08);
-    Kick(tr, t0, 0.5);
-    Kick(tr, t0 + 2 * beat, 0.4);
-    for (int e = 0; e < 8; ++e) Hat(tr, rng, t0 + e * beat / 2, 0.08 + 0.05 * (e % 2), 0.08);
-    Bass(tr, t0, 2 * beat, c.root - 24, 0.3, s.brightness * 0.5);
-    Bass(tr, t0 + 2 * beat, 2 * beat, c.root - 24 + 7, 0.25, s.brightness * 0.5);
-    for (int q = 0; q < 4; ++q) Bell(tr, t0 + q * beat, -9 + melody[bar * 4 + q], 0.22);
+    for (const MusicPart& p : score.parts)
+      PlayBar(tr, rng, s, p, score.bars[static_cast<std::size_t>(bar)], bar, t0, beat,
+              p.at.size() * static_cast<std::size_t>(bar));
   }
   return tr.Finish();
 }
@@ -168,7 +185,8 @@ Buffer ResultsMusic(const ClipEntry& s, Noise& rng) {
 
 Buffer Music(const ClipEntry& s) {
   Noise rng(s.name);
-  Buffer b = s.text == "results" ? ResultsMusic(s, rng) : RaceMusic(s, rng);
+  Buffer b = s.score.bars.empty() || s.pitch_hz <= 0 ? Buffer(Samples(s.seconds), 0.0f)
+                                                     : Play(s, rng);
   RemoveMean(b);
   SoftClip(b, 1.2);
   Normalise(b, s.peak);

@@ -19,7 +19,7 @@ std::uint8_t Byte(float v) {
 }  // namespace
 
 void RenderSystem::Impl::DrawLines(const FrameView& v) {
-  GfxScene& scene = engine.service<GfxScene>();
+  GfxScene& scene = engine.state<GfxScene>();
   if (scene.lines.empty()) return;
   glDisable(GL_CULL_FACE);  // a ribbon has no back
   glBindVertexArray(gl->line_vao);
@@ -89,7 +89,7 @@ void RenderSystem::Impl::DrawLines(const FrameView& v) {
 }
 
 void RenderSystem::Impl::DrawParticles(const FrameView& v) {
-  GfxScene& scene = engine.service<GfxScene>();
+  GfxScene& scene = engine.state<GfxScene>();
   if (scene.particles.empty()) return;
   gfx::GlProgram& p = gl->particle;
   p.Use();

@@ -23,10 +23,10 @@ struct SceneLook {
   Handle<Light> sun;
 };
 
-class GfxScene : public Service {
+class GfxScene : public GameState {
  public:
   // The current game's; made on first use.
-  static GfxScene& Get() { return Engine::Get().service<GfxScene>(); }
+  static GfxScene& Get() { return Engine::Get().state<GfxScene>(); }
 
   template <class T>
   static void Enlist(std::vector<T*>& list, T* item, bool on) {

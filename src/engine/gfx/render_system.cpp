@@ -216,7 +216,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Engine& engine, const WindowO
 
   std::unique_ptr<RenderSystem> sys(new RenderSystem(std::move(impl)));
   sys->RefreshSize();
-  GfxScene& scene = engine.service<GfxScene>();
+  GfxScene& scene = engine.state<GfxScene>();
   scene.fullscreen = options.fullscreen;
   scene.fullscreen_changed = false;
   scene.window_width = options.width;
@@ -278,7 +278,7 @@ void RenderSystem::RefreshSize() {
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   impl_->fb_w = std::max(1, w);
   impl_->fb_h = std::max(1, h);
-  GfxScene& scene = impl_->engine.service<GfxScene>();
+  GfxScene& scene = impl_->engine.state<GfxScene>();
   scene.screen_width = impl_->fb_w;
   scene.screen_height = impl_->fb_h;
   impl_->engine.input().window_width = impl_->fb_w;
@@ -291,7 +291,7 @@ bool RenderSystem::fullScreen() const {
 
 void RenderSystem::SetFullScreen(bool on) {
   Impl& m = *impl_;
-  GfxScene& scene = m.engine.service<GfxScene>();
+  GfxScene& scene = m.engine.state<GfxScene>();
   scene.fullscreen = on;
   scene.fullscreen_changed = false;
   // Without a window manager (a bare X server) nobody grows the window to the screen: size it
@@ -319,7 +319,7 @@ void RenderSystem::SetFullScreen(bool on) {
 
 void RenderSystem::PlaceWindow() {
   Impl& m = *impl_;
-  GfxScene& scene = m.engine.service<GfxScene>();
+  GfxScene& scene = m.engine.state<GfxScene>();
   scene.window_changed = false;
   // SDL's offscreen driver keeps the size it was asked for: pictures and tests stay as given.
   if (!m.on_screen) return;
@@ -341,11 +341,11 @@ void RenderSystem::PlaceWindow() {
 }
 
 void RenderSystem::ToggleFullScreen() {
-  SetFullScreen(!impl_->engine.service<GfxScene>().fullscreen);
+  SetFullScreen(!impl_->engine.state<GfxScene>().fullscreen);
 }
 
 void RenderSystem::BeginFrame() {
-  GfxScene& scene = impl_->engine.service<GfxScene>();
+  GfxScene& scene = impl_->engine.state<GfxScene>();
   scene.display_count = std::max(1, SDL_GetNumVideoDisplays());
   if (scene.window_changed) PlaceWindow();
   if (scene.fullscreen_changed) SetFullScreen(scene.fullscreen);

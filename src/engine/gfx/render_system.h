@@ -44,6 +44,8 @@ struct RenderStats {
 
 class RenderSystem : public System {
  public:
+  Phase phase() const override { return Phase::Window; }
+  const char* name() const override { return "window"; }
   // Opens the window and its GL context; nullptr with the reason in `error`.
   static std::unique_ptr<RenderSystem> Create(Engine& engine, const WindowOptions& options,
                                               std::string& error);

@@ -110,7 +110,7 @@ bool RenderSystem::Impl::UseSurface(int variant) {
 }
 
 void RenderSystem::Impl::SetFog(bool additive) {
-  const SceneLook& look = engine.service<GfxScene>().look;
+  const SceneLook& look = engine.state<GfxScene>().look;
   auto& su = this->su();
   // Added light fades to nothing in fog rather than to the fog colour.
   const Color c = additive ? Color::Black() : look.fog_color;
@@ -121,7 +121,7 @@ void RenderSystem::Impl::SetFog(bool additive) {
 }
 
 void RenderSystem::Impl::SetSceneLights() {
-  GfxScene& scene = engine.service<GfxScene>();
+  GfxScene& scene = engine.state<GfxScene>();
   auto& su = this->su();
   Uniform3(su.ambient, scene.look.ambient);
   if (Light* sun = scene.Sun()) {
@@ -151,8 +151,8 @@ bool gfx::FrameLight::Reaches(const Vec3& centre, double radius) const {
 
 void RenderSystem::Impl::ChooseLights(const FrameView& v) {
   frame_lights.clear();
-  const bool look_fog = engine.service<GfxScene>().look.fog;
-  for (Light* l : engine.service<GfxScene>().lights) {
+  const bool look_fog = engine.state<GfxScene>().look.fog;
+  for (Light* l : engine.state<GfxScene>().lights) {
     if (l->type == LightType::Directional || !(l->intensity > 0) || !(l->range > 0)) continue;
     const Affine& a = PoseOf(l->gameObject());
     const Vec3 rel = a.t - v.position;
@@ -335,7 +335,7 @@ void RenderSystem::Impl::DrawShownThrough(const FrameView& v) {
 }
 
 void RenderSystem::Impl::DrawSky(const FrameView& v) {
-  const SceneLook& look = engine.service<GfxScene>().look;
+  const SceneLook& look = engine.state<GfxScene>().look;
   if (!look.skybox) return;
   const SkyMaterial& sky = *look.skybox;
   gfx::GlProgram& p = gl->sky;
@@ -354,7 +354,7 @@ void RenderSystem::Impl::DrawSky(const FrameView& v) {
   Uniform3(p.Uniform("u_horizon"), sky.horizonColor);
   Uniform3(p.Uniform("u_ground"), sky.groundColor);
   glUniform1f(p.Uniform("u_sharpness"), static_cast<float>(sky.horizonSharpness));
-  Light* sun = engine.service<GfxScene>().Sun();
+  Light* sun = engine.state<GfxScene>().Sun();
   const bool disc = sun && sky.sunSizeDegrees > 0;
   Uniform3(p.Uniform("u_sun_dir"),
            sun ? -PoseOf(sun->gameObject()).Column(2).Normalized() : Vec3::Up());
@@ -380,7 +380,7 @@ void RenderSystem::Impl::Draw() {
   stats = RenderStats{};
   if (!poses_ready) poses.clear();
   poses_ready = false;
-  GfxScene& scene = engine.service<GfxScene>();
+  GfxScene& scene = engine.state<GfxScene>();
   // The quality level: the 3D picture's resolution, how far it reaches and its particles.
   const gfx::QualityLevel q = gfx::QualityFor(engine.device().quality_level);
   const int sw = std::max(1, static_cast<int>(std::lround(fb_w * q.render_scale)));

@@ -49,7 +49,7 @@ void AddMaterial(StateHasher& h, const Material* m) {
 
 std::uint64_t RenderSystem::Impl::SceneSignature() {
   StateHasher h;
-  GfxScene& scene = engine.service<GfxScene>();
+  GfxScene& scene = engine.state<GfxScene>();
   poses.clear();
   poses_ready = true;
   h.Add(fb_w);

@@ -125,7 +125,7 @@ int RunWindowLoop(Engine& engine, RenderSystem& renderer, const LoopOptions& opt
     engine.Frame(dt);
     if (shot_wanted && renderer.capture()) {
       const std::string path = WriteScreenshot(*renderer.capture(), std::time(nullptr));
-      engine.service<GfxScene>().toast =
+      engine.state<GfxScene>().toast =
           path.empty() ? std::string("The screenshot could not be saved (see the log)")
                        : "Screenshot saved: " + std::filesystem::path(path).filename().string();
     }

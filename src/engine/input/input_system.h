@@ -19,6 +19,8 @@ namespace ts::engine {
 
 class InputSystem : public System {
  public:
+  Phase phase() const override { return Phase::Input; }
+  const char* name() const override { return "input"; }
   // With `open_devices` the system starts SDL's game-controller support and opens gamepads
   // as they are plugged in; without it (tests) it reads whatever events it is given.
   InputSystem(Engine& engine, InputBindings bindings, bool open_devices);

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SettingsService& Held() {
-  return Engine::Get().service<SettingsService>();
+SettingsState& Held() {
+  return Engine::Get().state<SettingsState>();
 }
 
 constexpr std::string_view kSteering[] = {"keys", "stick", "mouse"};
@@ -224,7 +224,7 @@ TiltSource SourceFor(PlayerSettings::Steering s) {
 
 InputBindings CurrentBindings() {
   if (const InputSystem* in = Engine::Get().GetSystem<InputSystem>()) return in->bindings();
-  SettingsService& s = Held();
+  SettingsState& s = Held();
   if (!s.bindings)
     s.bindings =
         s.bindings_path.empty() ? InputBindings::Defaults() : LoadBindings(s.bindings_path);
@@ -232,7 +232,7 @@ InputBindings CurrentBindings() {
 }
 
 void KeepBindings(InputBindings b) {
-  SettingsService& s = Held();
+  SettingsState& s = Held();
   if (!s.bindings_path.empty()) WriteWhole(s.bindings_path, BindingsToJson(b));
   if (InputSystem* in = Engine::Get().GetSystem<InputSystem>()) in->SetBindings(b);
   s.bindings = std::move(b);
@@ -339,7 +339,7 @@ std::string SettingsToJson(const PlayerSettings::Values& v) {
 
 void UsePlayerSettings(Engine& engine, const std::string& settings_path,
                        const std::string& bindings_path) {
-  SettingsService& s = engine.service<SettingsService>();
+  SettingsState& s = engine.state<SettingsState>();
   s.settings_path = settings_path;
   s.bindings_path = bindings_path;
   s.bindings.reset();
@@ -356,7 +356,7 @@ const Values& Get() {
 }
 
 void Set(const Values& v) {
-  engine::SettingsService& s = engine::Held();
+  engine::SettingsState& s = engine::Held();
   const bool steering = v.steering != s.values.steering;
   Values kept = v;
   auto gain = [](double g) { return std::clamp(std::isfinite(g) ? g : 1.0, 0.0, 1.0); };

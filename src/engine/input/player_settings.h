@@ -12,7 +12,7 @@
 
 namespace ts::engine {
 
-class SettingsService : public Service {
+class SettingsState : public GameState {
  public:
   PlayerSettings::Values values;
   // Where the values and the bindings are saved; empty: kept for the run only.

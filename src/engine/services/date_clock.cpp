@@ -12,7 +12,7 @@ namespace ts {
 namespace {
 
 engine::DateClock& Clock() {
-  return engine::Engine::Get().service<engine::DateClock>();
+  return engine::Engine::Get().state<engine::DateClock>();
 }
 
 // Reads "+hh:mm", "-hh:mm", "+hhmm" or "Z" at `pos`; the rest of the text must be empty.

@@ -10,7 +10,7 @@
 
 namespace ts::engine {
 
-class DateClock : public Service {
+class DateClock : public GameState {
  public:
   // 2026-01-01 10:00:00 universal time, offset 0: what a headless run sees unless told.
   static constexpr Date::Seconds kDefaultStart{std::chrono::seconds{1767261600}};

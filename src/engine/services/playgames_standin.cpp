@@ -22,7 +22,7 @@ constexpr const char* kRefusalsKey = "games.sign_in_refusals";
 constexpr int kOfferedRefusals = 2;  // refusals after which the game's own asking stops
 
 ServicesFile& File() {
-  return Engine::Get().service<ServicesFile>();
+  return Engine::Get().state<ServicesFile>();
 }
 
 // Refusals of the sign-in dialog so far; anything but a count in the file counts as none.
@@ -164,7 +164,7 @@ namespace PlayGames {
 
 namespace {
 engine::PlayGamesStandIn& Games() {
-  return engine::Engine::Get().service<engine::PlayGamesStandIn>();
+  return engine::Engine::Get().state<engine::PlayGamesStandIn>();
 }
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace ts::engine {
 
 enum class SignInAnswer { Ask, Accept, Decline };
 
-class PlayGamesStandIn : public Service {
+class PlayGamesStandIn : public GameState {
  public:
   // The achievements and the leaderboard the game's entry on the service has.
   void SetCatalogue(std::vector<std::string> achievements, std::string leaderboard);

@@ -22,7 +22,7 @@ constexpr const char* kTrayKey = "push.tray";
 constexpr const char* kNextIdKey = "push.next_id";
 
 ServicesFile& File() {
-  return Engine::Get().service<ServicesFile>();
+  return Engine::Get().state<ServicesFile>();
 }
 
 nlohmann::json ToJson(const PushNotification& n, Date::Seconds due) {
@@ -220,7 +220,7 @@ namespace PushService {
 
 namespace {
 engine::PushStandIn& Push() {
-  return engine::Engine::Get().service<engine::PushStandIn>();
+  return engine::Engine::Get().state<engine::PushStandIn>();
 }
 }  // namespace
 

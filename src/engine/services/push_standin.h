@@ -22,7 +22,7 @@ enum class PushMode {
   Failing,       // a token, but every post fails
 };
 
-class PushStandIn : public Service {
+class PushStandIn : public GameState {
  public:
   void SetMode(PushMode m) { mode_ = m; }
   // As a new process sees it: not started, no handlers, nothing waiting; the file stays.

@@ -14,11 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "engine/store.h"
+#include "engine/settings_store.h"
 
 namespace ts::engine {
 
-class ServicesFile : public Service {
+class ServicesFile : public GameState {
  public:
   ServicesFile() : store_(std::make_unique<MemoryStore>()) {}
 

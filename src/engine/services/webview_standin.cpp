@@ -66,7 +66,7 @@ namespace WebView {
 
 namespace {
 engine::WebViewStandIn& View() {
-  return engine::Engine::Get().service<engine::WebViewStandIn>();
+  return engine::Engine::Get().state<engine::WebViewStandIn>();
 }
 }  // namespace
 

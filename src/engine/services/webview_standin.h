@@ -14,7 +14,7 @@
 
 namespace ts::engine {
 
-class WebViewStandIn : public Service {
+class WebViewStandIn : public GameState {
  public:
   static constexpr double kToastSeconds = 2;
 

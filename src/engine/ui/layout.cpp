@@ -114,17 +114,23 @@ void LayoutChildren(CanvasLayout& out, int parent_index) {
     n.widget = w;
 
     const Vec2 psize = parent.rect.size();
-    Vec2 size = psize, pivot{0.5, 0.5}, anchor_ref = parent.rect.center();
+    Vec2 size = psize, pivot{0.5, 0.5}, anchor_ref = parent.rect.center(), shift;
     if (w) {
-      size = w->SizeIn(psize);
-      pivot = w->pivot;
-      const Vec2 amin = w->anchorMin, amax = w->anchorMax;
+      const bool tall = out.tall && w->tall;
+      const Vec2 amin = tall ? w->tall->anchorMin : w->anchorMin;
+      const Vec2 amax = tall ? w->tall->anchorMax : w->anchorMax;
+      const Vec2 delta = tall ? w->tall->sizeDelta : w->sizeDelta;
+      pivot = tall ? w->tall->pivot : w->pivot;
+      if (tall) shift = w->tall->shift;
+      size = {std::max(0.0, psize.x * (amax.x - amin.x) + delta.x),
+              std::max(0.0, psize.y * (amax.y - amin.y) + delta.y)};
       anchor_ref = {parent.rect.x + psize.x * (amin.x + (amax.x - amin.x) * pivot.x),
                     parent.rect.y + psize.y * (amin.y + (amax.y - amin.y) * pivot.y)};
     }
     n.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     const Vec3 lp = t->localPosition(), ls = t->localScale();
-    const Affine2 local = Affine2::Translate({anchor_ref.x + lp.x, anchor_ref.y + lp.y}) *
+    const Affine2 local =
+        Affine2::Translate({anchor_ref.x + lp.x + shift.x, anchor_ref.y + lp.y + shift.y}) *
                           Affine2::Rotate(ZRotation(t->localRotation())) *
                           Affine2::Scale({ls.x, ls.y});
     n.toCanvas = parent.toCanvas * local;
@@ -153,6 +159,7 @@ CanvasLayout LayoutCanvas(Canvas& canvas, int screen_w, int screen_h) {
   out.canvas = &canvas;
   out.screen_w = screen_w;
   out.screen_h = screen_h;
+  out.tall = canvas.TallFor(screen_w, screen_h);
   out.scale = canvas.ScaleFor(screen_w, screen_h);
   out.size = canvas.SizeFor(screen_w, screen_h);
 

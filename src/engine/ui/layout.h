@@ -59,6 +59,7 @@ struct Node {
 struct CanvasLayout {
   Canvas* canvas = nullptr;
   int screen_w = 0, screen_h = 0;
+  bool tall = false;        // the canvas has taken its tall form
   double scale = 1;         // screen pixels per reference unit
   Vec2 size;                // the canvas in reference units
   std::vector<Node> nodes;  // draw order: the canvas, then its objects depth first

@@ -20,6 +20,8 @@ struct DrawList;
 
 class UiSystem : public System {
  public:
+  Phase phase() const override { return Phase::Interface; }
+  const char* name() const override { return "interface"; }
   UiSystem();
   ~UiSystem() override;
 

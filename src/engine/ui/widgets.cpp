@@ -70,29 +70,46 @@ void Graphic::Update() {
 
 // Canvas and layout values -------------------------------------------------------------------
 
-double Canvas::ScaleFor(int screen_w, int screen_h) const {
-  if (screen_w <= 0 || screen_h <= 0 || !(referenceWidth > 0) || !(referenceHeight > 0)) return 1;
-  const double sx = screen_w / referenceWidth, sy = screen_h / referenceHeight;
-  double fitted = 1;
-  switch (fit) {
+namespace {
+
+// Screen pixels per reference unit that fit a w x h screen to a reference of ref_w x ref_h.
+double Fitted(const Canvas& c, int screen_w, int screen_h, double ref_w, double ref_h) {
+  const double sx = screen_w / ref_w, sy = screen_h / ref_h;
+  switch (c.fit) {
     case CanvasFit::Expand:
-      fitted = std::min(sx, sy);
-      break;
+      return std::min(sx, sy);
     case CanvasFit::Shrink:
-      fitted = std::max(sx, sy);
-      break;
+      return std::max(sx, sy);
     case CanvasFit::Match: {
       // Blending in log space keeps a 2x-wide and a 2x-tall screen symmetric.
-      const double m = std::clamp(match, 0.0, 1.0);
-      fitted = std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
-      break;
+      const double m = std::clamp(c.match, 0.0, 1.0);
+      return std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
     }
   }
+  return 1;
+}
+
+}  // namespace
+
+bool Canvas::TallFor(int screen_w, int screen_h) const {
+  if (screen_w <= 0 || screen_h <= 0 || !(tallWidth > 0) || !(tallHeight > 0) ||
+      !(referenceWidth > 0) || !(referenceHeight > 0))
+    return false;
+  return Fitted(*this, screen_w, screen_h, tallWidth, tallHeight) >
+         Fitted(*this, screen_w, screen_h, referenceWidth, referenceHeight);
+}
+
+double Canvas::ScaleFor(int screen_w, int screen_h) const {
+  if (screen_w <= 0 || screen_h <= 0 || !(referenceWidth > 0) || !(referenceHeight > 0)) return 1;
+  const bool tall = TallFor(screen_w, screen_h);
+  const double ref_w = tall ? tallWidth : referenceWidth;
+  const double ref_h = tall ? tallHeight : referenceHeight;
+  const double fitted = Fitted(*this, screen_w, screen_h, ref_w, ref_h);
   // The player's interface scale, 0.75 to 2, as far as the canvas keeps its minimum size.
   const engine::Engine* e = engine::Engine::Current();
   const double wish = fitted * (e ? std::clamp(e->device().interface_scale, 0.75, 2.0) : 1.0);
-  const double min_w = minimumWidth > 0 ? minimumWidth : referenceWidth;
-  const double min_h = minimumHeight > 0 ? minimumHeight : referenceHeight;
+  const double min_w = !tall && minimumWidth > 0 ? minimumWidth : ref_w;
+  const double min_h = !tall && minimumHeight > 0 ? minimumHeight : ref_h;
   const double most = std::min(screen_w / min_w, screen_h / min_h);
   return wish <= fitted ? wish : std::max(fitted, std::min(wish, most));
 }
@@ -126,6 +143,15 @@ void Widget::Stretch(double inset) {
   anchorMax = {1, 1};
   sizeDelta = {-2 * inset, -2 * inset};
   SetAnchoredPosition({0, 0});
+}
+
+void Widget::SetTall(Vec2 position, Vec2 size, Vec2 anchor) {
+  tall = Placement{anchor, anchor, anchor, size, position - anchoredPosition()};
+}
+
+void Widget::SetTallStretch(double inset) {
+  tall = Placement{{0, 0}, {1, 1}, {0.5, 0.5}, {-2 * inset, -2 * inset},
+                   Vec2{} - anchoredPosition()};
 }
 
 Vec2 Widget::SizeIn(Vec2 parent_size) const {

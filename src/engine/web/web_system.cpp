@@ -392,7 +392,7 @@ WebSystem& AddWebSystem(Engine& engine, bool open_links, NetworkMode mode) {
 }  // namespace engine
 
 namespace {
-engine::WebSystem* Service() {
+engine::WebSystem* CurrentWeb() {
   engine::Engine* e = engine::Engine::Current();
   return e ? e->GetSystem<engine::WebSystem>() : nullptr;
 }
@@ -404,15 +404,15 @@ WebRequestPtr Unserved(WebRequestKind kind, std::string_view url) {
 }  // namespace
 
 WebRequestPtr Web::GetText(std::string_view url) {
-  auto* s = Service();
+  auto* s = CurrentWeb();
   return s ? s->Get(WebRequestKind::Text, url) : Unserved(WebRequestKind::Text, url);
 }
 WebRequestPtr Web::GetTexture(std::string_view url) {
-  auto* s = Service();
+  auto* s = CurrentWeb();
   return s ? s->Get(WebRequestKind::Picture, url) : Unserved(WebRequestKind::Picture, url);
 }
 WebRequestPtr Web::GetTexture(std::string_view url, int max_width, int max_height) {
-  auto* s = Service();
+  auto* s = CurrentWeb();
   return s ? s->Get(WebRequestKind::Picture, url, {max_width, max_height})
            : Unserved(WebRequestKind::Picture, url);
 }
@@ -432,11 +432,11 @@ std::string Web::FileLink(std::string_view absolute_path) {
   return u.Part(CURLUPART_URL);
 }
 bool Web::IsReachable() {
-  auto* s = Service();
+  auto* s = CurrentWeb();
   return s && s->Reachable();
 }
 bool Web::OpenURL(std::string_view url) {
-  auto* s = Service();
+  auto* s = CurrentWeb();
   if (!s) {
     Log::Warning("link not opened (no web service): {}", url);
     return false;

@@ -118,6 +118,8 @@ struct PictureFit {
 
 class WebSystem : public System {
  public:
+  Phase phase() const override { return Phase::Web; }
+  const char* name() const override { return "web"; }
   // nullptr for either: its stand-in (no network; links recorded).
   WebSystem(std::unique_ptr<WebBackend> backend, std::unique_ptr<LinkOpener> opener,
             WebSettings settings = {});

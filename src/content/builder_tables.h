@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace ts::content {
+
+struct BuilderTables {};
+
+}  // namespace ts::content
