@@ -217,7 +217,7 @@ void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
 }
 
 void RenderSystem::Impl::Choose(DrawItem& item, const Vec3& centre, double radius, double edge) {
-  const SceneLook& look = engine.service<GfxScene>().look;
+  const SceneLook& look = engine.state<GfxScene>().look;
   const Material& mat = *item.material;
   // Past the fog's end a pixel is the fog's colour whatever lights it: no lamps there.
   const bool fogged = look.fog && centre.Length() - radius > fog_end;
@@ -229,7 +229,7 @@ void RenderSystem::Impl::Choose(DrawItem& item, const Vec3& centre, double radiu
 }
 
 bool RenderSystem::Impl::VertexFogHolds(double distance, double radius, double edge) const {
-  if (!engine.service<GfxScene>().look.fog) return true;
+  if (!engine.state<GfxScene>().look.fog) return true;
   // Wholly inside the clear distance or wholly past the fog's end, every vertex and pixel keeps
   // the same share of its colour.
   if (distance + radius <= fog_start || distance - radius >= fog_end) return true;
