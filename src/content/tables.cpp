@@ -77,6 +77,22 @@ const std::vector<TableSpec>& Specs() {
      [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
        return LoadServiceTables(d, t.services, e);
      }},
+    {{"effects.json"}, "effects.json",
+     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+       return LoadEffectTable(d, t.builders.effects, e);
+     }},
+    {{"camera.json"}, "camera.json",
+     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+       return LoadCameraTable(d, t.builders.camera, e);
+     }},
+    {{"bike_parts.json"}, "bike_parts.json",
+     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+       return LoadBikePartsTable(d, t.builders.bike, e);
+     }},
+    {{"turret.json"}, "turret.json",
+     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+       return LoadTurretTable(d, t.builders.turret, e);
+     }},
   };
   return specs;
 }
@@ -108,6 +124,16 @@ void CheckAcross(const fs::path& dir, GameTables& t, std::vector<std::string>& e
                           ShownText(s.clip)),
               "clip", errors);
   }
+  const std::string parts = (dir / "bike_parts.json").string() + ": parts 1";
+  const BikePartsRow& b = t.builders.bike;
+  CheckClip(t, b.engine.clip, parts, "engine_sound", errors);
+  CheckClip(t, b.nitro.clip, parts, "nitro_sound", errors);
+  const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+      {"crash_clips", &b.crashClips}, {"voice_clips", &b.voiceClips},
+      {"landing_clips", &b.landingClips}};
+  for (const auto& [field, clips] : lists)
+    for (std::size_t i = 0; i < clips->size(); ++i)
+      CheckClip(t, (*clips)[i], parts, fmt::format("{}[{}]", field, i), errors);
   CheckMissionTables(t.design.missions, t.enemies, errors);
 }
 

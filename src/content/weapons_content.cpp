@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/build_util.h"
+#include "content/builder_tables.h"
 #include "content/weapon_tables.h"
 #include "core/tags.h"
 #include "platform/audio.h"
@@ -230,7 +231,7 @@ GameObject* BuildSoundSource() {
   auto* s = o->AddComponent<AudioSource>();
   s->SetSpatialBlend(1);
   s->SetDopplerLevel(0);
-  s->SetMinDistance(3);
+  if (const TurretRow* t = TurretLook()) s->SetMinDistance(t->soundMinDistance);
   o->AddComponent<FxDespawn>();
   return o;
 }
@@ -284,11 +285,13 @@ GameObject* BuildShotPool(Transform* parent) {
 
 GameObject* BuildAimMarker(Transform* parent) {
   GameObject* o = CreateObject("TargetAim", parent);
-  const Color red(1, 0.15f, 0.1f);
+  const TurretRow* look = TurretLook();
+  const Color red = look ? look->markerColor : Color::Red();
+  const auto ring = static_cast<float>(look ? look->markerRingShade : 1);
   for (int i = 0; i < 4; ++i)
     Part("Tick", &o->transform(), Mesh::Box(), Additive(red), {0, 0, 0}, {0, 0, 45.0 + 90 * i},
          {0.08, 0.9, 0.08});
-  Part("Ring", &o->transform(), Mesh::Cylinder(0.6, 0.02, 20), Additive(red * 0.6f), {},
+  Part("Ring", &o->transform(), Mesh::Cylinder(0.6, 0.02, 20), Additive(red * ring), {},
        {90, 0, 0});
   o->SetActive(false);
   return o;
@@ -296,8 +299,11 @@ GameObject* BuildAimMarker(Transform* parent) {
 
 GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider) {
   const WeaponTables* t = Weapons();
-  const auto metal = Flat(Color(0.2f, 0.21f, 0.24f));
-  const auto dark = Flat(Color(0.08f, 0.08f, 0.09f));
+  const TurretRow fallback;
+  const TurretRow* row = TurretLook();
+  const TurretRow& look = row ? *row : fallback;
+  const auto metal = Flat(look.metal);
+  const auto dark = Flat(look.dark);
   GameObject* turret = Holder("Turret", mount, at);
   GameObject* hub = Part("Hub", &turret->transform(), Mesh::Cylinder(0.16, 0.12, 12), metal, {});
   GameObject* barrel = Holder("Barrel", &hub->transform(), {0, 0.1, 0});
@@ -309,25 +315,18 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, Turret
     guns.push_back(turret->AddComponent<PlayerFireController>());
     guns.push_back(turret->AddComponent<AIFireController>());
   }
-  for (int i = 0; i < 3; ++i) {
-    const double x = (i - 1) * 0.11;
+  // The barrels side by side, centred on the hub; each one's shells fly out to its own side.
+  const EffectRow* shells = EffectFor("Shells");
+  for (int i = 0; i < look.barrels; ++i) {
+    const double x = (i - (look.barrels - 1) / 2.0) * look.barrelSpacing;
     Part("Muzzle", &barrel->transform(), Mesh::Cylinder(0.03, 0.5, 8), dark, {x, 0, 0.5},
          {90, 0, 0});
-    GameObject* socket = Holder("Socket", &barrel->transform(), {x, 0, 0.78});
+    GameObject* socket = Holder("Socket", &barrel->transform(), {x, 0, look.socketAhead});
     GameObject* shell =
-        Holder("Shells", &barrel->transform(), {x, 0.02, 0.2}, {-40, x < 0 ? -80.0 : 80.0, 0});
+        Holder("Shells", &barrel->transform(), {x + look.shellsAt.x, look.shellsAt.y, look.shellsAt.z},
+               {look.shellsPitch, x < 0 ? -look.shellsYaw : look.shellsYaw, 0});
     auto* ps = shell->AddComponent<ParticleSystem>();
-    ps->emissionEnabled = false;
-    ps->rateOverTime = 0;
-    ps->startSpeed = {2, 3};
-    ps->startLifetime = {0.6, 0.9};
-    ps->startSize = {0.03, 0.04};
-    ps->startColor = Color(0.95f, 0.75f, 0.3f, 1);
-    ps->endColor = Color(0.7f, 0.5f, 0.2f, 0.8f);
-    ps->gravityModifier = 1;
-    ps->shapeAngle = 15;
-    ps->shapeRadius = 0.01;
-    ps->maxParticles = 60;
+    if (shells) ApplyEffect(*ps, *shells);
     for (FireController* f : guns) {
       f->TurretSocket.emplace_back(socket);
       f->ShellParticles.emplace_back(ps);
