@@ -307,8 +307,8 @@ void Pages(UIcontrol& ui, Transform* root) {
   ring->fillMethod = ImageFill::Radial;
   ring->fillOrigin = 2;
   ui.Resumeimage = ring;
-  Click(ui, "Watchvideo", r, {-125, 24}, {240, 70}, "WATCH VIDEO", kGreen, UI::kBottom,
-        &UIcontrol::watchvideobuttonclicked);
+  ui.Resumefocus = Click(ui, "Watchvideo", r, {-125, 24}, {240, 70}, "WATCH VIDEO", kGreen,
+                         UI::kBottom, &UIcontrol::watchvideobuttonclicked);
   Click(ui, "Declineresume", r, {125, 24}, {230, 70}, "NO THANKS", kGrey, UI::kBottom,
         &UIcontrol::Declineresumeclicked)
       ->closesOnBack = true;

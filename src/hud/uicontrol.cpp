@@ -292,6 +292,9 @@ void UIcontrol::Showresumepage() {
   if (Image* g = Glasseffectimage.Get()) g->gameObject().SetActive(false);
   Show(Ingamecontrols, true);
   Show(Resumpageset, true);
+  // The offer runs out in five seconds: a keyboard or pad player must see at once where
+  // Return goes, not find the focus first.
+  if (Selectable* s = Resumefocus.Get()) s->Select();
   resettimervalue = 5;
   if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::PreLF, 1, 0);
 }

@@ -27,6 +27,7 @@ class Button;
 class Gamecontrol;
 class Image;
 class Light;
+class Selectable;
 class Text;
 
 // How a race came out. Its first end decides it, the objective met (a mission completed, the
@@ -62,6 +63,7 @@ class UIcontrol : public Component {
   Handle<Text> Totalcoins;
   Handle<GameObject> Pauseset;
   Handle<GameObject> Resumpageset;
+  Handle<Selectable> Resumefocus;  // takes the keyboard and pad focus when the offer opens
   Handle<GameObject> Levelcompleteset;
   Handle<GameObject> Loadingset;
   Handle<GameObject> Ingamecontrols;

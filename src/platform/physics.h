@@ -473,11 +473,11 @@ struct RayQuery {
   Vec3 direction;
 };
 // The rays in turn until one hits something: that ray's index, with its hit, or -1. Answers
-// as Raycast called for each ray in turn would, but looks the scene up once for all of them.
+// as Raycast called for each ray in turn would.
 int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
                  LayerMask layer_mask = kAllLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-// RaycastAll for each ray, with one look at the scene for all of them.
+// RaycastAll for each ray.
 std::vector<std::vector<RaycastHit>> RaycastAllEach(
     std::span<const RayQuery> rays, double max_distance, LayerMask layer_mask = kAllLayers,
     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -262,6 +262,34 @@ TEST_F(ScreenLayout, EveryRaceStateReadsCleanly) {
   Check("head-to-head won");
 }
 
+// A keyboard or pad player meets the resume offer with its focus showing: WATCH VIDEO wears
+// the ring the moment the offer opens, the arrows move it to NO THANKS and Return presses
+// that, ending the offer into the results.
+TEST_F(ScreenLayout, TheResumeOfferOpensWithItsFocusShowing) {
+  Menu();
+  Race(false, 0, false, 5.5);
+  ASSERT_FALSE(Gamecontrol::Intronow);
+  Gamecontrol::Obj->DecreasePlayerHealth(100);
+  Seconds(4.1);
+  ASSERT_TRUE(hud().Resumpageset->activeSelf());
+  Selectable* focus = ui_->selected();
+  ASSERT_NE(focus, nullptr) << "no focus ring on the offer";
+  EXPECT_EQ(focus->gameObject().name(), "Watchvideo");
+  engine::InputState& in = ctx_.engine().input();
+  in.nav_horizontal = 1;  // a push to the right (arrow key, stick or D-pad)
+  ctx_.StepFrames(1);
+  in.nav_horizontal = 0;
+  ctx_.StepFrames(1);
+  ASSERT_NE(ui_->selected(), nullptr);
+  EXPECT_EQ(ui_->selected()->gameObject().name(), "Declineresume");
+  in.Press(Key::Return);
+  ctx_.StepFrames(1);
+  in.Release(Key::Return);
+  ctx_.StepFrames(2);
+  EXPECT_FALSE(hud().Resumpageset->activeSelf());
+  EXPECT_TRUE(hud().Levelcompleteset->activeSelf());
+}
+
 // The main menu's QUIT, as a mouse player meets it: it asks first, and its Quit ends the game.
 TEST_F(ScreenLayout, TheMainMenusQuitButtonAsksThenEndsTheGame) {
   Menu();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "engine/log_capture.h"
+#include "engine/physics/physics_world.h"
 #include "physics_fixture.h"
 #include "platform/particles.h"
 
@@ -320,6 +323,64 @@ TEST_F(RaycastTest, AllOfEachRayOfABatchAsAlone) {
     }
     EXPECT_GT(total, rays.size());  // the rays do meet several blocks each
   }
+}
+
+// Rays find their leaves in a list of the broadphase's bounds kept along the road; the hits
+// must be the ones the broadphase's own walk gives, to the last bit, on a road of long and
+// short colliders moving by physics and by code, rays cast between and after steps.
+TEST_F(RaycastTest, TheBoundsListMeetsTheLeavesTheBroadphaseWalkMeets) {
+  Ground(0, {12, 1, 400});  // one long leaf, looked at by every ray
+  std::mt19937 rng(29);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  std::vector<GameObject*> movers, statics;
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at{uniform(-5, 5), uniform(0.5, 2), uniform(-150, 150)};
+    if (i % 4 == 0) {
+      statics.push_back(Zone(at, {uniform(0.3, 3), 1, uniform(0.3, 30)}));
+    } else {
+      GameObject* m = i % 2 ? Crate(at, {uniform(0.5, 2), 1, uniform(1, 5)}) : Ball(at, 0.4);
+      m->GetComponent<Rigidbody>()->SetUseGravity(false);
+      m->GetComponent<Rigidbody>()->SetVelocity({0, 0, uniform(-30, 30)});
+      movers.push_back(m);
+    }
+  }
+  auto* sys = engine::FindPhysics();
+  ASSERT_NE(sys, nullptr);
+  int hits = 0, rays = 0;
+  auto compare = [&](const char* when) {
+    for (int r = 0; r < 150; ++r) {
+      engine::PhysicsSystem::Ray ray;
+      ray.origin = {uniform(-6, 6), uniform(0, 3), uniform(-170, 170)};
+      switch (r % 5) {
+        case 0: ray.dir = {0, 0, r % 2 ? 1.0 : -1.0}; break;  // along the road
+        case 1: ray.dir = {1, 0, 0}; break;                    // across it: no z at all
+        case 2: ray.dir = {0, -1, 0}; break;                   // down
+        default: ray.dir = Vec3{uniform(-1, 1), uniform(-0.3, 0.3), uniform(-1, 1)}.Normalized();
+      }
+      ray.length = r % 7 == 0 ? 1e9 : uniform(0.5, 40);
+      ray.triggers = r % 3 != 0;
+      RaycastHit listed, walked;
+      const bool a = sys->RayClosest(ray, listed), b = sys->RayClosestWalked(ray, walked);
+      ASSERT_EQ(a, b) << when << " ray " << r;
+      ++rays;
+      if (!a) continue;
+      ++hits;
+      EXPECT_EQ(listed.collider.Get(), walked.collider.Get()) << when << " ray " << r;
+      EXPECT_EQ(listed.distance, walked.distance) << when << " ray " << r;
+    }
+  };
+  for (int step = 0; step < 12; ++step) {
+    Step();
+    compare("after a step");
+    // Moved by code between steps: neither the list nor the walk sees it before the next step.
+    GameObject* m = movers[static_cast<std::size_t>(step) % movers.size()];
+    m->transform().SetPosition(m->transform().position() + Vec3{0, 0, 60});
+    statics[static_cast<std::size_t>(step) % statics.size()]->SetActive(step % 2 == 0);
+    compare("after code moved things");
+  }
+  EXPECT_GT(hits, rays / 4) << "most rays must meet something, or the comparison says little";
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ void ParticleSystem::Simulate(double dt) {
       Emit(static_cast<int>(std::min(n, 1e6)));
     }
   }
+  if (particles_.empty()) return;  // an idle effect (most pooled flashes): nothing moves
 
   const Transform& t = transform();
   const Quat q = t.rotation();

@@ -19,6 +19,7 @@ constexpr double kSleepAngular = 0.05;  // radians / s
 void PhysicsSystem::RemoveOwnObject(ColliderRec& c) {
   if (c.in_world) world_->removeCollisionObject(c.own.get());
   c.in_world = false;
+  BoundsChanged();
 }
 
 void PhysicsSystem::MeasureCollider(ColliderRec& c) {
@@ -117,10 +118,11 @@ void PhysicsSystem::BuildCollider(ColliderRec& c) {
   c.own->setInterpolationWorldTransform(t);
   world_->addCollisionObject(c.own.get());
   c.in_world = true;
+  BoundsChanged();
   // Triggers riding on a body are checked every step; static things sleep like static bodies.
   c.own->forceActivationState(c.body && c.role == ColliderRec::Role::Own ? DISABLE_DEACTIVATION
                                                                          : ISLAND_SLEEPING);
-  world_->updateSingleAabb(c.own.get());
+  UpdateBounds(c.own.get());
 }
 
 void PhysicsSystem::BuildBody(BodyRec& b) {
@@ -218,11 +220,13 @@ void PhysicsSystem::BuildBody(BodyRec& b) {
 void PhysicsSystem::RemoveBodyFromWorld(BodyRec& b) {
   if (b.in_world) world_->removeRigidBody(b.rb.get());
   b.in_world = false;
+  BoundsChanged();
 }
 
 void PhysicsSystem::AddBodyToWorld(BodyRec& b) {
   world_->addRigidBody(b.rb.get());
   b.in_world = true;
+  BoundsChanged();
   b.kinematic_in_world = b.comp->kinematic_;
 }
 
@@ -312,7 +316,7 @@ void PhysicsSystem::PlaceOwnObject(ColliderRec& c) {
   btTransform t(Bt(c.world_rot), Bt(c.world_pos));
   c.own->setWorldTransform(t);
   c.own->setInterpolationWorldTransform(t);
-  world_->updateSingleAabb(c.own.get());
+  UpdateBounds(c.own.get());
 }
 
 }  // namespace ts::engine

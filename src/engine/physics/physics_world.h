@@ -180,16 +180,12 @@ class PhysicsSystem final : public System {
     const BodyRec* ignore = nullptr;  // a wheel's own body
     bool wheels = true;               // report wheel colliders
   };
+  // Rays meet the broadphase leaves whose bounds they cross, found in a list of the leaves'
+  // bounds sorted along the road (z) and kept until a bound changes; the broadphase's own
+  // tree walk (RayClosestWalked, for tests) meets the same leaves, so the hits are the same.
   bool RayClosest(const Ray& ray, RaycastHit& hit);
   void RayAll(const Ray& ray, std::vector<RaycastHit>& hits);
-  // Rays cast together: the broadphase leaves whose bounds meet the box [lo, hi] (applying
-  // pending changes first), then RayClosest for a ray inside the box among those leaves only,
-  // which visits exactly the leaves the broadphase's own ray walk would.
-  void LeavesInBox(const Vec3& lo, const Vec3& hi, std::vector<const btBroadphaseProxy*>& out);
-  bool RayClosestAmong(const Ray& ray, const std::vector<const btBroadphaseProxy*>& leaves,
-                       RaycastHit& hit);
-  void RayAllAmong(const Ray& ray, const std::vector<const btBroadphaseProxy*>& leaves,
-                   std::vector<RaycastHit>& hits);
+  bool RayClosestWalked(const Ray& ray, RaycastHit& hit);
   // Applies pending registrations and shape changes (cheap when there are none).
   void Flush();
 
@@ -246,6 +242,26 @@ class PhysicsSystem final : public System {
   template <class Visit>
   void RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<RaycastHit>& hits);
   bool RayCollider(const ColliderRec& c, const Ray& ray, double& t, Vec3& normal) const;
+  template <class Visit>
+  void RayVisitBounds(const Ray& ray, Visit&& visit);
+  void RefreshBounds();
+  // Every change to a broadphase leaf goes through these, so the bounds list knows it is old.
+  void UpdateBounds(btCollisionObject* o) {
+    world_->updateSingleAabb(o);
+    ++bounds_version_;
+  }
+  void BoundsChanged() { ++bounds_version_; }
+
+  // A leaf's bounds as the broadphase has them, and what it stands for.
+  struct LeafBounds {
+    btVector3 lo, hi;
+    const btCollisionObject* object;
+  };
+  std::vector<LeafBounds> short_leaves_;  // by lo.z
+  std::vector<LeafBounds> long_leaves_;   // longer along z than kShortLeaf: always looked at
+  double short_span_ = 0;                 // the longest of the short leaves along z
+  std::uint64_t bounds_version_ = 1;
+  std::uint64_t bounds_built_ = 0;
 
   BodyRec* BodyOf(const GameObject* obj) const;
   ColliderRec* ColliderOf(const btCollisionObject* o, int child) const;

@@ -95,33 +95,47 @@ bool PhysicsSystem::RayClosestVia(const Ray& ray, Visit&& visit_leaves, RaycastH
   return true;
 }
 
-bool PhysicsSystem::RayClosest(const Ray& ray, RaycastHit& hit) {
-  return RayClosestVia(
-      ray, [&](auto&& visit) { RayVisit(ray, visit); }, hit);
-}
-
-void PhysicsSystem::LeavesInBox(const Vec3& lo, const Vec3& hi,
-                                std::vector<const btBroadphaseProxy*>& out) {
-  struct Collect final : btBroadphaseAabbCallback {
-    std::vector<const btBroadphaseProxy*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-      out->push_back(proxy);
-      return true;
-    }
-  } cb;
-  cb.out = &out;
-  Flush();
-  broadphase_->aabbTest(Bt(lo), Bt(hi), cb);
-}
-
 namespace {
 
-// Hands `visit` the leaves among `leaves` that the ray crosses. The broadphase's ray walk
-// reports a leaf when the ray crosses its bounds (its parents' bounds hold them, so they pass
-// too); the same test on each leaf gives the same leaves.
+// Leaves longer than this along z are few (the ground, long kerbs) and are looked at by every
+// ray; the rest are found by their place along the road.
+constexpr double kShortLeaf = 50;  // world units
+
+}  // namespace
+
+void PhysicsSystem::RefreshBounds() {
+  if (bounds_built_ == bounds_version_) return;
+  bounds_built_ = bounds_version_;
+  short_leaves_.clear();
+  long_leaves_.clear();
+  short_span_ = 0;
+  const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* o = objects[i];
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
+    const btDbvtVolume& v = proxy->leaf->volume;
+    const LeafBounds leaf{v.Mins(), v.Maxs(), o};
+    const double span = leaf.hi.z() - leaf.lo.z();
+    if (span > kShortLeaf || !std::isfinite(span)) {
+      long_leaves_.push_back(leaf);
+    } else {
+      short_leaves_.push_back(leaf);
+      short_span_ = std::max(short_span_, span);
+    }
+  }
+  std::sort(short_leaves_.begin(), short_leaves_.end(),
+            [](const LeafBounds& a, const LeafBounds& b) { return a.lo.z() < b.lo.z(); });
+}
+
+// Hands `visit` every leaf whose bounds the ray crosses, by the test the broadphase's ray walk
+// makes at a leaf (its parents' bounds hold the leaf's, so they pass too). Leaves wholly before
+// or past the ray along z cannot pass it and are not tested; the margin keeps rounding from
+// leaving out one that would.
 template <class Visit>
-void LeavesOnRay(const PhysicsSystem::Ray& ray,
-                 const std::vector<const btBroadphaseProxy*>& leaves, Visit&& visit) {
+void PhysicsSystem::RayVisitBounds(const Ray& ray, Visit&& visit) {
+  Flush();
+  RefreshBounds();
   const btVector3 from = Bt(ray.origin), d = Bt(ray.dir);
   btVector3 inverse;
   unsigned int signs[3];
@@ -129,29 +143,36 @@ void LeavesOnRay(const PhysicsSystem::Ray& ray,
     inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
     signs[i] = inverse[i] < 0;
   }
-  for (const btBroadphaseProxy* p : leaves) {
-    const btDbvtVolume& v = static_cast<const btDbvtProxy*>(p)->leaf->volume;
-    btVector3 bounds[2] = {v.Mins() - btVector3(0, 0, 0), v.Maxs() - btVector3(0, 0, 0)};
+  auto test = [&](const LeafBounds& leaf) {
+    btVector3 bounds[2] = {leaf.lo, leaf.hi};
     btScalar tmin = 1.f, lambda_min = 0.f;
-    if (btRayAabb2(from, inverse, signs, bounds, tmin, lambda_min, ray.length))
-      visit(static_cast<const btCollisionObject*>(p->m_clientObject));
+    if (btRayAabb2(from, inverse, signs, bounds, tmin, lambda_min, ray.length)) visit(leaf.object);
+  };
+  for (const LeafBounds& leaf : long_leaves_) test(leaf);
+  const double z_end = ray.origin.z + ray.dir.z * ray.length;
+  double z0 = std::min(ray.origin.z, z_end), z1 = std::max(ray.origin.z, z_end);
+  const double margin = 1e-6 * (1 + std::max(std::abs(z0), std::abs(z1)));
+  z0 -= margin;
+  z1 += margin;
+  if (!(z0 <= z1)) {  // not a number along z: every leaf gets the exact test
+    for (const LeafBounds& leaf : short_leaves_) test(leaf);
+    return;
   }
+  const double first_lo = z0 - short_span_ - margin;
+  auto it = std::lower_bound(short_leaves_.begin(), short_leaves_.end(), first_lo,
+                             [](const LeafBounds& l, double z) { return l.lo.z() < z; });
+  for (; it != short_leaves_.end() && it->lo.z() <= z1; ++it)
+    if (it->hi.z() >= z0) test(*it);
 }
 
-}  // namespace
-
-bool PhysicsSystem::RayClosestAmong(const Ray& ray,
-                                    const std::vector<const btBroadphaseProxy*>& leaves,
-                                    RaycastHit& hit) {
+bool PhysicsSystem::RayClosest(const Ray& ray, RaycastHit& hit) {
   return RayClosestVia(
-      ray, [&](auto&& visit) { LeavesOnRay(ray, leaves, visit); }, hit);
+      ray, [&](auto&& visit) { RayVisitBounds(ray, visit); }, hit);
 }
 
-void PhysicsSystem::RayAllAmong(const Ray& ray,
-                                const std::vector<const btBroadphaseProxy*>& leaves,
-                                std::vector<RaycastHit>& hits) {
-  RayAllVia(
-      ray, [&](auto&& visit) { LeavesOnRay(ray, leaves, visit); }, hits);
+bool PhysicsSystem::RayClosestWalked(const Ray& ray, RaycastHit& hit) {
+  return RayClosestVia(
+      ray, [&](auto&& visit) { RayVisit(ray, visit); }, hit);
 }
 
 template <class Visit>
@@ -184,7 +205,7 @@ void PhysicsSystem::RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<
 
 void PhysicsSystem::RayAll(const Ray& ray, std::vector<RaycastHit>& hits) {
   RayAllVia(
-      ray, [&](auto&& visit) { RayVisit(ray, visit); }, hits);
+      ray, [&](auto&& visit) { RayVisitBounds(ray, visit); }, hits);
 }
 
 void InstallParticleRays(Engine& engine) {
@@ -276,42 +297,16 @@ std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, do
   return hits;
 }
 
-namespace {
-
-// The broadphase leaves in one box round every usable ray (a little larger, so rounding cannot
-// leave out a leaf a ray's own walk would have met).
-std::vector<const btBroadphaseProxy*> LeavesAround(engine::PhysicsSystem& sys,
-                                                   std::span<const RayQuery> rays, double reach) {
-  Vec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
-  for (const RayQuery& q : rays) {
-    const double len = q.direction.Length();
-    if (!q.origin.IsFinite() || !(len > 1e-12) || !std::isfinite(len)) continue;
-    for (const Vec3& p : {q.origin, q.origin + q.direction / len * reach}) {
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-  }
-  std::vector<const btBroadphaseProxy*> leaves;
-  if (lo.x <= hi.x) {
-    const double pad = 1e-6 * (1 + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z),
-                                             std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)}));
-    sys.LeavesInBox(lo - Vec3{pad, pad, pad}, hi + Vec3{pad, pad, pad}, leaves);
-  }
-  return leaves;
-}
-
-}  // namespace
-
+// A batch costs what its rays cast one after another cost: the bounds list serves them all.
 int RaycastFirst(std::span<const RayQuery> rays, double max_distance, RaycastHit& hit,
                  LayerMask layer_mask, QueryTriggerInteraction triggers) {
   engine::PhysicsSystem* sys = engine::FindPhysics();
   if (!sys || !(max_distance > 0)) return -1;
-  const auto leaves = LeavesAround(*sys, rays, std::min(max_distance, engine::kLongestRay));
   for (std::size_t i = 0; i < rays.size(); ++i) {
     engine::PhysicsSystem::Ray ray;
     if (!MakeRay(rays[i].origin, rays[i].direction, max_distance, layer_mask, triggers, sys, ray))
       continue;
-    if (sys->RayClosestAmong(ray, leaves, hit)) return static_cast<int>(i);
+    if (sys->RayClosest(ray, hit)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -322,11 +317,10 @@ std::vector<std::vector<RaycastHit>> RaycastAllEach(std::span<const RayQuery> ra
   std::vector<std::vector<RaycastHit>> out(rays.size());
   engine::PhysicsSystem* sys = engine::FindPhysics();
   if (!sys || !(max_distance > 0)) return out;
-  const auto leaves = LeavesAround(*sys, rays, std::min(max_distance, engine::kLongestRay));
   for (std::size_t i = 0; i < rays.size(); ++i) {
     engine::PhysicsSystem::Ray ray;
     if (MakeRay(rays[i].origin, rays[i].direction, max_distance, layer_mask, triggers, sys, ray))
-      sys->RayAllAmong(ray, leaves, out[i]);
+      sys->RayAll(ray, out[i]);
   }
   return out;
 }

@@ -29,6 +29,7 @@ void PhysicsSystem::PhysicsStep(double dt) {
   StepWheels(dt);
   FinishVelocities(dt);
   world_->stepSimulation(dt, 0);
+  BoundsChanged();
   WriteBack();
   CollectTouches();
   Dispatch();
@@ -70,7 +71,7 @@ void PhysicsSystem::SyncFromTransforms() {
         b.rb->updateInertiaTensor();
         b.rb->activate(true);
       }
-      world_->updateSingleAabb(b.rb.get());
+      UpdateBounds(b.rb.get());
       if (Distance(pos, b.cur_pos) > kJumpDistance || Angle(rot, b.cur_rot) > kJumpAngle) {
         b.cur_pos = b.prev_pos = pos;
         b.cur_rot = b.prev_rot = rot;
@@ -106,7 +107,7 @@ void PhysicsSystem::SyncFromTransforms() {
         // centre of mass stays where the last rebuild put it.
         b.compound->updateChildTransform(static_cast<int>(at - b.children.begin()),
                                          btTransform(Bt(c->rel_rot), Bt(c->rel_pos - b.com)));
-        world_->updateSingleAabb(b.rb.get());
+        UpdateBounds(b.rb.get());
         FollowBody(b);
       } else {
         b.dirty = true;
@@ -260,7 +261,7 @@ void PhysicsSystem::WriteBack() {
       b.chain = ChainStamp(&b.obj->transform(), nullptr);
       FollowBody(b);
       // Bullet updates bounds before it moves things: rays between steps need them fresh.
-      world_->updateSingleAabb(b.rb.get());
+      UpdateBounds(b.rb.get());
       continue;
     }
     const Transform& t = b.obj->transform();
