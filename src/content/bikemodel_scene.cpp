@@ -70,9 +70,6 @@ void Patch(Transform* root, const char* name, const char* tag, const MaterialPtr
 void SetBikemodelChoice(const BikemodelChoice& c) {
   g_choice = c;
 }
-const BikemodelChoice& GetBikemodelChoice() {
-  return g_choice;
-}
 AIControl* SceneBikemodel() {
   return g_bike.Get();
 }

@@ -22,7 +22,6 @@ struct BikemodelChoice {
   bool automaticGear = true;
 };
 void SetBikemodelChoice(const BikemodelChoice& c);
-const BikemodelChoice& GetBikemodelChoice();
 
 // Ground layout of the track (world units): the bike starts at the origin heading +z.
 inline constexpr double kGrassStartZ = 120, kGrassEndZ = 170;  // x from -20 to 0

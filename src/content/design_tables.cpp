@@ -208,11 +208,6 @@ const ObstacleGroupRow* ObstacleGroupRowFor(int number) {
   return t ? RowAt(t->obstacleGroups, number) : nullptr;
 }
 
-const Missiondata* MissionFor(int missionnumber) {
-  const DesignTables* t = Tables();
-  return t ? RowAt(t->missions, missionnumber + 1) : nullptr;
-}
-
 const std::vector<Missiondata>& Allmissions() {
   static const std::vector<Missiondata> none;
   const DesignTables* t = Tables();

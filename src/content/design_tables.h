@@ -92,8 +92,6 @@ bool LoadDesignTables(const std::filesystem::path& dir, DesignTables& out,
 const BikeRow* BikeRowFor(int number);
 const VehicleRow* VehicleRowFor(int number);
 const ObstacleGroupRow* ObstacleGroupRowFor(int number);
-// A mission by its number from 0 (UIcontrol::Missionnumber); nullptr like the rows above.
-const Missiondata* MissionFor(int missionnumber);
 // The whole mission list, empty when the tables cannot be loaded.
 const std::vector<Missiondata>& Allmissions();
 

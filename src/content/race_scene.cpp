@@ -191,8 +191,4 @@ std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic) {
   return steps;
 }
 
-void BuildRaceScene() {
-  for (const SceneStep& step : RaceSceneSteps([] { return false; })) step.build();
-}
-
 }  // namespace ts::content

@@ -13,7 +13,5 @@ namespace ts::content {
 // The race scene's build in steps; the last adds the traffic when `traffic` says so at the time
 // it runs. The garage's background load runs them over several frames.
 std::vector<SceneStep> RaceSceneSteps(std::function<bool()> traffic);
-// The whole race scene without its traffic, at once.
-void BuildRaceScene();
 
 }  // namespace ts::content

@@ -94,10 +94,6 @@ void ResetAllStatics() {
   for (const RaceStatic& s : kStatics) Write(s, s.setup);
 }
 
-double ReadStatic(const RaceStatic& s) {
-  return std::visit([](auto* p) { return static_cast<double>(*p); }, s.field);
-}
-
 void HashRaceStatics(StateHasher& h) {
   for (const RaceStatic& s : kStatics) {
     if (!s.hashed) continue;

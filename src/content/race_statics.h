@@ -37,8 +37,6 @@ void ResetRaceStartStatics();
 // Every value as a fresh process has it (tests that stand in for a new process).
 void ResetAllStatics();
 
-double ReadStatic(const RaceStatic& s);
-
 void HashRaceStatics(StateHasher& h);
 
 }  // namespace ts::content

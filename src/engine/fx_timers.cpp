@@ -57,12 +57,6 @@ bool FxTimers::IsRunning(int id) const {
   return s && s->owner.IsLive();
 }
 
-std::size_t FxTimers::Running() const {
-  std::size_t n = 0;
-  for (const Slot& s : slots_) n += s.id >= 0 && s.owner.IsLive();
-  return n;
-}
-
 void FxTimers::Tick(double scaled_delta, std::int64_t frame) {
   if (!(scaled_delta > 0)) return;
   // Timers started by a routine during this tick are appended and wait for the next frame.

@@ -22,7 +22,6 @@ class FxTimers : public GameState {
   // Adds the frame's scaled time to every timer and runs those that fell due, in start order.
   // A timer started during this frame waits for the next one.
   void Tick(double scaled_delta, std::int64_t frame);
-  std::size_t Running() const;
   void SceneUnloaded() override;
 
  private:

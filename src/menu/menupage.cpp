@@ -21,10 +21,6 @@ bool Menupage::IsFromDayNightmodepage = false;
 bool Menupage::IsFromModeSelectionPage = false;
 Handle<Menupage> Menupage::Obj;
 
-namespace {
-const char* returned_to = "";
-}
-
 Menupage::Menupage() {
   BindPage("Menupageup", &Menupage::Menupageup, "MenupageDown", &Menupage::MenupageDown);
   Bind("ShowModesNow", &Menupage::ShowModesNow);
@@ -49,12 +45,10 @@ void Menupage::Awake() {
 }
 
 void Menupage::Start() {
-  returned_to = "";
   if (!Isstarted) {
     Menupageup();
     UIcontrol::IsTilt = true;
     Isstarted = true;
-    returned_to = "Menupageup";
   } else {
     Blurbackground();
     // Independent tests, in this order; the mode choices clear the other modes' flags, so
@@ -62,38 +56,29 @@ void Menupage::Start() {
     bool opened = false;
     if (IsFromChallengespage) {
       ShowChallengespage();
-      returned_to = "Missionselectionup";
       opened = true;
     }
     if (IsFromDayNightmodepage) {
       ShowDayNightmodepage();
-      returned_to = "Daynightpopup";
       opened = true;
     }
     if (IsMultiplayer) {
       ShowUpgradenow();
-      returned_to = "Upgradeup";
       opened = true;
     }
     if (IsFromModeSelectionPage) {
       ShowModesNow();
-      returned_to = "Modeselectionup";
       opened = true;
     }
     // A race begun from the garage with no page to go back to would leave a menu without
     // buttons: the main menu opens instead.
     if (!opened) {
       Menupageup();
-      returned_to = "Menupageup";
     }
   }
   if (AudioSource* music = AudiosourceMenu.Get()) music->Play();
   if (GameObject* l = Loadingset.Get()) l->SetActive(false);
   if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(PageType::Menu, 1, 0);
-}
-
-const char* Menupage::Returnedto() {
-  return returned_to;
 }
 
 void Menupage::Menupageup() {

@@ -50,9 +50,6 @@ class Menupage : public Menupanel {
   // Shows the fade overlay (every page's close calls it).
   static void Showfadeobj();
 
-  // The page a return from a race opened, for reports: "" before any.
-  static const char* Returnedto();
-
  private:
   void Blurbackground();
 };

@@ -264,11 +264,6 @@ void Trafficsleep::Wake(Lane& lane, Lane::iterator it) {
   awake_.emplace_back(car);
 }
 
-void Trafficsleep::WakeAll() {
-  while (!with_.empty()) Wake(with_, with_.begin());
-  while (!against_.empty()) Wake(against_, against_.begin());
-}
-
 void Trafficsleep::Mute() {
   muted_ = true;
   for (Lane* lane : {&with_, &against_})

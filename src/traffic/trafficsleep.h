@@ -70,7 +70,6 @@ class Trafficsleep {
   void Step(double player_z, double front_z, bool allowed);
   // A vehicle was switched on (created or reused): it is awake.
   void Track(MovingAICar& car);
-  void WakeAll();
   // The race's traffic is frozen (true) or released: lane time stops meanwhile.
   void Freeze(bool frozen) { frozen_ = frozen; }
   // The sounds of the race's traffic are paused for good: sleepers wake silent.
