@@ -204,7 +204,10 @@ GameObject* BuildBike(int number) {
   auto* anim = bike->AddComponent<Animator>();
   anim->target = drift;
   const Vec3 at = p.driftPosition, turn = p.driftEuler;
-  anim->clips = {{"Leftdrift", p.driftSeconds, p.driftFrequency, {-at.x, at.y, at.z},
+  anim->clips = {{"Leftdrift",
+                  p.driftSeconds,
+                  p.driftFrequency,
+                  {-at.x, at.y, at.z},
                   {turn.x, -turn.y, -turn.z}},
                  {"Rightdrift", p.driftSeconds, p.driftFrequency, at, turn}};
   gc->Carjumpanim = anim;

@@ -208,6 +208,33 @@ TurretRow ReadTurret(TableEntry& e) {
   return t;
 }
 
+ShotLookRow ReadShotLook(TableEntry& e) {
+  const ShotLookRow d;
+  ShotLookRow r;
+  r.name = e.Text("name");
+  r.duration = e.Number("duration", 0.01, 60, d.duration);
+  r.lifetime = Range(e, "lifetime", 0.01, 60, d.lifetime);
+  r.speedShare = Range(e, "speed", 0, 100, d.speedShare);
+  r.sizeShare = Range(e, "size", 0, 100, d.sizeShare);
+  r.rateShare = e.Number("rate", 0, 1000, d.rateShare);
+  r.burst = e.Flag("burst", d.burst);
+  r.maxShare = e.Whole("max_particles", 0, 1000, d.maxShare);
+  r.ownStart = e.Has("start_color");
+  if (r.ownStart) r.start = Shade(e, "start_color");
+  if (e.Has("end_color") && e.Has("end_shade"))
+    e.Fail("end_color", "give \"end_color\" or \"end_shade\", not both");
+  r.shadeEnd = !e.Has("end_color");
+  if (e.Has("end_color")) r.end = Shade(e, "end_color");
+  if (e.Has("end_shade")) r.end = Shade(e, "end_shade");
+  r.endSize = e.Number("end_size", 0, 100, d.endSize);
+  r.gravity = e.Number("gravity", -10, 10, d.gravity);
+  r.radius = e.Number("radius", 0, 100, d.radius);
+  r.lightRange = e.Number("light_range", 0, 1000, d.lightRange);
+  r.lightAhead = e.Number("light_ahead", -100, 100, d.lightAhead);
+  e.RejectUnknownFields();
+  return r;
+}
+
 // A table of one entry.
 template <class Row, class Read>
 bool LoadOne(const fs::path& dir, std::string_view file, std::string_view key,
@@ -221,33 +248,47 @@ bool LoadOne(const fs::path& dir, std::string_view file, std::string_view key,
   return true;
 }
 
-}  // namespace
-
-bool LoadEffectTable(const fs::path& dir, std::vector<EffectRow>& out,
-                     std::vector<std::string>& errors) {
-  TableFile table(dir, "effects.json", "effects", TableFile::kAnyCount, "effect");
-  std::vector<EffectRow> rows;
-  std::set<std::string, std::less<>> names;
+// A table of named entries, each of `names` given once and no other.
+template <class Row, class Read, std::size_t N>
+bool LoadNamed(const fs::path& dir, std::string_view file, std::string_view key,
+               std::string_view item, const std::string_view (&names)[N], std::vector<Row>& out,
+               std::vector<std::string>& errors, Read read) {
+  TableFile table(dir, file, key, TableFile::kAnyCount, item);
+  std::vector<Row> rows;
+  std::set<std::string, std::less<>> seen;
   for (TableEntry& e : table.entries()) {
-    rows.push_back(ReadEffect(e));
+    rows.push_back(read(e));
     const std::string& name = rows.back().name;
     bool known = false;
-    for (std::string_view n : kEffectNames) known = known || n == name;
+    for (std::string_view n : names) known = known || n == name;
     if (!known)
-      e.Fail("name", fmt::format("no builder makes an effect {}", ShownText(name)));
-    else if (!names.insert(name).second)
+      e.Fail("name", fmt::format("no builder asks for the {} {}", item, ShownText(name)));
+    else if (!seen.insert(name).second)
       e.Fail("name", fmt::format("{} is listed twice", ShownText(name)));
   }
   std::vector<std::string> own;
   if (!table.entries().empty())
-    for (std::string_view n : kEffectNames)
-      if (!names.contains(n))
-        own.push_back(fmt::format("{}: \"effects\": no effect \"{}\"", (dir / "effects.json").string(), n));
+    for (std::string_view n : names)
+      if (!seen.contains(n))
+        own.push_back(fmt::format("{}: \"{}\": no {} \"{}\"", (dir / file).string(), key, item, n));
   errors.insert(errors.end(), table.errors().begin(), table.errors().end());
   errors.insert(errors.end(), own.begin(), own.end());
   if (!table.errors().empty() || !own.empty()) return false;
   out = std::move(rows);
   return true;
+}
+
+}  // namespace
+
+bool LoadEffectTable(const fs::path& dir, std::vector<EffectRow>& out,
+                     std::vector<std::string>& errors) {
+  return LoadNamed(dir, "effects.json", "effects", "effect", kEffectNames, out, errors, ReadEffect);
+}
+
+bool LoadShotLookTable(const fs::path& dir, std::vector<ShotLookRow>& out,
+                       std::vector<std::string>& errors) {
+  return LoadNamed(dir, "shot_looks.json", "looks", "look", kShotLookNames, out, errors,
+                   ReadShotLook);
 }
 
 bool LoadCameraTable(const fs::path& dir, CameraRow& out, std::vector<std::string>& errors) {
@@ -259,8 +300,7 @@ bool LoadCameraTable(const fs::path& dir, CameraRow& out, std::vector<std::strin
   });
 }
 
-bool LoadBikePartsTable(const fs::path& dir, BikePartsRow& out,
-                        std::vector<std::string>& errors) {
+bool LoadBikePartsTable(const fs::path& dir, BikePartsRow& out, std::vector<std::string>& errors) {
   return LoadOne(dir, "bike_parts.json", "parts", "parts", out, errors, ReadBikeParts);
 }
 
@@ -268,12 +308,22 @@ bool LoadTurretTable(const fs::path& dir, TurretRow& out, std::vector<std::strin
   return LoadOne(dir, "turret.json", "turret", "turret", out, errors, ReadTurret);
 }
 
-const EffectRow* EffectFor(std::string_view name) {
+namespace {
+
+// The row of the tables in use that `rows` picks, by its name.
+template <class Row>
+const Row* Named(std::vector<Row> BuilderTables::*rows, std::string_view name) {
   const GameTables* t = LoadedTables();
   if (!t) return nullptr;
-  for (const EffectRow& r : t->builders.effects)
+  for (const Row& r : t->builders.*rows)
     if (r.name == name) return &r;
   return nullptr;
+}
+
+}  // namespace
+
+const EffectRow* EffectFor(std::string_view name) {
+  return Named(&BuilderTables::effects, name);
 }
 
 const CameraRow* CameraLook() {
@@ -284,6 +334,10 @@ const CameraRow* CameraLook() {
 const BikePartsRow* BikeParts() {
   const GameTables* t = LoadedTables();
   return t ? &t->builders.bike : nullptr;
+}
+
+const ShotLookRow* ShotLookFor(std::string_view name) {
+  return Named(&BuilderTables::shotLooks, name);
 }
 
 const TurretRow* TurretLook() {
@@ -309,6 +363,24 @@ void ApplyEffect(ParticleSystem& ps, const EffectRow& r) {
   ps.maxParticles = r.maxParticles;
   ps.simulateInWorldSpace = r.worldSpace;
   ps.emissionEnabled = r.emitting;
+}
+
+void ApplyShotLook(ParticleSystem& ps, const ShotLookRow& look, int particles, double speed,
+                   double size, Color color) {
+  ps.duration = look.duration;
+  ps.rateOverTime = particles * look.rateShare;
+  if (look.burst) ps.bursts.push_back({0, particles});
+  ps.startLifetime = look.lifetime;
+  ps.startSpeed = {speed * look.speedShare.min, speed * look.speedShare.max};
+  ps.startSize = {size * look.sizeShare.min, size * look.sizeShare.max};
+  ps.startColor = look.ownStart ? look.start : color;
+  ps.endColor = look.shadeEnd ? Color(color.r * look.end.r, color.g * look.end.g,
+                                      color.b * look.end.b, color.a * look.end.a)
+                              : look.end;
+  ps.endSizeFactor = look.endSize;
+  ps.gravityModifier = look.gravity;
+  ps.shapeRadius = look.radius;
+  if (look.maxShare > 0) ps.maxParticles = particles * look.maxShare;
 }
 
 }  // namespace ts::content

@@ -45,8 +45,7 @@ GameObject* Blast(const char* name, Transform* parent) {
 void Registry(Transform*) {
   GameObject* o = CreateObject("GameManager");
   auto* gm = o->AddComponent<GameManager>();
-  for (int i = 0; i < 4; ++i)
-    gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform()));
+  for (int i = 0; i < 4; ++i) gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform()));
   gm->Blasteffect = Blast("Blast", &o->transform());
   gm->PlayerLayerMask = Layers::Mask(Layers::Playerbody);
   gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);

@@ -278,7 +278,7 @@ std::vector<double> TableEntry::Numbers(std::string_view field, double min, doub
 }
 
 std::vector<std::vector<double>> TableEntry::NumberLists(std::string_view field, double min,
-                                                        double max) {
+                                                         double max) {
   std::vector<std::vector<double>> out;
   const json* v = Field(field, true);
   if (!v) return out;

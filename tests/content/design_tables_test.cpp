@@ -194,7 +194,9 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        },
        "bikes.json: key \"Speed\" given twice in one object (byte "},
       {"a clip louder than full scale",
-       [](const fs::path& d) { Edit(d / "sounds.json", [](json& j) { j["clips"][0]["peak"] = 2; }); },
+       [](const fs::path& d) {
+         Edit(d / "sounds.json", [](json& j) { j["clips"][0]["peak"] = 2; });
+       },
        "sounds.json: clip 1 (\"engine_bike_idle\"): field \"peak\": must be from 0.01 to 1, not 2"},
       {"an unknown recipe",
        [](const fs::path& d) {
@@ -237,8 +239,9 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        "effects.json: effect 1 (\"Dust\"): field \"speed\": needs 2 numbers, the least first"},
       {"a colour of five numbers",
        [](const fs::path& d) {
-         Edit(d / "effects.json",
-              [](json& j) { j["effects"][1]["start_color"] = {1, 1, 1, 1, 1}; });
+         Edit(d / "effects.json", [](json& j) {
+           j["effects"][1]["start_color"] = {1, 1, 1, 1, 1};
+         });
        },
        "effects.json: effect 2 (\"Nitro\"): field \"start_color\": needs 3 or 4 fractions"},
       {"an effect no builder makes",
@@ -249,7 +252,8 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
            j["effects"].push_back(extra);
          });
        },
-       "effects.json: effect 8 (\"Smoke\"): field \"name\": no builder makes an effect"},
+       "effects.json: effect 8 (\"Smoke\"): field \"name\": no builder asks for the effect "
+       "\"Smoke\""},
       {"a camera without its slight shake",
        [](const fs::path& d) {
          Edit(d / "camera.json", [](json& j) { j["camera"][0]["shakes"].erase(1); });
@@ -261,8 +265,16 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
               [](json& j) { j["parts"][0]["voice_clips"][2] = "voice_woah"; });
        },
        "bike_parts.json: parts 1: field \"voice_clips[2]\": no such clip \"voice_woah\""},
+      {"two end colours for one look",
+       [](const fs::path& d) {
+         Edit(d / "shot_looks.json", [](json& j) { j["looks"][0]["end_color"] = {1, 1, 1}; });
+       },
+       "shot_looks.json: look 1 (\"impact\"): field \"end_color\": give \"end_color\" or "
+       "\"end_shade\", not both"},
       {"half a barrel",
-       [](const fs::path& d) { Edit(d / "turret.json", [](json& j) { j["turret"][0]["barrels"] = 2.5; }); },
+       [](const fs::path& d) {
+         Edit(d / "turret.json", [](json& j) { j["turret"][0]["barrels"] = 2.5; });
+       },
        "turret.json: turret 1: field \"barrels\": must be a whole number"},
       {"a survival mission without its time",
        [](const fs::path& d) {
@@ -370,6 +382,7 @@ TEST(DesignTables, TheBuildersTakeTheirNumbersFromTheTables) {
     });
     Edit(d / "turret.json", [](json& j) { j["turret"][0]["barrels"] = 2; });
     Edit(d / "effects.json", [](json& j) { j["effects"][0]["rate"] = 55; });
+    Edit(d / "shot_looks.json", [](json& j) { j["looks"][0]["max_particles"] = 5; });
   }));
   std::vector<std::string> errors;
   ASSERT_TRUE(UseTables(errors)) << ::testing::PrintToString(errors);
@@ -391,6 +404,10 @@ TEST(DesignTables, TheBuildersTakeTheirNumbersFromTheTables) {
   walk(&bike->transform());
   EXPECT_EQ(sockets, 2);
   EXPECT_EQ(dust, 2);
+  // A projectile's hit: the template's particles (10 for the Vulcan's) times the look's share.
+  GameObject* impact = Instantiate("Weapons/vulcanImpact");
+  ASSERT_NE(impact, nullptr);
+  EXPECT_EQ(impact->GetComponent<ParticleSystem>()->maxParticles, 50);
   // The shipped tables again for whatever runs next in this process.
   SetDataDir(kShipped);
   errors.clear();
