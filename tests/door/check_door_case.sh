@@ -2,17 +2,20 @@
 # SPDX-License-Identifier: MIT
 # One case of scripts/check-door: a source tree whose FOLDER holds a file including PATH
 # (sys:PATH for an angle-bracket include) must be named by the check (breaks) or pass (keeps).
+# FOLDER bench is the benchmarks' folder beside the source root.
 # Usage: check_door_case.sh CHECK_DOOR FOLDER PATH breaks|keeps
 set -euo pipefail
 check="$1" folder="$2" path="$3" verdict="$4"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/core" "$tree/$folder"
-printf '#include "platform/math.h"\n' >"$tree/core/fine.h"
+dir="$tree/src/$folder"
+[ "$folder" = bench ] && dir="$tree/bench"
+mkdir -p "$tree/src/core" "$dir"
+printf '#include "platform/math.h"\n' >"$tree/src/core/fine.h"
 if [[ "$path" == sys:* ]]; then line="#include <${path#sys:}>"; path="${path#sys:}"; else line="#include \"$path\""; fi
-printf '#include <string>\n%s\n' "$line" >"$tree/$folder/case.cpp"
+printf '#include <string>\n%s\n' "$line" >"$dir/case.cpp"
 rc=0
-out="$("$check" "$tree")" || rc=$?
+out="$("$check" "$tree/src")" || rc=$?
 case "$verdict" in
   breaks)
     [ "$rc" = 1 ] || { echo "expected exit 1, got $rc: $out"; exit 1; }
