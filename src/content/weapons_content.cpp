@@ -274,7 +274,8 @@ GameObject* BuildAimMarker(Transform* parent) {
   return o;
 }
 
-GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider) {
+GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider,
+                        std::optional<WeaponKind> enemy_gun) {
   const WeaponTables* t = Weapons();
   const TurretRow fallback;
   const TurretRow* row = TurretLook();
@@ -286,11 +287,13 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, Turret
   GameObject* barrel = Holder("Barrel", &hub->transform(), {0, 0.1, 0});
   Part("Housing", &barrel->transform(), Mesh::Box(), metal, {0, 0, 0.15}, {}, {0.34, 0.12, 0.35});
   std::vector<FireController*> guns;
+  AIFireController* enemy = nullptr;
   if (rider == TurretFor::Garage) {
     guns.push_back(turret->AddComponent<UpgradeFireController>());
   } else {
     guns.push_back(turret->AddComponent<PlayerFireController>());
-    guns.push_back(turret->AddComponent<AIFireController>());
+    enemy = turret->AddComponent<AIFireController>();
+    guns.push_back(enemy);
   }
   // The barrels side by side, centred on the hub; each one's shells fly out to its own side.
   const EffectRow* shells = EffectFor("Shells");
@@ -313,6 +316,7 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, Turret
     f->DefaultFXType = gun;
     f->weapons = t ? &t->kinds : nullptr;
   }
+  if (enemy && enemy_gun) enemy->DefaultFXType = *enemy_gun;
   if (rider == TurretFor::Garage) return turret;
   auto* pt = turret->AddComponent<PlayerTurretController>();
   pt->hub = hub;
