@@ -24,6 +24,7 @@
 #include "engine/log_capture.h"
 #include "engine/physics/physics_system.h"
 #include "engine/settings_store.h"
+#include "engine/ui/gl_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
@@ -220,7 +221,7 @@ struct DrawnMenu {
     content::ResetAllStatics();
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
-    engine::AddUiSystem(game);
+    engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
     engine::WindowOptions opt;
     opt.offscreen = true;
     opt.vsync = false;

@@ -7,8 +7,6 @@
 #include <chrono>
 #include <fstream>
 
-#include "game/autopilot.h"
-#include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/game_scenes.h"
 #include "engine/audio/audio_system.h"
@@ -17,7 +15,10 @@
 #include "engine/physics/physics_system.h"
 #include "engine/settings_store.h"
 #include "engine/testing/test_context.h"
+#include "engine/ui/gl_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "game/autopilot.h"
+#include "game/race_setup.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/audio.h"
@@ -96,7 +97,7 @@ struct DrawnRace {
     engine::SetMinimumLogLevel(LogLevel::Warning);
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
-    engine::AddUiSystem(game);
+    engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
     AudioClips::Preload();
     game::RaceOptions race;
     race.two_way = true;

@@ -4,6 +4,7 @@
 // particle emitters, the headlights and brake lights of the player's vehicle, sky and fog.
 #include <chrono>
 #include "content/widget_panel.h"
+#include "engine/ui/gl_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "platform/ui.h"
 
@@ -155,7 +156,7 @@ Result RenderRoad() {
     r.extra["error"] = error;
     return r;
   }
-  engine::AddUiSystem(ctx.engine());
+  engine::AddUiSystem(ctx.engine(), std::make_unique<engine::ui::GlRenderer>());
   int renderers = 0;
   BuildScene(renderers);
   Canvas* canvas = UI::CreateCanvas("BenchCanvas");
