@@ -9,9 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ts::game {
-struct RaceOptions;
-}
+#include "engine/testing/test_context.h"
+#include "game/game.h"
 
 namespace ts::bench {
 
@@ -41,8 +40,12 @@ const std::vector<Scenario>& All();
 double Median(std::vector<double> v);
 double Percentile(std::vector<double> v, double p);
 
+// A game as game::BuildGame builds it for `o` (a headless race as sim has it, or a bench's
+// offscreen window), stepped at `frame_dt`.
+engine::TestContext BuiltGame(const game::GameOptions& o, double frame_dt = 1.0 / 60.0);
+
 // Loads the race scene as `sim` sets a race up (every choice stated, none left from the
-// scenario before), past the first-race help card. The caller adds the engine's systems.
+// scenario before), past the first-race help card, into a game BuildGame made.
 void LoadBenchRace(const game::RaceOptions& opt);
 
 // The bench program's command line: runs the named scenarios (all without names).

@@ -8,7 +8,6 @@
 #include "content/bikemodel_scene.h"
 #include "content/game_scenes.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
@@ -24,10 +23,8 @@ constexpr int kWarmup = 100;
 constexpr int kSteps = 600;
 
 Result Bikemodel() {
-  engine::TestContext ctx(1, nullptr, 0.02);  // a frame is one physics step
-  engine::AddPhysicsSystem(ctx.engine());
+  engine::TestContext ctx = BuiltGame({}, 0.02);  // a frame is one physics step
   engine::LogCapture quiet;  // fifty "Calling Ai Script..." lines
-  content::RegisterAll();
   content::SetBikemodelChoice({ControlMode::simple, true});
   SceneManager::LoadScene(content::kBikemodelSceneName);
   ctx.StepFrames(1);

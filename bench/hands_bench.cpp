@@ -5,7 +5,6 @@
 
 #include "game/race_setup.h"
 #include "bench/bench.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "platform/animator.h"
 #include "race/camfollow.h"
@@ -19,8 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Result HandsIK() {
-  engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
-  engine::AddPhysicsSystem(ctx.engine());
+  engine::TestContext ctx = BuiltGame({});
   game::RaceOptions opt;
   opt.traffic = false;
   opt.enemies = false;

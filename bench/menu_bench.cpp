@@ -19,13 +19,9 @@
 #include "bench/bench.h"
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "engine/audio/audio_system.h"
 #include "engine/gfx/render_system.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
 #include "engine/settings_store.h"
-#include "engine/ui/gl_renderer.h"
-#include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
 #include "platform/audio.h"
@@ -210,25 +206,24 @@ Result MenuIdle() {
 
 // The menu in a window's engine (interface and audio), drawing offscreen at 1280x720.
 struct DrawnMenu {
-  engine::Engine game{std::make_unique<engine::MemoryStore>(), 3};
-  engine::RenderSystem* gfx = nullptr;
-  std::string error;
+  game::Game g;
+  engine::Engine& game;
+  engine::RenderSystem* gfx;
+  std::string& error;
 
-  DrawnMenu() {
+  DrawnMenu() : g(Built()), game(*g.engine), gfx(g.renderer), error(g.error) {
+    if (gfx) gfx->SetPresent(true);
+    SceneManager::LoadScene(content::kMenuSceneName);
+  }
+  static game::Game Built() {
     engine::SetMinimumLogLevel(LogLevel::Warning);
     // As a window's start-up does: by the time a player reaches the garage the clips are made.
     AudioClips::StartPreload();
     content::ResetAllStatics();
-    engine::AddAudioSystem(game, false);
-    engine::AddPhysicsSystem(game);
-    engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
-    engine::WindowOptions opt;
-    opt.offscreen = true;
-    opt.vsync = false;
-    gfx = engine::AddRenderSystem(game, opt, &error);
-    if (gfx) gfx->SetPresent(true);
-    content::RegisterAll();
-    SceneManager::LoadScene(content::kMenuSceneName);
+    game::GameOptions o;
+    o.mode = game::GameMode::Bench;
+    o.seed = 3;
+    return game::BuildGame(o);
   }
   double Frame() {
     const auto t0 = Clock::now();

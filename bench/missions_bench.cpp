@@ -8,20 +8,15 @@
 
 #include <fmt/format.h>
 
-#include "game/autopilot.h"
 #include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/design_tables.h"
-#include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
-#include "engine/settings_store.h"
 #include "hud/uicontrol.h"
 #include "platform/audio.h"
 #include "platform/time.h"
 #include "race/gamecontrol.h"
-#include "weapons/shotdamage.h"
 
 namespace ts::bench {
 
@@ -40,7 +35,7 @@ struct Ridden {
   int kills = 0;        // basic and main, as the results page counts them
 };
 
-Ridden Ride(engine::Engine& game, game::Autopilot& pilot, int mission, bool unhurt) {
+Ridden Ride(engine::Engine& game, int mission) {
   game::RaceOptions opt;
   opt.mode = "mission";
   opt.mission = mission;
@@ -49,14 +44,10 @@ Ridden Ride(engine::Engine& game, game::Autopilot& pilot, int mission, bool unhu
   const auto t0 = Clock::now();
   UIcontrol* ui = nullptr;
   while (Time::time() - start < kLongest) {
-    if (unhurt && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
-    ShotDamage::SparePlayer = unhurt;
-    pilot.Drive(game.input());
     game.Frame(kFrame);
     ui = UIcontrol::Obj.Get();
     if (ui && ui->Levelcompleteset && ui->Levelcompleteset->activeSelf()) break;
   }
-  ShotDamage::SparePlayer = false;
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   Ridden r;
   r.seconds = Time::time() - start;
@@ -71,15 +62,18 @@ Result MissionsAll() {
   engine::SetMinimumLogLevel(LogLevel::Error);
   Result r;
   for (const bool unhurt : {false, true}) {
-    engine::Engine game{std::make_unique<engine::MemoryStore>(), 11};
-    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
-    engine::AddPhysicsSystem(game);
+    // One game rides them all, as one process would; the autopilot keeps its state between them.
+    game::GameOptions o;
+    o.seed = 11;
+    o.autopilot = true;
+    o.unhurt = unhurt;
+    game::Game g = game::BuildGame(o);
+    engine::Engine& game = *g.engine;
     AudioClips::Preload();
-    game::Autopilot pilot;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     int completed = 0;
     for (int m = 0; m < static_cast<int>(content::Allmissions().size()); ++m) {
-      const Ridden ride = Ride(game, pilot, m, unhurt);
+      const Ridden ride = Ride(game, m);
       r.samples.push_back(ride.speed);
       completed += ride.outcome == "completed";
       rows.push_back(

@@ -7,18 +7,13 @@
 #include <chrono>
 #include <fstream>
 
+#include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/game_scenes.h"
-#include "engine/audio/audio_system.h"
 #include "engine/gfx/render_system.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
 #include "engine/settings_store.h"
 #include "engine/testing/test_context.h"
-#include "engine/ui/gl_renderer.h"
-#include "engine/ui/ui_system.h"
-#include "game/autopilot.h"
-#include "game/race_setup.h"
 #include "hud/uicontrol.h"
 #include "menu/menupage.h"
 #include "platform/audio.h"
@@ -26,12 +21,10 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "race/gamecontrol.h"
-#include "weapons/shotdamage.h"
 
 namespace ts::bench {
 
 void LoadBenchRace(const game::RaceOptions& opt) {
-  content::RegisterAll();
   game::PrepareRace(opt);
   PlayerPrefs::SetInt("IsHelpShown", 1);
   SceneManager::LoadScene(content::kRaceSceneName);
@@ -43,9 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 // 60 frames per second: most frames take one 0.02 s physics step, every sixth none.
 Result RaceRide() {
-  engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
-  engine::AddAudioSystem(ctx.engine(), false);
-  engine::AddPhysicsSystem(ctx.engine());
+  engine::TestContext ctx = BuiltGame({});
   game::RaceOptions opt;
   opt.traffic = false;
   LoadBenchRace(opt);
@@ -86,18 +77,23 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 }
 
 // The real race, two-way traffic, ridden by the autopilot (unhurt) at 60 frames a second, with
-// the window's interface; Draw() adds the window's renderer, drawing offscreen at 1280x720.
+// the window's interface; Draw() opens the window, drawing offscreen at 1280x720. Unhurt: the
+// shield does not stop enemy shots, and without the harness sparing the bike the riders shot it
+// down within the first minute and the frames timed were those of the results page over a still
+// road.
 struct DrawnRace {
   static constexpr double kFrame = 1.0 / 60.0;
-  engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
-  game::Autopilot pilot;
-  engine::RenderSystem* gfx = nullptr;
+  game::Game g;
 
   explicit DrawnRace(bool night) {
     engine::SetMinimumLogLevel(LogLevel::Warning);
-    engine::AddAudioSystem(game, false);
-    engine::AddPhysicsSystem(game);
-    engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
+    game::GameOptions o;
+    o.mode = game::GameMode::Bench;
+    o.window_later = true;
+    o.seed = 7;
+    o.autopilot = true;
+    o.unhurt = true;
+    g = game::BuildGame(o);
     AudioClips::Preload();
     game::RaceOptions race;
     race.two_way = true;
@@ -107,31 +103,19 @@ struct DrawnRace {
   ~DrawnRace() {
     Menupage::Nightmode = Menupage::Checkistwoway = false;
     Gamecontrol::Gamestopnow = false;
-    ShotDamage::SparePlayer = false;
   }
+  engine::RenderSystem* gfx() { return g.renderer; }
   // With `present` every frame is shown as a window shows it (SDL's offscreen driver swaps too);
   // without, frames are only drawn, and the caller waits for them.
   bool Draw(Result& r, bool present) {
-    engine::WindowOptions opt;
-    opt.offscreen = true;
-    opt.vsync = false;
-    std::string error;
-    gfx = engine::AddRenderSystem(game, opt, &error);
-    if (!gfx) r.extra["error"] = error;
+    if (!game::OpenBenchWindow(g)) r.extra["error"] = g.error;
     // Whatever the race scene chose at its start, the bench draws at the level it was given.
     Device::SetQualityLevel(Chosen().quality, true);
     r.extra["quality"] = Chosen().quality;
-    if (gfx) gfx->SetPresent(present);
-    return gfx != nullptr;
+    if (g.renderer) g.renderer->SetPresent(present);
+    return g.renderer != nullptr;
   }
-  void Frame() {
-    if (Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
-    // The shield does not stop enemy shots: without this the riders shot the bike down within
-    // the first minute and the frames timed were those of the results page over a still road.
-    ShotDamage::SparePlayer = true;
-    pilot.Drive(game.input());
-    game.Frame(kFrame);
-  }
+  void Frame() { g.engine->Frame(kFrame); }
 };
 
 // 60 s headless, then drawn: frames timed end to end (the game frame, the GL calls and the
@@ -140,7 +124,7 @@ void RaceRenderLook(bool night, Result& r) {
   DrawnRace race(night);
   for (int i = 0; i < 60 * 60; ++i) race.Frame();
   if (!race.Draw(r, false)) return;
-  engine::RenderSystem* gfx = race.gfx;
+  engine::RenderSystem* gfx = race.gfx();
   for (int i = 0; i < 30; ++i) race.Frame();  // uploads and shader builds
   std::vector<double> ends;
   const double cpu0 = CpuMs();

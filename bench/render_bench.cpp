@@ -4,8 +4,6 @@
 // particle emitters, the headlights and brake lights of the player's vehicle, sky and fog.
 #include <chrono>
 #include "content/widget_panel.h"
-#include "engine/ui/gl_renderer.h"
-#include "engine/ui/ui_system.h"
 #include "platform/ui.h"
 
 #include "bench/bench.h"
@@ -146,17 +144,15 @@ void BuildScene(int& renderers) {
 
 Result RenderRoad() {
   Result r;
-  engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
-  engine::WindowOptions opt;
-  opt.offscreen = true;
-  opt.vsync = false;
-  std::string error;
-  engine::RenderSystem* gfx = engine::AddRenderSystem(ctx.engine(), opt, &error);
+  game::GameOptions o;
+  o.mode = game::GameMode::Bench;
+  game::Game g = game::BuildGame(o);
+  engine::RenderSystem* gfx = g.renderer;
   if (!gfx) {
-    r.extra["error"] = error;
+    r.extra["error"] = g.error;
     return r;
   }
-  engine::AddUiSystem(ctx.engine(), std::make_unique<engine::ui::GlRenderer>());
+  engine::TestContext ctx(std::move(g.engine), 1.0 / 60.0);
   int renderers = 0;
   BuildScene(renderers);
   Canvas* canvas = UI::CreateCanvas("BenchCanvas");

@@ -45,6 +45,10 @@ double Percentile(std::vector<double> v, double p) {
   return v[lo] + (v[hi] - v[lo]) * f;
 }
 
+engine::TestContext BuiltGame(const game::GameOptions& o, double frame_dt) {
+  return engine::TestContext(game::BuildGame(o).engine, frame_dt);
+}
+
 double Median(std::vector<double> v) {
   return Percentile(std::move(v), 0.5);
 }

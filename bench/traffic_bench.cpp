@@ -6,18 +6,14 @@
 #include <algorithm>
 #include <chrono>
 
-#include "game/autopilot.h"
 #include "game/race_setup.h"
 #include "bench/bench.h"
 #include "content/game_scenes.h"
 #include "core/gamemanager.h"
 #include "enemies/aicontrol.h"
 #include "enemies/createaiplayer.h"
-#include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
-#include "engine/settings_store.h"
 #include "hud/uicontrol.h"
 #include "platform/audio.h"
 #include "platform/scenes.h"
@@ -25,7 +21,6 @@
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/trafficsleep.h"
-#include "weapons/shotdamage.h"
 
 namespace ts::bench {
 
@@ -35,29 +30,29 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Race {
-  engine::Engine game{std::make_unique<engine::MemoryStore>(), 7};
-  game::Autopilot pilot;
+  game::Game g;
+  engine::Engine& game;
 
-  explicit Race(bool two_way, bool unhurt, bool enemies = true) {
-    engine::SetMinimumLogLevel(LogLevel::Warning);
-    engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
-    engine::AddPhysicsSystem(game);
+  explicit Race(bool two_way, bool unhurt, bool enemies = true)
+      : g(Built(unhurt)), game(*g.engine) {
     AudioClips::Preload();  // as a windowed start does, so no timed frame synthesises a clip
     game::RaceOptions opt;
     opt.two_way = two_way;
     opt.enemies = enemies;
     LoadBenchRace(opt);
     game.Frame(kFrame);
-    unhurt_ = unhurt;
   }
-  bool unhurt_ = false;
-  void Drive() {
-    if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
-    ShotDamage::SparePlayer = unhurt_;  // the shield does not stop enemy shots
-    pilot.Drive(game.input());
+  static game::Game Built(bool unhurt) {
+    engine::SetMinimumLogLevel(LogLevel::Warning);
+    game::GameOptions o;
+    o.seed = 7;
+    o.autopilot = true;
+    o.unhurt = unhurt;
+    return game::BuildGame(o);
   }
+  // The shield does not stop enemy shots: unhurt spares the bike them too.
+  void SetUnhurt(bool on) { g.autopilot->SetUnhurt(on); }
   double Frame() {
-    Drive();
     const auto t0 = Clock::now();
     game.Frame(kFrame);
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -171,7 +166,7 @@ Result StopResume60() {
   AIvehilcecontrol* ai = AIvehilcecontrol::Obj.Get();
   if (!gc || !ui || !ai) return r;
   r.extra["sleeping_before"] = ai->sleep().sleeping();
-  race.unhurt_ = false;
+  race.SetUnhurt(false);
   gc->Dontcrashnow = false;
   gc->DecreasePlayerHealth(100);
   bool offered = false, resumed = false;
@@ -185,7 +180,7 @@ Result StopResume60() {
     }
     if (offered && !Gamecontrol::Gamestopnow && !resumed) {
       resumed = true;
-      race.unhurt_ = true;  // the minute after is for the frame cost, not the autopilot's luck
+      race.SetUnhurt(true);  // the minute after is for the frame cost, not the autopilot's luck
     }
     if (resumed) ++after_resume;
   }
@@ -203,7 +198,6 @@ Result SimSpeed() {
   const auto t0 = Clock::now();
   const int frames = static_cast<int>(600 / kFrame);
   for (int f = 0; f < frames; ++f) {
-    race.Drive();
     race.game.Frame(kFrame);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();

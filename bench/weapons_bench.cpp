@@ -10,8 +10,6 @@
 #include "core/damagereceiver.h"
 #include "core/gamemanager.h"
 #include "core/tags.h"
-#include "engine/audio/audio_system.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "platform/physics.h"
 #include "weapons/firecontroller.h"
@@ -33,13 +31,10 @@ class Anvil : public Component, public DamageReceiver {
 };
 
 struct Range {
-  engine::TestContext ctx{1, nullptr, 1.0 / 60.0};
+  engine::TestContext ctx = BuiltGame({});  // its resources hold the weapons' templates
   std::vector<FireController*> guns;
 
   Range() {
-    engine::AddAudioSystem(ctx.engine(), false);
-    engine::AddPhysicsSystem(ctx.engine());
-    content::RegisterWeaponResources();
     auto* gm = CreateObject("GameManager")->AddComponent<GameManager>();
     gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);
     gm->PlayerLayerMask = Layers::Mask(Layers::Playerbody);

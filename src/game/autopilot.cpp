@@ -18,7 +18,6 @@
 #include "race/gamecontrol.h"
 #include "traffic/aivehilcecontrol.h"
 #include "traffic/movingaicar.h"
-#include "weapons/shotdamage.h"
 
 namespace ts::game {
 
@@ -175,11 +174,19 @@ void Autopilot::HoldFire(const Vec3& bike) {
   firing_ = target;
 }
 
+void AutopilotSystem::SetUnhurt(bool on) {
+  unhurt_ = on;
+  if (Gamecontrol* gc = Gamecontrol::Obj.Get()) gc->Unhurt = on;
+}
+
 void AutopilotSystem::BeginFrame() {
-  // Unhurt is a test and benchmark aid: the bike's shield stays up.
-  if (unhurt_ && Gamecontrol::Obj) Gamecontrol::Obj->Dontcrashnow = true;
-  // The shield does not stop shots; an unhurt run is spared them too.
-  ShotDamage::SparePlayer = unhurt_;
+  // Unhurt is a test and benchmark aid: the bike's shield stays up, and as the shield does not
+  // stop shots, the bike is spared them too. Both live in the bike, which each race makes anew.
+  if (unhurt_)
+    if (Gamecontrol* gc = Gamecontrol::Obj.Get()) {
+      gc->Dontcrashnow = true;
+      gc->Unhurt = true;
+    }
   if (far_view_)
     if (Camera* cam = Camera::main()) cam->fieldOfView = 25;
   if (drive_) pilot_.Drive(game_.input());

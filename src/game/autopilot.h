@@ -45,6 +45,9 @@ class AutopilotSystem : public engine::System {
       : game_(game), drive_(drive), unhurt_(unhurt), far_view_(far_view) {}
   void BeginFrame() override;
   Autopilot& pilot() { return pilot_; }
+  // Turns the unhurt aid on or off from now on (a bench that lets the bike be hurt for a
+  // while); off, the bike takes shots again and keeps whatever shield it has.
+  void SetUnhurt(bool on);
 
  private:
   engine::Engine& game_;

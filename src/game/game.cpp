@@ -204,11 +204,10 @@ Game BuildGame(const GameOptions& o) {
     engine::AddPhysicsSystem(game);
     AddGameWebSystem(game, /*window=*/false, o.network);
     PlugServiceStandIns(game, o.services, o.store_path, /*window=*/false);
+    if (o.interface) engine::AddUiSystem(game);
   } else {
-    engine::WindowOptions w = o.window;
-    w.offscreen = true;
-    w.vsync = false;
-    g.renderer = engine::AddRenderSystem(game, w, &g.error);
+    g.bench_window = o.window;
+    if (!o.window_later) OpenBenchWindow(g);
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
     engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
@@ -222,6 +221,14 @@ Game BuildGame(const GameOptions& o) {
     if (window) content::BuildScreenToast();
   }
   return g;
+}
+
+engine::RenderSystem* OpenBenchWindow(Game& g) {
+  engine::WindowOptions w = g.bench_window;
+  w.offscreen = true;
+  w.vsync = false;
+  g.renderer = engine::AddRenderSystem(*g.engine, w, &g.error);
+  return g.renderer;
 }
 
 std::vector<std::string> SystemNames(const engine::Engine& game) {

@@ -28,11 +28,11 @@
 //   mode       systems, in order
 //   window     window, input, audio (device), physics, web, interface, [script], [autopilot],
 //              [recorder]
-//   headless   audio (no device), physics, web, script, [autopilot]
+//   headless   audio (no device), physics, web, [interface], script, [autopilot]
 //   bench      window (offscreen, no vsync), audio (no device), physics, interface, [autopilot]
 //
 // Brackets: only when the options ask (a script to play, the autopilot, unhurt or the far view,
-// a recording).
+// a recording, the interface of a headless test).
 #pragma once
 
 #include <cstdint>
@@ -79,9 +79,15 @@ struct GameOptions {
   bool window_mode_given = false;
   bool size_given = false;
   std::optional<int> quality;  // 0 to 5, for this run only
+  // A bench that times a race only once it has run a while opens its window later, with
+  // OpenBenchWindow; the window still comes first in the frame.
+  bool window_later = false;
 
   engine::NetworkMode network = engine::NetworkMode::Off;
   ServiceOptions services;
+  // Headless: the interface system too, so a test presses widgets with pointer and key events
+  // as a window's player does (a window and a bench always have it).
+  bool interface = false;
 
   // The harness. A headless run always has a script driver (an empty script when none is
   // given), which keeps the run's clock; a window has one only with a script.
@@ -110,6 +116,7 @@ struct Game {
   enum class Failure { None, Window, RecordingRefused, RecordingFailed };
   Failure failure = Failure::None;
   std::string error;
+  engine::WindowOptions bench_window;  // the size a bench's window opens at
 };
 
 // Creates the engine, adds the mode's systems and services in the order above and registers the
@@ -117,6 +124,10 @@ struct Game {
 // window the toast). A window that cannot open or a recording that cannot start returns at once
 // with `failure` set; a bench that cannot draw goes on without drawing (`error` says why).
 Game BuildGame(const GameOptions& options);
+
+// Opens a bench's offscreen window (no vsync) after BuildGame was told `window_later`. Null, with
+// `g.error` saying why, when it cannot open.
+engine::RenderSystem* OpenBenchWindow(Game& g);
 
 // The names of the systems of `game`, in the order the frame runs them.
 std::vector<std::string> SystemNames(const engine::Engine& game);

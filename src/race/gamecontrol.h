@@ -91,6 +91,9 @@ class Gamecontrol : public Component {
   Vec3 carbodyeuler;
   Transform* CarBodyTransform = nullptr;
   bool Dontcrashnow = false;  // shield: contacts do nothing
+  // A test and benchmark aid (sim --unhurt): enemy shots leave this bike's health alone. Held
+  // by the bike, so the next race's bike starts without it.
+  bool Unhurt = false;
   int count = 0;              // rations the big-overtake voice line
   int Crashdirection = -1;
   int CarBlastEffectIndex = 0;

@@ -37,12 +37,12 @@ float TrafficPoints(float amount, Owed* owed) {
   return whole;
 }
 
-// The player's share: counted always, dealt unless the harness spares the bike. The shield
-// stands only against contacts, so a shielded bike still loses health to shots.
+// The player's share: counted always, dealt unless the harness spares the bike (Unhurt). The
+// shield stands only against contacts, so a shielded bike still loses health to shots.
 template <class Fn>
 void HurtPlayer(Gamecontrol* gc, Fn&& fn) {
   ++ShotPool::stats.hits_player;
-  if (!SparePlayer) fn(*gc);
+  if (!gc->Unhurt) fn(*gc);
 }
 
 }  // namespace

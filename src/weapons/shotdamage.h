@@ -12,9 +12,6 @@ class Gamecontrol;
 
 namespace ShotDamage {
 
-// A test and benchmark aid (sim --unhurt): shots leave the player's health alone.
-inline bool SparePlayer = false;
-
 struct Target {
   DamageReceiver* receiver = nullptr;  // tag "AI" with a receiver
   Gamecontrol* player = nullptr;       // tag "Player" with the bike controller

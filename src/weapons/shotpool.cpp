@@ -45,8 +45,6 @@ ShotPool::Copy ShotPool::MakeCopy(GameObject* o) {
 void ShotPool::Start() {
   instance = this;
   stats = WeaponStats{};
-  // A harness that spares the bike says so again every frame of its own race.
-  ShotDamage::SparePlayer = false;
   if (!poolItems.empty()) {
     for (std::size_t i = 0; i < poolItems.size(); ++i) {
       auto& copies = pool[poolItems[i]];

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/built_game.h"
 #include "bikemodel/bikemodel.h"
 #include "common/logged_test.h"
 #include "content/bikemodel_scene.h"
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
@@ -19,11 +19,7 @@ namespace ts::testing {
 
 class BikemodelTest : public LoggedTest {
  protected:
-  BikemodelTest() : ctx_(1, nullptr, 0.02) {
-    content::ResetAllStatics();
-    engine::AddPhysicsSystem(ctx_.engine());
-    content::RegisterAll();
-  }
+  BikemodelTest() : ctx_(BuiltGame(1, 0.02)) {}
 
   void Load(ControlMode mode = ControlMode::simple, bool automatic = true) {
     content::SetBikemodelChoice({mode, automatic});

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # scripts/check-docs on a small tree: it names a link to a missing page, a link to a missing
-# heading, a flag --help lists that cli.md does not and a report field sim-scripts.md does not
+# heading, a page the front page does not link, a flag --help lists that cli.md does not and a report field sim-scripts.md does not
 # name, and nothing that is in order (links that resolve, links inside code, flags and fields
 # described, stored keys and statics).
 set -u
@@ -12,12 +12,14 @@ cat >"$d/README.md" <<'MD'
 # Front
 
 [fine](docs/a.md), [gone](docs/missing.md), [no heading](docs/a.md#no-such-part),
-[heading](docs/a.md#good-heading), `[code](docs/nope.md)`
+[heading](docs/a.md#good-heading), `[code](docs/nope.md)`, [flags](docs/cli.md),
+[fields](docs/sim-scripts.md)
 
 ```
 [block](docs/nope2.md)
 ```
 MD
+printf '# Lost\n' >"$d/docs/orphan.md"
 printf '# A page\n\n## Good heading\n\n[back](../README.md#front) [self](#good-heading)\n' >"$d/docs/a.md"
 printf '# Commands\n\n| `--seen` | x |\n| `--seen-too\\|x` | y |\n' >"$d/docs/cli.md"
 printf '# Report\n\n| `kept` | `inner`, `done_at` |\n' >"$d/docs/sim-scripts.md"
@@ -34,6 +36,7 @@ chmod +x "$d/fake"
 out=$("$check" "$d" "$PWD/$d/fake") && { echo "check-docs passed a broken tree"; exit 1; }
 expected="README.md: docs/missing.md: no such file
 README.md: docs/a.md#no-such-part: no such heading
+README.md: docs/orphan.md is not linked
 docs/cli.md: play --absent is not described
 docs/cli.md: sim --absent is not described
 docs/cli.md: balance --absent is not described

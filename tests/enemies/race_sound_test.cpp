@@ -29,7 +29,8 @@ class BusBackend : public engine::AudioBackend {
 class RaceSound : public EnemyTest {
  protected:
   RaceSound() {
-    audio_ = &engine::AddAudioSystem(ctx_.engine(), false);
+    // The race's own audio system, heard through a mixer bus in place of a device.
+    audio_ = ctx_.engine().GetSystem<engine::AudioSystem>();
     audio_->PlugBackend(std::make_unique<BusBackend>(bus_));
   }
   ~RaceSound() override { audio_->PlugBackend(nullptr); }  // the bus goes before the engine

@@ -229,7 +229,7 @@ TEST_F(Spawner, AMissionListBringsPoliceCarsTankersAndTheHelicopterWithMainRank)
 // copies.
 TEST_F(Spawner, FreedEnemiesLeaveEveryPoolCopyInThePool) {
   Ride();
-  ShotDamage::SparePlayer = true;  // the riders' guns point at the bike
+  Gamecontrol::Obj->Unhurt = true;  // the riders' guns point at the bike
   ShotPool& pool = *ShotPool::instance.Get();
   auto counts = [&] {
     std::map<std::string, int> n;

@@ -3,10 +3,10 @@
 // enemy is in the turret's window, and lets go (lifting the pointer) when none is.
 #include <gtest/gtest.h>
 
+#include "common/built_game.h"
 #include "content/game_scenes.h"
 #include "game/autopilot.h"
 #include "core/gamemanager.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "menu/upgradepage.h"
 #include "platform/scenes.h"
@@ -19,9 +19,7 @@ namespace ts {
 namespace {
 
 TEST(AutopilotFire, HoldsFireWhileAnEnemyIsInTheTurretsWindow) {
-  engine::TestContext ctx(1, nullptr, 1.0 / 60.0);
-  engine::AddPhysicsSystem(ctx.engine());
-  content::RegisterAll();
+  engine::TestContext ctx = testing::BuiltGame(1, 1.0 / 60.0);
   content::SetRaceTraffic(false);
   Upgradepage::Bikeindexvalue = 0;
   Upgradepage::Initializedata();

@@ -8,7 +8,7 @@
 #include "content/game_scenes.h"
 #include "content/road.h"
 #include "engine/gfx/gfx_scene.h"
-#include "engine/physics/physics_system.h"
+#include "game/game.h"
 #include "menu/menupage.h"
 #include "menu/upgradepage.h"
 #include "platform/scenes.h"
@@ -41,18 +41,21 @@ Color Around(const Texture& pic, const Vec3& viewport) {
 class DrawnRace : public ::testing::Test {
  protected:
   void Open(bool night, int w, int h, double seconds) {
-    engine::AddPhysicsSystem(ctx_.engine());
-    std::string error;
-    gfx_ = OpenOffscreen(ctx_.engine(), w, h, error);
-    ASSERT_NE(gfx_, nullptr) << "offscreen OpenGL 3.3 is not available: " << error;
-    content::RegisterAll();
+    game::GameOptions o;
+    o.mode = game::GameMode::Bench;
+    o.window.width = w;
+    o.window.height = h;
+    game::Game g = game::BuildGame(o);
+    gfx_ = g.renderer;
+    ASSERT_NE(gfx_, nullptr) << "offscreen OpenGL 3.3 is not available: " << g.error;
+    ctx_ = std::make_unique<engine::TestContext>(std::move(g.engine), 1.0 / 60.0);
     Upgradepage::Initializedata();
     content::SetRaceTraffic(false);
     content::SetRaceEnemies(false);
     Menupage::Nightmode = night;
     PlayerPrefs::SetInt("IsHelpShown", 1);
     SceneManager::LoadScene(content::kRaceSceneName);
-    ctx_.StepSeconds(seconds);
+    ctx_->StepSeconds(seconds);
   }
   void TearDown() override {
     Menupage::Nightmode = false;
@@ -61,11 +64,11 @@ class DrawnRace : public ::testing::Test {
   }
   std::shared_ptr<Texture> Draw() {
     gfx_->CaptureNextFrame();
-    ctx_.StepFrames(1);
+    ctx_->StepFrames(1);
     return gfx_->capture();
   }
 
-  engine::TestContext ctx_{1, nullptr, 1.0 / 60.0};
+  std::unique_ptr<engine::TestContext> ctx_;
   engine::RenderSystem* gfx_ = nullptr;
 };
 

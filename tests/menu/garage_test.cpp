@@ -16,7 +16,8 @@ namespace {
 
 class Garage : public MenuTest {
  protected:
-  explicit Garage(std::uint64_t seed = 1) : MenuTest(seed) {}
+  explicit Garage(std::uint64_t seed = 1, game::GameOptions options = {})
+      : MenuTest(seed, std::move(options)) {}
   void Open() {
     Load();
     Menupage::Obj->ShowUpgradenow();
@@ -93,7 +94,9 @@ TEST_F(Garage, ThePanelNamesTheBikeItsPlaceItsGunAndItsPriceOrOwned) {
 // The buy button as a mouse player meets it: clicked where it is drawn.
 class GaragePointer : public Garage {
  protected:
-  GaragePointer() { ui_ = &engine::AddUiSystem(ctx_.engine()); }
+  GaragePointer() : Garage(1, WithInterface()) {
+    ui_ = ctx_.engine().GetSystem<engine::ui::UiSystem>();
+  }
   void Click(const std::string& name) {
     Vec2 at{-1, -1};
     for (const engine::ui::CanvasLayout& l : ui_->Layout(0, 0))

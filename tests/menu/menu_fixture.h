@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The menu scene headless: loaded with its content, one frame of 0.02 s at a time, the
+// The menu scene headless, built as sim builds it: loaded with its content, one frame of 0.02 s at a time, the
 // class-level values as a fresh process has them. An error line the test does not expect fails.
 #pragma once
 
@@ -7,10 +7,10 @@
 
 #include <memory>
 
+#include "common/built_game.h"
 #include "common/logged_test.h"
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "hud/uicontrol.h"
 #include "menu/daynightmodeselection.h"
@@ -27,10 +27,8 @@ namespace ts::testing {
 
 class MenuTest : public LoggedTest {
  protected:
-  explicit MenuTest(std::uint64_t seed = 1) : ctx_(seed, nullptr, 0.02) {
-    content::ResetAllStatics();
-    engine::AddPhysicsSystem(ctx_.engine());
-    content::RegisterAll();
+  explicit MenuTest(std::uint64_t seed = 1, game::GameOptions options = {})
+      : ctx_(BuiltGame(seed, 0.02, std::move(options))) {
     content::SetRaceTraffic(false);
     content::SetRaceEnemies(false);
   }

@@ -262,7 +262,7 @@ TEST_F(MenuFlow, ThePagesCallTheCoordinatorOnceItExists) {
 
 class MenuKeys : public MenuTest {
  protected:
-  MenuKeys() { engine::AddUiSystem(ctx_.engine()); }
+  MenuKeys() : MenuTest(1, WithInterface()) {}
   void Tap(Key k) {
     ctx_.engine().input().Press(k);
     Step();

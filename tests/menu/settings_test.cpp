@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/scratch_dir.h"
+#include "engine/audio/audio_system.h"
 #include "engine/input/player_settings.h"
 #include "engine/ui/ui_system.h"
 #include "menu/qualitysettingsingame.h"
@@ -30,7 +31,8 @@ std::string Slurp(const fs::path& p) {
 
 class Settings : public MenuTest {
  protected:
-  Settings() : dir_("settings") {}
+  explicit Settings(game::GameOptions options = {})
+      : MenuTest(1, std::move(options)), dir_("settings") {}
   void Use() { engine::UsePlayerSettings(ctx_.engine(), settings_.string(), bindings_.string()); }
   ScratchDir dir_;
   fs::path settings_ = dir_.path() / "settings.json";
@@ -364,7 +366,29 @@ TEST_F(Settings, TheSteeringChoiceMovesTheTiltsSource) {
 // they are drawn.
 class SettingsPointer : public Settings {
  protected:
-  SettingsPointer() { ui_ = &engine::AddUiSystem(ctx_.engine()); }
+  SettingsPointer() : Settings(WithInterface()) {
+    ui_ = ctx_.engine().GetSystem<engine::ui::UiSystem>();
+    audio_ = ctx_.engine().GetSystem<engine::AudioSystem>();
+    audio_->PlugBackend(std::make_unique<HeardClicks>(clicks_));
+  }
+  ~SettingsPointer() override { audio_->PlugBackend(nullptr); }  // the clicks go first
+  // The interface's clicks a device would play: each new voice on the interface bus.
+  class HeardClicks : public engine::AudioBackend {
+   public:
+    explicit HeardClicks(std::vector<std::string>& heard) : heard_(heard) {}
+    void Apply(const std::vector<engine::DeviceVoice>& voices) override {
+      for (const engine::DeviceVoice& v : voices)
+        if (v.bus == AudioBus::Interface && v.serial > last_) {
+          last_ = v.serial;
+          heard_.push_back(v.clip->name());
+        }
+    }
+    bool hasDevice() const override { return true; }
+
+   private:
+    std::vector<std::string>& heard_;
+    std::uint64_t last_ = 0;
+  };
   // The screen centre of the first object of this name shown on the menu's canvases.
   Vec2 Centre(const std::string& name) {
     for (const engine::ui::CanvasLayout& l : ui_->Layout(0, 0))
@@ -392,6 +416,8 @@ class SettingsPointer : public Settings {
     Seconds(1.5);
   }
   engine::ui::UiSystem* ui_ = nullptr;
+  engine::AudioSystem* audio_ = nullptr;
+  std::vector<std::string> clicks_;
 };
 
 TEST_F(SettingsPointer, ClicksOnThePageChangeTheWindowModeAndTheQuality) {
@@ -445,10 +471,10 @@ TEST_F(SettingsPointer, VsyncAndTheFrameCapAreClickedThroughSavedAndHandedToTheW
 TEST_F(SettingsPointer, ARaceActionIsReboundByClickingItsCellAndPressingAKey) {
   OpenSettings();
   Settingspage& page = *Settingspage::Obj.Get();
-  ctx_.engine().device().interface_sounds.clear();
+  clicks_.clear();
   Click("Controlstabbutton");
   EXPECT_EQ(page.shownTab(), Settingspage::Controlstab);
-  EXPECT_EQ(ctx_.engine().device().interface_sounds, std::vector<std::string>{"ui_click"});
+  EXPECT_EQ(clicks_, std::vector<std::string>{"ui_click"});
   engine::InputState& in = ctx_.engine().input();
   // The first Remapkey showing is the first action's.
   ASSERT_EQ(page.Bindingrows[0].action, "Steer left");

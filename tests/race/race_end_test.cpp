@@ -11,7 +11,9 @@ namespace {
 
 class RaceEnd : public RaceTest {
  protected:
-  RaceEnd() : screen_(engine::AddUiSystem(ctx_.engine())) {
+  RaceEnd()
+      : RaceTest(0.02, WithInterface()),
+        screen_(*ctx_.engine().GetSystem<engine::ui::UiSystem>()) {
     in().window_width = 1280;
     in().window_height = 720;
   }

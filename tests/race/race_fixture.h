@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A headless race: physics on, one physics step per frame, the race scene loaded with its
-// content, and the class-level race values put back as a fresh process would have them. An
-// error line the test does not expect fails it.
+// A headless race, built as sim builds it: one physics step per frame, the race scene loaded
+// with its content, and the class-level race values put back as a fresh process would have
+// them. An error line the test does not expect fails it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,12 +9,12 @@
 #include <cmath>
 #include <memory>
 
+#include "common/built_game.h"
 #include "common/logged_test.h"
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
 #include "core/gamemanager.h"
 #include "enemies/aicontrol.h"
-#include "engine/physics/physics_system.h"
 #include "engine/settings_store.h"
 #include "engine/testing/test_context.h"
 #include "hud/uicontrol.h"
@@ -34,10 +34,8 @@ namespace ts::testing {
 
 class RaceTest : public LoggedTest {
  protected:
-  explicit RaceTest(double frame_dt = 0.02) : ctx_(1, nullptr, frame_dt) {
-    content::ResetAllStatics();
-    engine::AddPhysicsSystem(ctx_.engine());
-    content::RegisterAll();
+  explicit RaceTest(double frame_dt = 0.02, game::GameOptions options = {})
+      : ctx_(BuiltGame(1, frame_dt, std::move(options))) {
     content::SetRaceTraffic(false);  // the bike's own behaviour, on an empty road
     content::SetRaceEnemies(false);
   }

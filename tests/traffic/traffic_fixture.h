@@ -8,11 +8,11 @@
 
 #include <string>
 
+#include "common/built_game.h"
 #include "common/logged_test.h"
 #include "content/race_statics.h"
 #include "content/traffic_prefabs.h"
 #include "core/gamemanager.h"
-#include "engine/physics/physics_system.h"
 #include "engine/random_source.h"
 #include "engine/testing/test_context.h"
 #include "hud/uicontrol.h"
@@ -36,10 +36,7 @@ class TestRider : public Component {
 
 class TrafficTest : public LoggedTest {
  protected:
-  explicit TrafficTest(bool two_way = false) : ctx_(3, nullptr, 0.02) {
-    engine::AddPhysicsSystem(ctx_.engine());
-    content::RegisterTrafficResources();
-    content::ResetAllStatics();
+  explicit TrafficTest(bool two_way = false) : ctx_(BuiltGame(3, 0.02)) {
     Gamecontrol::Intronow = false;  // the race is under way
     Menupage::Checkistwoway = two_way;
   }

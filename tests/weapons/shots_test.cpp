@@ -222,11 +222,11 @@ TEST_F(ShotsTest, EnemyShotsHurtAShieldedPlayerAndTheHarnessCanSpareHim) {
   Step(5);
   EXPECT_FLOAT_EQ(gc->PlayerHealth, 95) << "lightning takes a point a frame";
   EXPECT_EQ(ShotPool::stats.hits_player, 5);
-  ShotDamage::SparePlayer = true;
+  gc->Unhurt = true;
   Step(5);
   EXPECT_FLOAT_EQ(gc->PlayerHealth, 95);
   // The player's own shots pass through his layer.
-  ShotDamage::SparePlayer = false;
+  gc->Unhurt = false;
   Take("plasmaBeam", WeaponKind::PlasmaBeam, {0, 1, 0}, false);
   const int before = ShotPool::stats.hits_player;
   Step(2);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/built_game.h"
 #include "content/weapon_tables.h"
 #include "content/weapons_content.h"
 #include "core/damagereceiver.h"
 #include "core/gamemanager.h"
 #include "core/tags.h"
 #include "engine/log_capture.h"
-#include "engine/physics/physics_system.h"
 #include "engine/testing/test_context.h"
 #include "platform/physics.h"
 #include "platform/time.h"
@@ -49,11 +49,8 @@ class CountingReceiver : public Component, public DamageReceiver {
 
 class WeaponsTest : public ::testing::Test {
  protected:
-  explicit WeaponsTest(double frame_dt = 1.0 / 60.0) : ctx_(1, nullptr, frame_dt) {
-    engine::AddPhysicsSystem(ctx_.engine());
-    content::RegisterWeaponResources();
+  explicit WeaponsTest(double frame_dt = 1.0 / 60.0) : ctx_(testing::BuiltGame(1, frame_dt)) {
     Time::SetTimeScale(1);
-    ShotDamage::SparePlayer = false;
     GameObject* reg = CreateObject("GameManager");
     gm_ = reg->AddComponent<GameManager>();
     gm_->PlayerLayerMask = Layers::Mask(Layers::Playerbody);
@@ -61,7 +58,6 @@ class WeaponsTest : public ::testing::Test {
   }
   ~WeaponsTest() override {
     Time::SetTimeScale(1);
-    ShotDamage::SparePlayer = false;
   }
 
   // The race's pool and sound player, made at once.
