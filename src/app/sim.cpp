@@ -74,9 +74,8 @@ constexpr const char* kSimOwnUsage =
                                   network is reachable, so give --network on too
 )";
 
-}  // namespace
-
-int RunSim(const std::vector<std::string>& args) {
+// What `sim` was asked for.
+struct SimFlags {
   RaceOptions opt;
   RaceFlags flags;
   ServiceFlags services;
@@ -85,6 +84,12 @@ int RunSim(const std::vector<std::string>& args) {
   bool quiet = false, seconds_given = false;
   std::string from = "ingame";
   std::string ads = "watch";
+};
+
+// Reads the flags into `f`; an exit code when the command ends here (help, a bad flag).
+std::optional<int> ParseSimFlags(const std::vector<std::string>& args, SimFlags& f) {
+  auto& [opt, flags, services, input_path, store_path, log_flag, report_path, quiet,
+         seconds_given, from, ads] = f;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -146,6 +151,48 @@ int RunSim(const std::vector<std::string>& args) {
       return UsageError("sim", fmt::format("unknown flag {}", Quote(a)));
     }
   }
+  return std::nullopt;
+}
+
+// Where the run starts: the bike model's track, a race set up by the flags, or the whole app
+// from the loader or the menu.
+void OpenFirstScene(const RaceOptions& opt, const std::string& from) {
+  if (opt.mode == "bikemodel") {
+    PrepareRace(opt);
+    SceneManager::LoadScene(content::kBikemodelSceneName);
+  } else if (from == "ingame") {
+    game::OpenRace(opt);
+  } else {
+    // The whole app from its start: every class-level value as a fresh process has it. The
+    // menus choose the race; only what no page offers comes from the flags.
+    content::ResetAllStatics();
+    content::SetRaceTraffic(opt.traffic);
+    content::SetRaceEnemies(opt.enemies);
+    SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName : content::kMenuSceneName);
+  }
+}
+
+// Writes the report to `path` ('-': standard output); false after a one-line error.
+bool WriteReport(const std::string& text, const std::string& path) {
+  if (path == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return true;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  // Flushed and closed here: a full disk shows at the last block, not at the first.
+  if (out) out << text;
+  if (out) out.close();
+  if (!out) fmt::print(stderr, "throttlestorm sim: cannot write the report to {}\n", Escape(path));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args) {
+  SimFlags f;
+  if (std::optional<int> code = ParseSimFlags(args, f)) return *code;
+  auto& [opt, flags, services, input_path, store_path, log_flag, report_path, quiet,
+         seconds_given, from, ads] = f;
   if (std::string e; report_path != "-" && !CheckWritableFile(report_path, e))
     return InputError("sim", "--report: " + e);
 
@@ -201,19 +248,7 @@ int RunSim(const std::vector<std::string>& args) {
   const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
     scenes.push_back({name, number, driver.run_time()});
   });
-  if (opt.mode == "bikemodel") {
-    PrepareRace(opt);
-    SceneManager::LoadScene(content::kBikemodelSceneName);
-  } else if (from == "ingame") {
-    game::OpenRace(opt);
-  } else {
-    // The whole app from its start: every class-level value as a fresh process has it. The
-    // menus choose the race; only what no page offers comes from the flags.
-    content::ResetAllStatics();
-    content::SetRaceTraffic(opt.traffic);
-    content::SetRaceEnemies(opt.enemies);
-    SceneManager::LoadScene(from == "loader" ? content::kLoaderSceneName : content::kMenuSceneName);
-  }
+  OpenFirstScene(opt, from);
 
   // The app quits at the end of the frame that asked (the exit page, the quit popup).
   long long ran = 0;
@@ -230,20 +265,7 @@ int RunSim(const std::vector<std::string>& args) {
   SceneManager::RemoveSceneLoaded(watch);
   nlohmann::ordered_json report = BuildReport(game, opt, ran, sim_seconds, wall, &scenes);
   report["timeline"] = timeline.Report();
-  std::string text = report.dump(2) + "\n";
-  if (report_path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  } else {
-    std::ofstream out(report_path, std::ios::binary | std::ios::trunc);
-    // Flushed and closed here: a full disk shows at the last block, not at the first.
-    if (out) out << text;
-    if (out) out.close();
-    if (!out) {
-      fmt::print(stderr, "throttlestorm sim: cannot write the report to {}\n", Escape(report_path));
-      return 1;
-    }
-  }
-  return 0;
+  return WriteReport(report.dump(2) + "\n", report_path) ? 0 : 1;
 }
 
 }  // namespace ts::app

@@ -278,24 +278,12 @@ void Pages(UIcontrol& ui, Transform* root) {
   // The keys as bound when the card opens (UIcontrol::ShowHelp), pad buttons by their names.
   ui.Helpbodytext = Label("Body", h, {0, -64}, {440, 400}, Helpcardtext().c_str(), 18, UI::kTop,
                           kLabel, TextAnchor::UpperCenter);
-  Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik)
-      ->closesOnBack = true;
+  Button* ok =
+      Click(ui, "Ok", h, {0, 22}, {200, 64}, "OK", kGreen, UI::kBottom, &UIcontrol::HelpOkClik);
+  ok->closesOnBack = true;
+  ui.Helpfocus = ok;
   help->SetActive(false);
   ui.HelpObj = help;
-
-  GameObject* pause = Page("Pauseset", root);
-  Panel("Shade", &pause->transform(), {1280, 720}, Color(0, 0, 0, 0.75f))
-      ->GetComponent<Widget>()
-      ->Stretch();
-  GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
-  Label("Title", &pp->transform(), {0, -24}, {400, 60}, "PAUSED", 44, UI::kTop)->bold = true;
-  Click(ui, "Continue", &pp->transform(), {0, -110}, {300, 70}, "CONTINUE", kGreen, UI::kTop,
-        &UIcontrol::Hidepauseset)
-      ->closesOnBack = true;
-  Click(ui, "Home", &pp->transform(), {0, -196}, {300, 70}, "END RACE", kRed, UI::kTop,
-        &UIcontrol::Homeclicked);
-  pause->SetActive(false);
-  ui.Pauseset = pause;
 
   GameObject* resume = Panel("Resumpageset", root, {520, 400});
   Transform* r = &resume->transform();
@@ -314,6 +302,22 @@ void Pages(UIcontrol& ui, Transform* root) {
       ->closesOnBack = true;
   resume->SetActive(false);
   ui.Resumpageset = resume;
+
+  // Over the resume offer: a player who pauses (or looks away) during it sees the pause.
+  GameObject* pause = Page("Pauseset", root);
+  Panel("Shade", &pause->transform(), {1280, 720}, Color(0, 0, 0, 0.75f))
+      ->GetComponent<Widget>()
+      ->Stretch();
+  GameObject* pp = Panel("Pausepanel", &pause->transform(), {460, 320});
+  Label("Title", &pp->transform(), {0, -24}, {400, 60}, "PAUSED", 44, UI::kTop)->bold = true;
+  Button* go_on = Click(ui, "Continue", &pp->transform(), {0, -110}, {300, 70}, "CONTINUE", kGreen,
+                        UI::kTop, &UIcontrol::Hidepauseset);
+  go_on->closesOnBack = true;
+  ui.Pausefocus = go_on;
+  Click(ui, "Home", &pp->transform(), {0, -196}, {300, 70}, "END RACE", kRed, UI::kTop,
+        &UIcontrol::Homeclicked);
+  pause->SetActive(false);
+  ui.Pauseset = pause;
 
   GameObject* results = Panel("Levelcompleteset", root, {640, 560});
   // A narrow screen: hung from the top, over the lowered mission row and its banner.
@@ -359,6 +363,7 @@ void Pages(UIcontrol& ui, Transform* root) {
   Button* next = Click(ui, "Next", res, {-157, 30}, {296, 72}, "TRY AGAIN", kGreen, UI::kBottom,
                        &UIcontrol::Nextbuttonclicked);
   ui.RetryRNextBtn = next->gameObject().GetComponentInChildren<Text>();
+  ui.Resultsfocus = next;
   ui.RetryRNextBtn->fontSize = 26;
   Click(ui, "Morecoins", res, {157, 30}, {296, 72}, "VIDEO +1000", kGold, UI::kBottom,
         &UIcontrol::watchvideoRewardclicked);

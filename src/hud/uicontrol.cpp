@@ -66,6 +66,7 @@ UIcontrol::UIcontrol() {
            {"Resumegamenow", &UIcontrol::Resumegamenow},
            {"ShowHelp", &UIcontrol::ShowHelp},
            {"Showresultspage", &UIcontrol::Showresultspage},
+           {"Focusresults", &UIcontrol::Focusresults},
            {"SetKilledCount", &UIcontrol::SetKilledCount},
            {"Showcollectedcoins", &UIcontrol::Showcollectedcoins},
            {"StartMission", &UIcontrol::StartMission},
@@ -156,6 +157,8 @@ void UIcontrol::StartPlayer() {
 void UIcontrol::ShowHelp() {
   if (Text* t = Helpbodytext.Get()) t->text = Helpcardtext();
   Show(HelpObj, true);
+  // A pad has no Tab: without the focus its OK would be out of reach.
+  if (Selectable* s = Helpfocus.Get()) s->Select();
 }
 
 void UIcontrol::HelpOkClik() {
@@ -275,6 +278,8 @@ void UIcontrol::SetKilledCount() {
 
 void UIcontrol::Showpauseset() {
   Show(Pauseset, true);
+  // Return (or a pad's A) goes on riding: the focus shows where it goes.
+  if (Selectable* s = Pausefocus.Get()) s->Select();
   Time::SetTimeScale(0);
 }
 
@@ -498,10 +503,12 @@ void UIcontrol::ReadDesktopKeys() {
       Showpauseset();
   }
   // A player who looked away (another window took the focus, the pad went) finds the race
-  // waiting for them.
+  // waiting for them; so does the resume offer, whose ring would otherwise run out unseen.
   if (Input::PlayerAway() && PlayerSettings::Get().autopause) {
     GameObject* p = Pauseset.Get();
-    if (p && !p->activeSelf() && !Gamecontrol::Gamestopnow) Showpauseset();
+    const GameObject* offer = Resumpageset.Get();
+    if (p && !p->activeSelf() && (!Gamecontrol::Gamestopnow || (offer && offer->activeSelf())))
+      Showpauseset();
   }
   if (Input::GetKeyDown(Key::Return)) {
     if (GameObject* h = HelpObj.Get(); h && h->activeSelf()) HelpOkClik();

@@ -64,6 +64,9 @@ class UIcontrol : public Component {
   Handle<GameObject> Pauseset;
   Handle<GameObject> Resumpageset;
   Handle<Selectable> Resumefocus;  // takes the keyboard and pad focus when the offer opens
+  Handle<Selectable> Pausefocus;   // and this one when the pause page opens,
+  Handle<Selectable> Helpfocus;    // the help card,
+  Handle<Selectable> Resultsfocus;  // and the results page (a second after it)
   Handle<GameObject> Levelcompleteset;
   Handle<GameObject> Loadingset;
   Handle<GameObject> Ingamecontrols;
@@ -181,6 +184,8 @@ class UIcontrol : public Component {
   void Resumegamenow();
   void ShowHelp();
   void Showresultspage();
+  // The results page's button takes the focus (scheduled a second after the page opens).
+  void Focusresults();
   // The completion callback of a rewarded video offered by the resume page.
   void OnResumeVideo(bool rewarded);
   void OnExtraCoinsVideo(bool rewarded);

@@ -31,6 +31,11 @@ std::string Whole(double v) {
 }
 }  // namespace
 
+void UIcontrol::Focusresults() {
+  const GameObject* page = Levelcompleteset.Get();
+  if (Selectable* s = Resultsfocus.Get(); s && page && page->activeSelf()) s->Select();
+}
+
 void UIcontrol::Showresultspage() {
   // Two ends can meet in one race (a mission completed while the resume offer runs out, a
   // rider at the checkpoint before the player, a kill by a shot still in flight after the
@@ -53,6 +58,9 @@ void UIcontrol::Showresultspage() {
     t->text = mission && !Challengefailed ? "NEXT CHALLENGE" : "TRY AGAIN";
   Show(Ingamecontrols, false);
   Show(Levelcompleteset, true);
+  // The focus comes a second later, so a fire button still hammered from the race's last
+  // moments (a pad's A) does not skip the figures.
+  Invoke("Focusresults", 1);
   ListResults();
   if (Text* t = Travelleddistance.Get()) t->text = Whole(Gamecontrol::Travelleddistance);
   if (Text* t = Overtakecounttext.Get())

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <unistd.h>
 
@@ -26,6 +27,24 @@ TEST(Bindings, DefaultsSurviveARoundTrip) {
   std::string error;
   ASSERT_TRUE(ParseBindings(BindingsToJson(d), parsed, error)) << error;
   EXPECT_EQ(parsed, d);
+}
+
+// A pad player reaches every race action out of the box, each on a button of its own, none on
+// the back button (the game's back key) or the system's Guide.
+TEST(Bindings, EveryRaceActionHasAPadButtonOfItsOwn) {
+  const InputBindings b = InputBindings::Defaults();
+  std::map<PadButton, std::string> owner;
+  for (const RaceAction& a : RaceActions()) {
+    const ButtonBinding* binding = b.Action(a.name);
+    ASSERT_NE(binding, nullptr) << a.name;
+    EXPECT_FALSE(binding->buttons.empty()) << a.name << " has no pad button";
+    for (PadButton p : binding->buttons) {
+      EXPECT_NE(p, PadButton::Back) << a.name;
+      EXPECT_NE(p, PadButton::Guide) << a.name;
+      const auto [it, fresh] = owner.emplace(p, a.name);
+      EXPECT_TRUE(fresh) << a.name << " shares " << PadButtonLabel(p) << " with " << it->second;
+    }
+  }
 }
 
 TEST(Bindings, ChangedBindingsSurviveARoundTrip) {

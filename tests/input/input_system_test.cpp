@@ -372,6 +372,24 @@ TEST_F(InputTest, TheDPadSteersAndAnyPadsAPressesTheFocusedButton) {
   EXPECT_TRUE(ctx_.engine().input().accept);
 }
 
+// The analogue triggers count as buttons once pulled past halfway (the rider view sits on the
+// left one), and let go only below a third, so a trigger held near halfway does not flicker.
+TEST_F(InputTest, ATriggerPulledPastHalfwayIsAButton) {
+  struct Pull {
+    Sint16 value;
+    bool held;
+  } pulls[] = {{8000, false}, {17000, true}, {12000, true}, {9000, false}, {32767, true}, {0, false}};
+  for (const Pull& p : pulls) {
+    Send(PadAxisEvent(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, p.value));
+    Step();
+    EXPECT_EQ(Input::GetKey(Key::V), p.held) << p.value;
+  }
+  // The right trigger is free for the player to bind; it presses nothing by default.
+  Send(PadAxisEvent(0, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  Step();
+  for (const RaceAction& a : RaceActions()) EXPECT_FALSE(Input::GetKey(a.game)) << a.name;
+}
+
 TEST_F(InputTest, LosingTheFocusOrUnpluggingThePadInUseIsAway) {
   auto away = [&] { return Step().away; };
   EXPECT_FALSE(away());

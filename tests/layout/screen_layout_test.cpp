@@ -12,7 +12,6 @@
 
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "engine/physics/physics_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "hud/uicontrol.h"
@@ -25,6 +24,7 @@
 #include "menu/upgradepage.h"
 #include "platform/device.h"
 #include "platform/playersettings.h"
+#include "platform/time.h"
 #include "platform/playgames.h"
 #include "publisher/coordinator_fixture.h"
 #include "publisher/prompts.h"
@@ -44,11 +44,9 @@ constexpr Screen kScreens[] = {
 
 class ScreenLayout : public CoordinatorTest {
  protected:
-  ScreenLayout() {
-    content::ResetAllStatics();
-    engine::AddPhysicsSystem(ctx_.engine());
-    ui_ = &engine::AddUiSystem(ctx_.engine());
-    content::RegisterAll();
+  ScreenLayout() : CoordinatorTest(WithInterface()) {
+    ui_ = ctx_.engine().GetSystem<engine::ui::UiSystem>();
+    content::RegisterAll();  // the game's scenes over the fixture's bare ones
     SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
     content::SetRaceTraffic(false);
     content::SetRaceEnemies(false);
@@ -230,6 +228,10 @@ TEST_F(ScreenLayout, EveryRaceStateReadsCleanly) {
   Check("crashed");
   Seconds(2);
   Check("resume offer");
+  hud().Showpauseset();
+  Seconds(0.5);
+  Check("pause over the resume offer");
+  hud().Hidepauseset();
   Seconds(5.5);
   Check("results, endless");
 
@@ -288,6 +290,72 @@ TEST_F(ScreenLayout, TheResumeOfferOpensWithItsFocusShowing) {
   ctx_.StepFrames(2);
   EXPECT_FALSE(hud().Resumpageset->activeSelf());
   EXPECT_TRUE(hud().Levelcompleteset->activeSelf());
+}
+
+// A player who looks away from the window while the resume offer runs finds it waiting: the
+// pause page comes over it with CONTINUE focused, the ring stands still, and Return takes them
+// back to the offer with its focus where it was.
+TEST_F(ScreenLayout, LookingAwayDuringTheResumeOfferPausesItsRing) {
+  Menu();
+  Race(false, 0, false, 5.5);
+  Gamecontrol::Obj->DecreasePlayerHealth(100);
+  Seconds(4.1);
+  ASSERT_TRUE(hud().Resumpageset->activeSelf());
+  engine::InputState& in = ctx_.engine().input();
+  in.away = true;  // another window took the focus
+  ctx_.StepFrames(2);
+  ASSERT_TRUE(hud().Pauseset->activeSelf()) << "the offer ran on behind the player's back";
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 0);
+  const double ring = hud().Resumeimage->fillAmount;
+  Seconds(8);
+  EXPECT_TRUE(hud().Resumpageset->activeSelf());
+  EXPECT_DOUBLE_EQ(hud().Resumeimage->fillAmount, ring);
+  ASSERT_NE(ui_->selected(), nullptr);
+  EXPECT_EQ(ui_->selected()->gameObject().name(), "Continue");
+  in.Press(Key::Return);
+  ctx_.StepFrames(1);
+  in.Release(Key::Return);
+  ctx_.StepFrames(2);
+  EXPECT_FALSE(hud().Pauseset->activeSelf());
+  EXPECT_DOUBLE_EQ(Time::timeScale(), 1);
+  EXPECT_TRUE(hud().Resumpageset->activeSelf());
+  ASSERT_NE(ui_->selected(), nullptr);
+  EXPECT_EQ(ui_->selected()->gameObject().name(), "Watchvideo");
+}
+
+// A pad player has no Tab: the help card and the results page must come with their focus, or
+// their buttons are out of reach. The results page gives it a second after it opens, so the
+// fire button still held from the race's last moments does not skip the figures.
+TEST_F(ScreenLayout, TheHelpCardAndTheResultsComeWithTheirFocus) {
+  Menu();
+  PlayerPrefs::SetInt("IsHelpShown", 0);
+  Race(false, 0, false, 5.8);
+  ASSERT_TRUE(hud().HelpObj->activeSelf());
+  ASSERT_NE(ui_->selected(), nullptr) << "no focus on the help card";
+  EXPECT_EQ(ui_->selected()->gameObject().name(), "Ok");
+  engine::InputState& in = ctx_.engine().input();
+  auto pad_a = [&] {
+    in.accept_down = in.accept = true;  // a pad's A
+    ctx_.StepFrames(1);
+    in.accept = false;
+    ctx_.StepFrames(1);
+  };
+  pad_a();
+  EXPECT_FALSE(hud().HelpObj->activeSelf());
+  EXPECT_FALSE(Gamecontrol::Intronow);
+  Gamecontrol::Obj->DecreasePlayerHealth(100);
+  Seconds(9.7);  // the crash, the resume offer running out
+  ASSERT_TRUE(hud().Levelcompleteset->activeSelf());
+  ui_->SetSelected(nullptr);
+  pad_a();  // straight away: the figures stay
+  EXPECT_TRUE(hud().Levelcompleteset->activeSelf());
+  Seconds(1);
+  Advert("advert over the results");  // it takes the focus while it shows, then gives it back
+  ASSERT_NE(ui_->selected(), nullptr) << "no focus on the results";
+  EXPECT_EQ(ui_->selected()->gameObject().name(), "Next");
+  pad_a();
+  ctx_.StepFrames(2);
+  EXPECT_NE(SceneManager::activeSceneName(), content::kRaceSceneName) << "NEXT was not pressed";
 }
 
 // The main menu's QUIT, as a mouse player meets it: it asks first, and its Quit ends the game.

@@ -14,6 +14,8 @@ namespace {
 // A coordinator past its start, with the documents read and the networks' first loads done.
 class AdvertTest : public CoordinatorTest {
  protected:
+  AdvertTest() = default;
+  explicit AdvertTest(const game::GameOptions& options) : CoordinatorTest(options) {}
   AdManager& Ready(AdViewer viewer = AdViewer::Watch) {
     content::SetAdViewer(viewer, false);
     AdManager& m = BuildGiftGiven();
@@ -220,10 +222,14 @@ TEST_F(AdvertTest, APlayerClosesAnInterstitialOnlyAfterItsCountdown) {
   EXPECT_FALSE(ad.showing());
 }
 
-TEST_F(AdvertTest, TheAdvertTakesTheKeyboardFocusFromTheGameBehindIt) {
-  auto ui = std::make_unique<engine::ui::UiSystem>();
-  engine::ui::UiSystem& screen = *ui;
-  ctx_.engine().AddSystem(std::move(ui));
+// The advert over a game whose widgets a player steers with the keyboard.
+class AdvertOverTheGame : public AdvertTest {
+ protected:
+  AdvertOverTheGame() : AdvertTest(WithInterface()) {}
+};
+
+TEST_F(AdvertOverTheGame, TheAdvertTakesTheKeyboardFocusFromTheGameBehindIt) {
+  engine::ui::UiSystem& screen = *ctx_.engine().GetSystem<engine::ui::UiSystem>();
   AdManager& m = Ready(AdViewer::Player);
   Canvas* canvas = UI::CreateCanvas("Game");
   Button* game = UI::CreateButton("Resume", &canvas->transform(), {0, 0}, {100, 50}, "Resume");

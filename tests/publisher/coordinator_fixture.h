@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/built_game.h"
 #include "content/design_tables.h"
 #include "content/tables.h"
 #include "content/publisher_data.h"
@@ -25,10 +26,25 @@ namespace ts::testing {
 
 class CoordinatorTest : public LoggedTest {
  protected:
+  // The layer alone, over a bare engine whose only system is the scripted web.
   CoordinatorTest() {
+    web_ = AddScriptedWeb(ctx_.engine(), backend_);
+    SetUp_();
+  }
+  // The layer over a whole game as sim builds it (`options`: headless, with the interface for
+  // tests that press keys), its web service answering from the script all the same.
+  explicit CoordinatorTest(const game::GameOptions& options)
+      : ctx_(BuiltGame(1, 1.0 / 60.0, options)) {
+    web_ = ctx_.engine().GetSystem<engine::WebSystem>();
+    auto scripted = std::make_unique<engine::ScriptedWebBackend>();
+    backend_ = scripted.get();
+    web_->PlugBackend(std::move(scripted));
+    web_->SetNetworkMode(engine::NetworkMode::On);
+    SetUp_();
+  }
+  void SetUp_() {
     content::SetDataDir(TS_DATA_DIR);
     content::SetPublisherBase("");
-    web_ = AddScriptedWeb(ctx_.engine(), backend_);
     web_->SetLocalRoot(content::BundledPublisherDir());
     SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
     SceneManager::Register(1, "Menu", [] { CreateObject("Menu"); });

@@ -7,7 +7,6 @@
 
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
-#include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 #include "menu/menupage.h"
 #include "menu/modeselectionpage.h"
@@ -21,12 +20,10 @@ namespace {
 
 class PopupKeysTest : public CoordinatorTest {
  protected:
-  PopupKeysTest() {
-    content::ResetAllStatics();
-    engine::AddPhysicsSystem(ctx_.engine());
-    ui_ = &engine::AddUiSystem(ctx_.engine());
-    // The real menu, and the resources its garage draws on, over the fixture's bare one.
-    content::RegisterAll();
+  // The real menu, and the resources its garage draws on, over the fixture's bare one.
+  PopupKeysTest() : CoordinatorTest(WithInterface()) {
+    ui_ = ctx_.engine().GetSystem<engine::ui::UiSystem>();
+    content::RegisterAll();  // the game's scenes over the fixture's bare ones
     SceneManager::Register(0, "Loader", [] { content::BuildPublisherLayer(); });
   }
   void Tap(Key k) {

@@ -32,7 +32,9 @@ constexpr std::string_view kButtonNames[] = {"a",
                                              "dpup",
                                              "dpdown",
                                              "dpleft",
-                                             "dpright"};
+                                             "dpright",
+                                             "lefttrigger",
+                                             "righttrigger"};
 static_assert(std::size(kButtonNames) == static_cast<std::size_t>(PadButton::Count));
 
 // What a player reads on the settings page.
@@ -50,7 +52,9 @@ constexpr std::string_view kButtonLabels[] = {"A",
                                               "D-pad up",
                                               "D-pad down",
                                               "D-pad left",
-                                              "D-pad right"};
+                                              "D-pad right",
+                                              "Left trigger",
+                                              "Right trigger"};
 static_assert(std::size(kButtonLabels) == static_cast<std::size_t>(PadButton::Count));
 
 constexpr std::string_view kAxisNames[] = {"leftx",  "lefty",       "rightx",
@@ -325,7 +329,8 @@ InputBindings InputBindings::Defaults() {
   b.jump = {{Key::Space}, {PadButton::A}};
   b.back = {{Key::Escape}, {PadButton::Back}};
   // Each race action starts on its own desktop key; on a gamepad B brakes, X boosts, Y switches
-  // the camera, the shoulders drift, Start pauses, A fires (as Jump) and the D-pad steers.
+  // the camera, the left trigger the rider view, the shoulders drift, Start pauses, A fires (as
+  // Jump) and the D-pad steers. The right trigger is left for the player.
   using P = PadButton;
   const std::pair<const char*, std::vector<PadButton>> pads[] = {
       {"Steer left", {P::DPadLeft}},
@@ -336,7 +341,7 @@ InputBindings InputBindings::Defaults() {
       {"Weapon next", {P::RightStick}},
       {"Weapon previous", {P::LeftStick}},
       {"Camera", {P::Y}},
-      {"Rider view", {}},
+      {"Rider view", {P::LeftTrigger}},
       {"Drift left", {P::LeftShoulder}},
       {"Drift right", {P::RightShoulder}},
       {"Magnet", {P::DPadDown}},

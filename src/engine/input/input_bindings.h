@@ -33,6 +33,9 @@ enum class PadButton {
   DPadDown,
   DPadLeft,
   DPadRight,
+  // The analogue triggers, as buttons: pulled past halfway, let go below a third.
+  LeftTrigger,
+  RightTrigger,
   Count
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };

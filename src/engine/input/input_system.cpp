@@ -16,7 +16,8 @@ namespace {
 
 // Our pad enums follow SDL's order, so a cast maps them.
 static_assert(static_cast<int>(PadButton::DPadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-static_assert(static_cast<int>(PadButton::Count) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
+// The triggers follow as buttons of our own.
+static_assert(static_cast<int>(PadButton::LeftTrigger) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
 static_assert(static_cast<int>(PadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 Key FromSdl(SDL_Keycode sym) {
@@ -67,6 +68,8 @@ Key FromSdl(SDL_Keycode sym) {
       return Key::None;
   }
 }
+
+constexpr double kTriggerDown = 0.5, kTriggerUp = 1.0 / 3;
 
 constexpr std::int64_t PadSource(std::int32_t pad, PadButton b) {
   return (std::int64_t{1} << 40) + std::int64_t{pad} * 64 + static_cast<std::int64_t>(b);
@@ -425,13 +428,23 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button < static_cast<int>(PadButton::Count))
+      // SDL's buttons past the D-pad (paddles, touchpad) are none of ours.
+      if (e.cbutton.button <= static_cast<int>(PadButton::DPadRight))
         PadButtonChanged(e.cbutton.which, static_cast<PadButton>(e.cbutton.button),
                          e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis < static_cast<int>(PadAxis::Count))
-        pads_[e.caxis.which].axes[e.caxis.axis] = std::clamp(e.caxis.value / 32767.0, -1.0, 1.0);
+      if (e.caxis.axis < static_cast<int>(PadAxis::Count)) {
+        const double v = std::clamp(e.caxis.value / 32767.0, -1.0, 1.0);
+        pads_[e.caxis.which].axes[e.caxis.axis] = v;
+        const bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        if (left || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+          const PadButton b = left ? PadButton::LeftTrigger : PadButton::RightTrigger;
+          const bool held = pads_[e.caxis.which].buttons[static_cast<std::size_t>(b)];
+          // Down past halfway, up below a third: a trigger resting near the middle holds.
+          if (held ? v < kTriggerUp : v > kTriggerDown) PadButtonChanged(e.caxis.which, b, !held);
+        }
+      }
       return;
     case SDL_JOYDEVICEADDED:
       if (controller_subsystem_ && !SDL_IsGameController(e.jdevice.which)) {
