@@ -377,8 +377,10 @@ TEST_F(RaycastTest, TheBoundsListMeetsTheLeavesTheBroadphaseWalkMeets) {
     // Moved by code between steps: neither the list nor the walk sees it before the next step.
     GameObject* m = movers[static_cast<std::size_t>(step) % movers.size()];
     m->transform().SetPosition(m->transform().position() + Vec3{0, 0, 60});
-    statics[static_cast<std::size_t>(step) % statics.size()]->SetActive(step % 2 == 0);
-    compare("after code moved things");
+    // Switched off and on again, and a new one built, between steps.
+    statics[static_cast<std::size_t>(step / 2) % statics.size()]->SetActive(step % 2 == 1);
+    if (step % 3 == 0) statics.push_back(Zone({0, 1, uniform(-150, 150)}, {8, 1, 3}));
+    compare("after code moved, switched and added things");
   }
   EXPECT_GT(hits, rays / 4) << "most rays must meet something, or the comparison says little";
 }

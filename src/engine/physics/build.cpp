@@ -19,7 +19,7 @@ constexpr double kSleepAngular = 0.05;  // radians / s
 void PhysicsSystem::RemoveOwnObject(ColliderRec& c) {
   if (c.in_world) world_->removeCollisionObject(c.own.get());
   c.in_world = false;
-  BoundsChanged();
+  LeavesAddedOrRemoved();
 }
 
 void PhysicsSystem::MeasureCollider(ColliderRec& c) {
@@ -118,7 +118,7 @@ void PhysicsSystem::BuildCollider(ColliderRec& c) {
   c.own->setInterpolationWorldTransform(t);
   world_->addCollisionObject(c.own.get());
   c.in_world = true;
-  BoundsChanged();
+  LeavesAddedOrRemoved();
   // Triggers riding on a body are checked every step; static things sleep like static bodies.
   c.own->forceActivationState(c.body && c.role == ColliderRec::Role::Own ? DISABLE_DEACTIVATION
                                                                          : ISLAND_SLEEPING);
@@ -220,13 +220,13 @@ void PhysicsSystem::BuildBody(BodyRec& b) {
 void PhysicsSystem::RemoveBodyFromWorld(BodyRec& b) {
   if (b.in_world) world_->removeRigidBody(b.rb.get());
   b.in_world = false;
-  BoundsChanged();
+  LeavesAddedOrRemoved();
 }
 
 void PhysicsSystem::AddBodyToWorld(BodyRec& b) {
   world_->addRigidBody(b.rb.get());
   b.in_world = true;
-  BoundsChanged();
+  LeavesAddedOrRemoved();
   b.kinematic_in_world = b.comp->kinematic_;
 }
 

@@ -251,6 +251,10 @@ class PhysicsSystem final : public System {
     ++bounds_version_;
   }
   void BoundsChanged() { ++bounds_version_; }
+  void LeavesAddedOrRemoved() {
+    ++bounds_version_;
+    ++members_version_;
+  }
 
   // A leaf's bounds as the broadphase has them, and what it stands for.
   struct LeafBounds {
@@ -262,6 +266,8 @@ class PhysicsSystem final : public System {
   double short_span_ = 0;                 // the longest of the short leaves along z
   std::uint64_t bounds_version_ = 1;
   std::uint64_t bounds_built_ = 0;
+  std::uint64_t members_version_ = 1;  // leaves added or removed
+  std::uint64_t members_built_ = 0;
 
   BodyRec* BodyOf(const GameObject* obj) const;
   ColliderRec* ColliderOf(const btCollisionObject* o, int child) const;

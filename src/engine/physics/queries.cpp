@@ -106,32 +106,57 @@ constexpr double kShortLeaf = 50;  // world units
 void PhysicsSystem::RefreshBounds() {
   if (bounds_built_ == bounds_version_) return;
   bounds_built_ = bounds_version_;
+  auto read = [](LeafBounds& leaf) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(leaf.object->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return false;
+    leaf.lo = proxy->leaf->volume.Mins();
+    leaf.hi = proxy->leaf->volume.Maxs();
+    return true;
+  };
+  auto is_long = [](const LeafBounds& leaf) {
+    const double span = leaf.hi.z() - leaf.lo.z();
+    return span > kShortLeaf || !std::isfinite(span);
+  };
+  auto by_start = [](const LeafBounds& a, const LeafBounds& b) { return a.lo.z() < b.lo.z(); };
+  if (members_built_ == members_version_) {
+    // The same leaves, moved: most keep their place in the order, so an insertion sort
+    // finishes in one pass.
+    bool same_kinds = true;
+    short_span_ = 0;
+    for (LeafBounds& leaf : long_leaves_) same_kinds = read(leaf) && is_long(leaf) && same_kinds;
+    for (LeafBounds& leaf : short_leaves_) {
+      same_kinds = read(leaf) && !is_long(leaf) && same_kinds;
+      short_span_ = std::max(short_span_, leaf.hi.z() - leaf.lo.z());
+    }
+    if (same_kinds) {
+      for (std::size_t i = 1; i < short_leaves_.size(); ++i)
+        for (std::size_t j = i; j > 0 && by_start(short_leaves_[j], short_leaves_[j - 1]); --j)
+          std::swap(short_leaves_[j], short_leaves_[j - 1]);
+      return;
+    }
+  }
+  members_built_ = members_version_;
   short_leaves_.clear();
   long_leaves_.clear();
   short_span_ = 0;
   const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
-    const btCollisionObject* o = objects[i];
-    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) continue;
-    const btDbvtVolume& v = proxy->leaf->volume;
-    const LeafBounds leaf{v.Mins(), v.Maxs(), o};
-    const double span = leaf.hi.z() - leaf.lo.z();
-    if (span > kShortLeaf || !std::isfinite(span)) {
+    LeafBounds leaf{{}, {}, objects[i]};
+    if (!read(leaf)) continue;
+    if (is_long(leaf)) {
       long_leaves_.push_back(leaf);
     } else {
       short_leaves_.push_back(leaf);
-      short_span_ = std::max(short_span_, span);
+      short_span_ = std::max(short_span_, leaf.hi.z() - leaf.lo.z());
     }
   }
-  std::sort(short_leaves_.begin(), short_leaves_.end(),
-            [](const LeafBounds& a, const LeafBounds& b) { return a.lo.z() < b.lo.z(); });
+  std::sort(short_leaves_.begin(), short_leaves_.end(), by_start);
 }
 
 // Hands `visit` every leaf whose bounds the ray crosses, by the test the broadphase's ray walk
-// makes at a leaf (its parents' bounds hold the leaf's, so they pass too). Leaves wholly before
-// or past the ray along z cannot pass it and are not tested; the margin keeps rounding from
-// leaving out one that would.
+// makes at a leaf (its parents' bounds hold the leaf's, so they pass too). Leaves wholly outside
+// the box round the ray cannot pass it and are not tested (those before or past it along z are
+// not even looked at); the margin keeps rounding from leaving out one that would.
 template <class Visit>
 void PhysicsSystem::RayVisitBounds(const Ray& ray, Visit&& visit) {
   Flush();
@@ -143,22 +168,32 @@ void PhysicsSystem::RayVisitBounds(const Ray& ray, Visit&& visit) {
     inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
     signs[i] = inverse[i] < 0;
   }
+  // The box round the ray, a margin wider on each side.
+  const Vec3 end = ray.origin + ray.dir * ray.length;
+  Vec3 lo{std::min(ray.origin.x, end.x), std::min(ray.origin.y, end.y),
+          std::min(ray.origin.z, end.z)};
+  Vec3 hi{std::max(ray.origin.x, end.x), std::max(ray.origin.y, end.y),
+          std::max(ray.origin.z, end.z)};
+  const double margin = 1e-6 * (1 + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z),
+                                              std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)}));
+  lo -= Vec3{margin, margin, margin};
+  hi += Vec3{margin, margin, margin};
+  const bool boxed = lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;  // false: not a number
   auto test = [&](const LeafBounds& leaf) {
+    if (boxed && (leaf.hi.x() < lo.x || leaf.lo.x() > hi.x || leaf.hi.y() < lo.y ||
+                  leaf.lo.y() > hi.y))
+      return;
     btVector3 bounds[2] = {leaf.lo, leaf.hi};
     btScalar tmin = 1.f, lambda_min = 0.f;
     if (btRayAabb2(from, inverse, signs, bounds, tmin, lambda_min, ray.length)) visit(leaf.object);
   };
   for (const LeafBounds& leaf : long_leaves_) test(leaf);
-  const double z_end = ray.origin.z + ray.dir.z * ray.length;
-  double z0 = std::min(ray.origin.z, z_end), z1 = std::max(ray.origin.z, z_end);
-  const double margin = 1e-6 * (1 + std::max(std::abs(z0), std::abs(z1)));
-  z0 -= margin;
-  z1 += margin;
-  if (!(z0 <= z1)) {  // not a number along z: every leaf gets the exact test
+  if (!boxed) {  // every leaf gets the exact test
     for (const LeafBounds& leaf : short_leaves_) test(leaf);
     return;
   }
-  const double first_lo = z0 - short_span_ - margin;
+  const double z0 = lo.z, z1 = hi.z;
+  const double first_lo = z0 - short_span_ - margin;  // a leaf starting earlier ends before z0
   auto it = std::lower_bound(short_leaves_.begin(), short_leaves_.end(), first_lo,
                              [](const LeafBounds& l, double z) { return l.lo.z() < z; });
   for (; it != short_leaves_.end() && it->lo.z() <= z1; ++it)
