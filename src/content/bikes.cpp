@@ -119,7 +119,7 @@ GameObject* BuildBike(int number) {
   BodyParts(dt, look);
   // The turret rides on the chassis (it yaws with the steering) above the rider's head, where
   // the chase camera sees it; it aims in world space.
-  GameObject* turret = BuildTurret(ct, {0, 2.12, 0.15}, look.gun);
+  GameObject* turret = BuildTurret(ct, {0, 2.12, 0.15}, look.gun, TurretFor::Race, look.enemy_gun);
   ai->AIFireControlRef = turret->GetComponentInChildren<AIFireController>(true);
   // Where the player's turret aims: the rider's chest.
   ai->TargetAimObj = Holder("TargetAim", t, {0, 1.2, 0});

@@ -50,6 +50,17 @@ double PatchMid(int k) {
   return -kPieceBehind + (k + 0.5) * kPatch;
 }
 
+// A patch of ground in faces of its own for the renderer: a lamp's light, and the fog worked
+// out at the corners where a face is small enough for its distance, are chosen face by face,
+// and the software rasteriser shades a pixel no lamp reaches for far less. (Most of a lit
+// 40-unit patch is out of every lamp's reach: the chase camera films the ground behind the
+// bike's headlight, most of the picture's bottom half.)
+MeshPtr GroundPatch(double width, double length, int across, int along) {
+  MeshPtr m = Mesh::Plane(width, length, across, along);
+  m->SetSections(2);
+  return m;
+}
+
 // What the driver costs per triangle, not per pixel, bounds a frame on many rasteriser threads,
 // and a stretch holds thousands of small ones: a stretch whose centre lies about 300 units
 // ahead (where a kerb's side is under a pixel tall) is drawn from its far parts instead.
@@ -159,7 +170,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   auto asphalt = std::make_shared<Material>();
   asphalt->SetMainTexture(GrainTexture(Color(0.30f, 0.30f, 0.31f), 0.09f, 1 + variant));
   asphalt->mainTextureScale = {2, kPatch / 5};
-  const auto asphalt_patch = Mesh::Plane(11, kPatch, 1);
+  const auto asphalt_patch = GroundPatch(11, kPatch, 1, 4);
   for (int k = 0; k < kPatches; ++k)
     Part("Asphalt", r, asphalt_patch, asphalt, {0, 0, PatchMid(k)});
 
@@ -200,7 +211,7 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
   near_grass->mainTextureScale = {kNearVerge / 8, kPatch / 8};
   far_grass->SetMainTexture(grain);
   far_grass->mainTextureScale = {(400 - kNearVerge) / 8, kStretch / 8};
-  const auto near_verge = Mesh::Plane(kNearVerge, kPatch, 1);
+  const auto near_verge = GroundPatch(kNearVerge, kPatch, 1, 4);
   const auto far_verge = Mesh::Plane(400 - kNearVerge, kStretch, 2);
   for (double side : {-1.0, 1.0}) {
     for (int k = 0; k < kPatches; ++k)

@@ -294,7 +294,8 @@ GameObject* BuildAimMarker(Transform* parent) {
   return o;
 }
 
-GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider) {
+GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider,
+                        std::optional<WeaponKind> enemy_gun) {
   const WeaponTables* t = Weapons();
   const auto metal = Flat(Color(0.2f, 0.21f, 0.24f));
   const auto dark = Flat(Color(0.08f, 0.08f, 0.09f));
@@ -303,11 +304,13 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, Turret
   GameObject* barrel = Holder("Barrel", &hub->transform(), {0, 0.1, 0});
   Part("Housing", &barrel->transform(), Mesh::Box(), metal, {0, 0, 0.15}, {}, {0.34, 0.12, 0.35});
   std::vector<FireController*> guns;
+  AIFireController* enemy = nullptr;
   if (rider == TurretFor::Garage) {
     guns.push_back(turret->AddComponent<UpgradeFireController>());
   } else {
     guns.push_back(turret->AddComponent<PlayerFireController>());
-    guns.push_back(turret->AddComponent<AIFireController>());
+    enemy = turret->AddComponent<AIFireController>();
+    guns.push_back(enemy);
   }
   for (int i = 0; i < 3; ++i) {
     const double x = (i - 1) * 0.11;
@@ -337,6 +340,7 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, Turret
     f->DefaultFXType = gun;
     f->weapons = t ? &t->kinds : nullptr;
   }
+  if (enemy && enemy_gun) enemy->DefaultFXType = *enemy_gun;
   if (rider == TurretFor::Garage) return turret;
   auto* pt = turret->AddComponent<PlayerTurretController>();
   pt->hub = hub;

@@ -39,6 +39,16 @@ struct MeshPart {
   Color tint = Color::White();
 };
 
+// A run of a mesh's triangles with its own bounds (in the mesh's own space): the renderer
+// culls, lights and fogs each section of a big mesh on its own, so a lamp shades only the
+// sections of the ground it reaches.
+struct MeshSection {
+  std::uint32_t first = 0, count = 0;  // indices
+  Vec3 center;
+  double radius = 0;
+  double longestEdge = 0;  // of its triangles
+};
+
 class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   Mesh();
@@ -53,6 +63,9 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   static MeshPtr Capsule(double radius = 0.5, double height = 2, int segments = 20);
   // Flat on y = 0 facing up: `width` across x, `length` along z, uv 0..1 over the whole plane.
   static MeshPtr Plane(double width = 10, double length = 10, int subdivisions = 1);
+  // The same in `across` by `along` faces, each face's two triangles one after the other, row by
+  // row along z.
+  static MeshPtr Plane(double width, double length, int across, int along);
   // A ramp: full height at the back (-z), falling to nothing at the front (+z).
   static MeshPtr Wedge(const Vec3& size = Vec3::One());
   // One mesh from pieces, so a vehicle of many parts costs a single draw.
@@ -76,6 +89,13 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   Vec3 boundsCenter() const { return (min_ + max_) * 0.5; }
   // Radius of a sphere around boundsCenter() holding every vertex.
   double boundsRadius() const { return radius_; }
+  // The longest edge of its triangles.
+  double longestEdge() const { return longest_edge_; }
+
+  // Splits the triangles, in order, into sections of `triangles` each (the last may hold
+  // fewer); 0 takes the sections away. Kept when the geometry is replaced.
+  void SetSections(std::size_t triangles);
+  const std::vector<MeshSection>& sections() const { return sections_; }
 
   std::uint64_t version() const { return version_; }
   std::uint64_t id() const { return id_; }
@@ -87,6 +107,9 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   std::vector<MeshLod> lods_;
   Vec3 min_, max_;
   double radius_ = 0;
+  double longest_edge_ = 0;
+  std::size_t section_triangles_ = 0;
+  std::vector<MeshSection> sections_;
   std::uint64_t version_ = 1;
   std::uint64_t id_;
 };

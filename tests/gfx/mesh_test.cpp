@@ -122,6 +122,38 @@ TEST(Mesh, CombinePlacesTintsAndKeepsMirroredPartsOutward) {
   EXPECT_EQ(combined->vertices().back().color[1], 255);
 }
 
+TEST(Mesh, PlaneInRowsAndSectionsWithTheirOwnBounds) {
+  auto plane = Mesh::Plane(6, 40, 1, 4);  // four faces of 6 by 10 along z
+  ASSERT_EQ(plane->triangleCount(), 8u);
+  EXPECT_NEAR(plane->longestEdge(), std::hypot(6.0, 10.0), 1e-6);
+  plane->SetSections(2);
+  ASSERT_EQ(plane->sections().size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const MeshSection& s = plane->sections()[k];
+    EXPECT_EQ(s.first, k * 6) << k;
+    EXPECT_EQ(s.count, 6u) << k;
+    EXPECT_NEAR(s.center.z, -15 + 10.0 * static_cast<double>(k), 1e-6) << k;
+    EXPECT_NEAR(s.center.x, 0, 1e-6) << k;
+    EXPECT_NEAR(s.radius, std::hypot(3.0, 5.0), 1e-6) << k;
+    EXPECT_NEAR(s.longestEdge, std::hypot(6.0, 10.0), 1e-6) << k;
+  }
+  // uv runs 0..1 over the whole plane, not per face.
+  float max_v = 0;
+  for (const MeshVertex& v : plane->vertices()) max_v = std::max(max_v, v.uv[1]);
+  EXPECT_FLOAT_EQ(max_v, 1.0f);
+  // Three triangles a section: the last holds what is left.
+  plane->SetSections(3);
+  ASSERT_EQ(plane->sections().size(), 3u);
+  EXPECT_EQ(plane->sections().back().count, 6u);
+  // New geometry keeps the split, with bounds of its own.
+  plane->SetSections(2);
+  plane->SetData(Mesh::Plane(2, 2, 1, 2)->vertices(), Mesh::Plane(2, 2, 1, 2)->indices());
+  ASSERT_EQ(plane->sections().size(), 2u);
+  EXPECT_NEAR(plane->sections()[0].center.z, -0.5, 1e-6);
+  plane->SetSections(0);
+  EXPECT_TRUE(plane->sections().empty());
+}
+
 TEST(Mesh, BadIndicesAreDroppedWithAnError) {
   engine::LogCapture log;
   std::vector<MeshVertex> v(3);

@@ -108,6 +108,66 @@ TEST_F(RenderTest, FogTakesFarSurfacesAndAdditiveOnesFadeToNothing) {
       Near(At(*pic, 0.5, 0.5 - 4 / (80 * std::tan(30 * kDeg2Rad)) / 2), Color::Black(), kTol));
 }
 
+TEST_F(RenderTest, ALampShadesOnlyTheSectionsOfAMeshItReachesAndTheLookStays) {
+  AddCamera({0, 30, 0}, 90);  // straight down on a floor
+  PlainSky(Color::Black());
+  RenderSettings::SetAmbientLight(Color(0.1f, 0.1f, 0.1f));
+  auto floor_mat = std::make_shared<Material>(Color::White());
+  auto whole = Mesh::Plane(60, 60, 6, 6);  // faces of 10 by 10
+  GameObject* floor = Put(whole, floor_mat, {0, 0, 0});
+  GameObject* lamp = CreateObject("lamp");
+  lamp->transform().SetPosition({5, 1, 5});  // over the middle of one face
+  Light* point = lamp->AddComponent<Light>();
+  point->color = Color::Red();
+  point->intensity = 2;
+  point->range = 2;
+  auto before = Draw();
+  EXPECT_EQ(gfx_->stats().lamp_triangles, 72);  // one mesh: the lamp shades all of it
+  auto split = Mesh::Plane(60, 60, 6, 6);
+  split->SetSections(2);
+  floor->GetComponent<MeshRenderer>()->SetMesh(split);
+  auto after = Draw();
+  EXPECT_EQ(gfx_->stats().lamp_triangles, 2);  // only the face under the lamp
+  EXPECT_EQ(gfx_->stats().triangles, 72);
+  const double under = 0.5 + 5 / (30 * std::tan(30 * kDeg2Rad) * 16 / 9.0) / 2;
+  EXPECT_GT(At(*after, under, 0.5 - 5 / (30 * std::tan(30 * kDeg2Rad)) / 2).r, 0.5f);
+  for (double fx : {0.1, 0.3, 0.5, 0.7, 0.9})
+    for (double fy : {0.1, 0.3, 0.5, 0.7, 0.9})
+      EXPECT_TRUE(Near(At(*after, fx, fy), At(*before, fx, fy), kTol)) << fx << " " << fy;
+  // A section out of view is not drawn at all.
+  floor->transform().SetPosition({50, 0, 0});
+  Draw();
+  EXPECT_LT(gfx_->stats().triangles, 72);
+}
+
+// Fog is worked out at the vertices of what is small for its distance and per pixel on the
+// rest; either way a surface at a distance keeps the share of its colour the fog leaves it.
+TEST_F(RenderTest, FogTakesItsShareByDistanceOnSmallAndHugeFaces) {
+  AddCamera({0, 2, 0});
+  PlainSky(Color::Black());
+  const Color fog(0.1f, 0.8f, 0.3f);
+  RenderSettings::SetFog(true);
+  RenderSettings::SetFogColor(fog);
+  RenderSettings::SetFogDistances(10, 100);
+  // One face 2000 long under the camera, as a test track's asphalt is: its far corners lie in
+  // full fog, where the ground 20 ahead keeps most of its colour.
+  Put(Mesh::Plane(200, 2000, 1), Unlit(Color::White()), {0, 0, 0});
+  const double ahead = 20, dist = std::hypot(ahead, 2.0);
+  const double ground_y = 0.5 + (2 / ahead) / std::tan(30 * kDeg2Rad) / 2;
+  auto pic = Draw();
+  EXPECT_TRUE(Near(At(*pic, 0.5, ground_y), Lerp(fog, Color::White(), (100 - dist) / 90), 0.02f));
+  // Small boxes level with the camera across the fog's span.
+  struct Case {
+    double z;
+    double keep;
+  };
+  GameObject* box = Put(Mesh::Box({1, 1, 0.2}), Unlit(Color::White()), {});
+  for (const Case& c : {Case{15, 85.0 / 90}, Case{40, 60.0 / 90}, Case{70, 30.0 / 90}}) {
+    box->transform().SetPosition({0, 2, c.z - 0.1});  // its face toward the camera at z
+    EXPECT_TRUE(Near(At(*Draw(), 0.5, 0.5), Lerp(fog, Color::White(), c.keep), 0.02f)) << c.z;
+  }
+}
+
 TEST_F(RenderTest, EmissionGlowsInTheDark) {
   AddCamera({0, 0, 0});
   PlainSky(Color::Black());

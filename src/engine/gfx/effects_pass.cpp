@@ -69,7 +69,8 @@ void RenderSystem::Impl::DrawLines(const FrameView& v) {
       }
     }
     const Material& mat = line->sharedMaterial() ? *line->sharedMaterial() : default_material;
-    UseSurface(mat.mainTexture() ? gfx::kTextured : gfx::kPlain);
+    // A ribbon can reach far past the camera: fog per pixel.
+    UseSurface((mat.mainTexture() ? gfx::kTextured : gfx::kPlain) | gfx::kPixelFog);
     BindMaterial(mat, false);
     glBindVertexArray(gl->line_vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl->line_vbo);

@@ -198,7 +198,49 @@ void Mesh::SetColor(Color c) {
   ++version_;
 }
 
+namespace {
+
+Vec3 PositionOf(const MeshVertex& v) {
+  return {v.position[0], v.position[1], v.position[2]};
+}
+
+double LongestEdge(const std::vector<MeshVertex>& v, const std::vector<std::uint32_t>& idx,
+                   std::size_t first, std::size_t count) {
+  double longest = 0;
+  for (std::size_t t = first; t + 2 < first + count; t += 3)
+    for (int k = 0; k < 3; ++k)
+      longest = std::max(longest, (PositionOf(v[idx[t + k]]) - PositionOf(v[idx[t + (k + 1) % 3]]))
+                                      .SqrLength());
+  return std::sqrt(longest);
+}
+
+}  // namespace
+
+void Mesh::SetSections(std::size_t triangles) {
+  section_triangles_ = triangles;
+  sections_.clear();
+  if (triangles == 0) return;
+  for (std::size_t first = 0; first < indices_.size(); first += triangles * 3) {
+    MeshSection s;
+    s.first = static_cast<std::uint32_t>(first);
+    s.count = static_cast<std::uint32_t>(std::min(triangles * 3, indices_.size() - first));
+    Vec3 lo = PositionOf(vertices_[indices_[first]]), hi = lo;
+    for (std::size_t i = first; i < first + s.count; ++i) {
+      const Vec3 p = PositionOf(vertices_[indices_[i]]);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    s.center = (lo + hi) * 0.5;
+    for (std::size_t i = first; i < first + s.count; ++i)
+      s.radius = std::max(s.radius, Distance(PositionOf(vertices_[indices_[i]]), s.center));
+    s.longestEdge = LongestEdge(vertices_, indices_, first, s.count);
+    sections_.push_back(s);
+  }
+}
+
 void Mesh::Recompute() {
+  longest_edge_ = LongestEdge(vertices_, indices_, 0, indices_.size());
+  SetSections(section_triangles_);
   if (vertices_.empty()) {
     min_ = max_ = Vec3::Zero();
     radius_ = 0;
@@ -261,18 +303,21 @@ MeshPtr Mesh::Capsule(double radius, double height, int segments) {
 }
 
 MeshPtr Mesh::Plane(double width, double length, int subdivisions) {
-  subdivisions = std::clamp(subdivisions, 1, 512);
+  return Plane(width, length, subdivisions, subdivisions);
+}
+
+MeshPtr Mesh::Plane(double width, double length, int across, int along) {
+  const int nx = std::clamp(across, 1, 512), nz = std::clamp(along, 1, 512);
   Builder b;
-  const int n = subdivisions;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      const double u = static_cast<double>(i) / nx, v = static_cast<double>(j) / nz;
       b.Vertex({(u - 0.5) * width, 0, (v - 0.5) * length}, {0, 1, 0}, u, v);
     }
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const auto a = static_cast<std::uint32_t>(j * (n + 1) + i);
-      const auto up = a + static_cast<std::uint32_t>(n + 1);
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const auto a = static_cast<std::uint32_t>(j * (nx + 1) + i);
+      const auto up = a + static_cast<std::uint32_t>(nx + 1);
       b.Quad(a, a + 1, up + 1, up);
     }
   return b.Done();

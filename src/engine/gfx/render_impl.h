@@ -28,8 +28,15 @@ struct SurfaceUniforms {
 };
 
 // The surface program's variants: bit 0 samples the material's texture, bit 1 adds point and
-// spot lights per pixel.
-enum SurfaceVariant : int { kPlain = 0, kTextured = 1, kLamps = 2, kSurfaceVariants = 4 };
+// spot lights per pixel, bit 2 works the fog out per pixel (for an object too large, for its
+// distance, for fog worked out at its vertices).
+enum SurfaceVariant : int {
+  kPlain = 0,
+  kTextured = 1,
+  kLamps = 2,
+  kPixelFog = 4,
+  kSurfaceVariants = 8
+};
 
 // Everything that needs the GL context; destroyed before the context is.
 struct GlState {
@@ -53,8 +60,10 @@ struct DrawItem {
   const Mesh* mesh;      // the renderer's mesh, or the stand-in for its size on screen
   float rows[12];        // camera-relative affine, row by row
   double depth;          // distance along the view, for sorting
-  std::uint32_t lights;  // bit i: chosen light i reaches the object
-  int variant;           // the surface program drawing it (SurfaceVariant bits)
+  std::uint32_t lights;   // bit i: chosen light i reaches the object
+  int variant;            // the surface program drawing it (SurfaceVariant bits)
+  std::uint32_t first;    // the run of the mesh's indices drawn: all of them, or a section's
+  std::uint32_t count;
 };
 
 // A point or spot light chosen for this frame.
@@ -154,6 +163,13 @@ struct RenderSystem::Impl {
   bool UseSurface(int variant);
   gfx::SurfaceUniforms& su() { return gl->sus[surface_now]; }
   void SetFog(bool additive);
+  // Whether fog worked out at the vertices of an object (its bounding sphere's centre
+  // `distance` from the camera, `radius`, its longest face edge `edge`) stays within a percent
+  // of the fog's span of fog worked out per pixel.
+  bool VertexFogHolds(double distance, double radius, double edge) const;
+  // The lamps reaching what `item` draws (its bounding sphere: camera-relative `centre`,
+  // `radius`, longest face edge `edge`) and the variant drawing it.
+  void Choose(gfx::DrawItem& item, const Vec3& centre, double radius, double edge);
   void ChooseLights(const gfx::FrameView& v);
   void SetSceneLights();
   // Uploads the chosen lights in `mask` (all of them for ~0u).

@@ -29,8 +29,9 @@ GlState::~GlState() {
 bool GlState::Init(std::string& error) {
   for (int k = 0; k < kSurfaceVariants; ++k) {
     const std::string head =
-        fmt::format("#version 330 core\n#define TS_TEXTURED {}\n#define TS_LIGHTS {}\n",
-                    k & kTextured ? 1 : 0, k & kLamps ? 1 : 0);
+        fmt::format("#version 330 core\n#define TS_TEXTURED {}\n#define TS_LIGHTS {}\n"
+                    "#define TS_PIXEL_FOG {}\n",
+                    k & kTextured ? 1 : 0, k & kLamps ? 1 : 0, k & kPixelFog ? 1 : 0);
     const std::string vs = head + shaders::kSurfaceVertex, fs = head + shaders::kSurfaceFragment;
     GlProgram& s = surface[k];
     if (!s.Build(fmt::format("surface {}", k), vs.c_str(), fs.c_str(), error)) return false;

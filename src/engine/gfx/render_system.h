@@ -30,7 +30,8 @@ struct RenderStats {
   int instances = 0;  // mesh renderers drawn
   int culled = 0;     // mesh renderers outside the view
   long long triangles = 0;
-  int lights = 0;  // point and spot lights used
+  long long lamp_triangles = 0;  // of them, shaded with point and spot lights
+  int lights = 0;                // point and spot lights used
   int particles = 0;
   int lines = 0;
   // Pixels of the 3D picture: the drawable's, or fewer at a lower quality level (the overlays

@@ -114,8 +114,10 @@ void RenderSystem::Impl::SetFog(bool additive) {
   auto& su = this->su();
   // Added light fades to nothing in fog rather than to the fog colour.
   const Color c = additive ? Color::Black() : look.fog_color;
-  glUniform4f(su.fog_color, c.r, c.g, c.b, look.fog ? 1.0f : 0.0f);
-  glUniform2f(su.fog_range, static_cast<float>(fog_end), FogInverseSpan(fog_start, fog_end));
+  glUniform3f(su.fog_color, c.r, c.g, c.b);
+  // Fog that is off keeps all of the colour: 1 - distance x 0.
+  const float inv = look.fog ? FogInverseSpan(fog_start, fog_end) : 0.0f;
+  glUniform2f(su.fog_range, look.fog ? static_cast<float>(fog_end) * inv : 1.0f, inv);
 }
 
 void RenderSystem::Impl::SetSceneLights() {
@@ -214,6 +216,31 @@ void RenderSystem::Impl::BindMaterial(const Material& m, bool allow_lit) {
   SetFog(m.blend == BlendMode::Additive);
 }
 
+void RenderSystem::Impl::Choose(DrawItem& item, const Vec3& centre, double radius, double edge) {
+  const SceneLook& look = engine.state<GfxScene>().look;
+  const Material& mat = *item.material;
+  // Past the fog's end a pixel is the fog's colour whatever lights it: no lamps there.
+  const bool fogged = look.fog && centre.Length() - radius > fog_end;
+  item.lights = 0;
+  for (std::size_t k = 0; k < frame_lights.size() && mat.lit && !fogged; ++k)
+    if (frame_lights[k].Reaches(centre, radius)) item.lights |= 1u << k;
+  item.variant = (mat.mainTexture() ? gfx::kTextured : 0) | (item.lights ? gfx::kLamps : 0) |
+                 (VertexFogHolds(centre.Length(), radius, edge) ? 0 : gfx::kPixelFog);
+}
+
+bool RenderSystem::Impl::VertexFogHolds(double distance, double radius, double edge) const {
+  if (!engine.state<GfxScene>().look.fog) return true;
+  // Wholly inside the clear distance or wholly past the fog's end, every vertex and pixel keeps
+  // the same share of its colour.
+  if (distance + radius <= fog_start || distance - radius >= fog_end) return true;
+  const double nearest = distance - radius;
+  if (nearest <= 0) return false;
+  // The distance, interpolated linearly between a face's corners, exceeds the true one by at
+  // most the squared longest edge over twice the nearest distance (the distance's curvature is
+  // at most 1 over it); allowed: a percent of the fog's span.
+  return edge * edge / (2 * nearest) <= 0.01 * (fog_end - fog_start);
+}
+
 void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& items,
                                     bool sorted_far_first) {
   (void)v;
@@ -228,6 +255,7 @@ void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& i
       if (a.variant != b.variant) return a.variant < b.variant;
       if (a.material != b.material) return a.material < b.material;
       if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+      if (a.first != b.first) return a.first < b.first;
       if (a.lights != b.lights) return a.lights < b.lights;
       return a.depth < b.depth;
     });
@@ -242,7 +270,8 @@ void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& i
   for (std::size_t i = 0; i < items.size();) {
     std::size_t j = i + 1;
     while (j < items.size() && items[j].material == items[i].material &&
-           items[j].mesh == items[i].mesh && items[j].lights == items[i].lights)
+           items[j].mesh == items[i].mesh && items[j].first == items[i].first &&
+           items[j].count == items[i].count && items[j].lights == items[i].lights)
       ++j;
     const Material& mat = *items[i].material;
     const int variant = items[i].variant;
@@ -269,10 +298,14 @@ void RenderSystem::Impl::DrawMeshes(const FrameView& v, std::vector<DrawItem>& i
       glVertexAttribDivisor(4 + a, 1);
     }
     const auto count = static_cast<GLsizei>(j - i);
-    glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(items[i].count), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(items[i].first) * sizeof(std::uint32_t)),
+        count);
     stats.draw_calls++;
     stats.batches++;
-    stats.triangles += static_cast<long long>(gm.index_count / 3) * count;
+    stats.triangles += static_cast<long long>(items[i].count / 3) * count;
+    if (variant & gfx::kLamps) stats.lamp_triangles += static_cast<long long>(items[i].count / 3) * count;
     i = j;
   }
 }
@@ -293,7 +326,7 @@ void RenderSystem::Impl::DrawShownThrough(const FrameView& v) {
   for (DrawItem& d : silhouette) {
     d.material = &kSilhouette;
     d.lights = 0;
-    d.variant = 0;
+    d.variant &= gfx::kPixelFog;
   }
   glDepthFunc(GL_GREATER);
   DrawMeshes(v, silhouette, false);
@@ -414,19 +447,42 @@ void RenderSystem::Impl::Draw() {
           best = lod.screenHeight;
           mesh = lod.mesh.get();
         }
-      // Past the fog's end a pixel is the fog's colour whatever lights it: no lamps there.
-      const bool fogged = scene.look.fog && centre.Length() - radius > fog_end;
-      std::uint32_t lights = 0;
-      for (std::size_t k = 0; k < frame_lights.size() && mat->lit && !fogged; ++k)
-        if (frame_lights[k].Reaches(centre, radius)) lights |= 1u << k;
-      if (!mat->lit) lights = 0;
-      const int variant = (mat->mainTexture() ? gfx::kTextured : 0) | (lights ? gfx::kLamps : 0);
-      DrawItem item{mat, mesh, {}, depth, lights, variant};
+      std::vector<DrawItem>& list = mat->blend != BlendMode::Opaque ? see_through
+                                    : r->showThroughOccluders     ? shown_through
+                                                                  : opaque;
+      DrawItem item{mat, mesh, {}, depth, 0, 0, 0, static_cast<std::uint32_t>(mesh->indices().size())};
       Rows(a, v.position, item.rows);
-      (mat->blend != BlendMode::Opaque ? see_through
-       : r->showThroughOccluders     ? shown_through
-                                     : opaque)
-          .push_back(item);
+      const double scale = a.MaxScale();
+      if (mesh->sections().empty()) {
+        Choose(item, centre, radius, mesh->longestEdge() * scale);
+        list.push_back(item);
+      } else {
+        // Each section culled, lit and fogged on its own; neighbours that came out the same
+        // are drawn as one run (a draw costs the driver's thread more than a few triangles).
+        bool open = false;
+        for (const MeshSection& s : mesh->sections()) {
+          const Vec3 c = a.Point(s.center) - v.position;
+          const double rs = s.radius * scale;
+          if (!v.Sees(c, rs)) {
+            open = false;
+            continue;
+          }
+          DrawItem part = item;
+          part.first = s.first;
+          part.count = s.count;
+          part.depth = v.basis.ToView(c).z;
+          Choose(part, c, rs, s.longestEdge * scale);
+          DrawItem& last = list.back();
+          if (open && last.lights == part.lights && last.variant == part.variant &&
+              last.first + last.count == part.first) {
+            last.count += part.count;
+            last.depth = std::min(last.depth, part.depth);
+          } else {
+            list.push_back(part);
+            open = true;
+          }
+        }
+      }
       stats.instances++;
     }
 

@@ -16,6 +16,20 @@ namespace ts::engine::gfx::shaders {
 // The surface program comes in variants (see SurfaceVariant): the software rasteriser runs
 // both sides of a branch for every pixel, even one a uniform decides, so a texture sample or a
 // light loop a material does not need costs it nothing only when it is not compiled in.
+//
+// It also interpolates every varying of every pixel and runs every instruction of the fragment
+// stage for it, so what a face can take from its corners is worked out per vertex: the sun and
+// ambient light and, for most objects, the fog (how much of the surface's own colour a vertex
+// keeps, by its distance) with the emission, folded into a factor that multiplies the texel
+// and a term added to it; an unlit, untextured pixel is then one interpolated colour. Fog per
+// vertex is linear across a face where the true distance is not: an object whose faces are too
+// large for their distance from the camera for the two to agree within a percent of the fog's
+// span (the ground's big patches near the camera, long ribbons) is drawn by the variant that
+// works the fog out per pixel (TS_PIXEL_FOG).
+//
+// Fog is linear in distance from the camera (the origin of camera-relative space): the share
+// of the surface's colour kept is clamp(u_fog_range.x - distance x u_fog_range.y, 0, 1), and
+// fog that is off keeps all of it (1, 0) without a branch.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -30,14 +44,27 @@ uniform int u_lit;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_dir;    // toward the sun
 uniform vec3 u_sun_color;  // colour x intensity
-out vec3 v_pos;
+#if !TS_PIXEL_FOG
+uniform vec3 u_emission;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;  // end / (end - start), 1 / (end - start)
+#endif
+// The pixel's colour is v_mul x texel (plus the lamps' light x v_lamp x texel), then the
+// emission and the fog: added as v_add where the fog is worked out per vertex (already in v_mul
+// without a texture or lamps), per pixel otherwise.
+out vec4 v_mul;
+#if !TS_PIXEL_FOG && (TS_TEXTURED || TS_LIGHTS)
+out vec3 v_add;
+#endif
+#if TS_TEXTURED
 out vec2 v_uv;
+#endif
+#if TS_LIGHTS || TS_PIXEL_FOG
+out vec3 v_pos;
+#endif
 #if TS_LIGHTS
 out vec3 v_normal;
-out vec4 v_color;
-out vec3 v_light;  // ambient and sun: the same per vertex as per pixel on flat faces
-#else
-out vec4 v_tint;   // colour x (ambient and sun): one varying where no lamp adds per pixel
+out vec3 v_lamp;
 #endif
 void main() {
   vec4 p = vec4(a_pos, 1.0);
@@ -52,51 +79,63 @@ void main() {
   vec3 light = vec3(1.0);
   if (u_lit != 0) light = u_ambient + u_sun_color * max(dot(normalize(wn), u_sun_dir), 0.0);
   vec4 color = u_color * a_color;
+  float keep = 1.0;
+#if !TS_PIXEL_FOG
+  keep = clamp(u_fog_range.x - length(wp) * u_fog_range.y, 0.0, 1.0);
+  vec3 add = u_fog_color * (1.0 - keep) + u_emission * keep;
+#endif
+  v_mul = vec4(color.rgb * light * keep, color.a);
+#if !TS_PIXEL_FOG && (TS_TEXTURED || TS_LIGHTS)
+  v_add = add;
+#elif !TS_PIXEL_FOG
+  v_mul.rgb += add;
+#endif
+#if TS_TEXTURED
+  v_uv = a_uv;
+#endif
+#if TS_LIGHTS || TS_PIXEL_FOG
+  v_pos = wp;
+#endif
 #if TS_LIGHTS
   v_normal = wn;
-  v_color = color;
-  v_light = light;
-#else
-  v_tint = vec4(color.rgb * light, color.a);
+  v_lamp = color.rgb * keep;
 #endif
-  v_pos = wp;
-  v_uv = a_uv;
   gl_Position = u_viewproj * vec4(wp, 1.0);
 }
 )";
 
 const char* const kSurfaceFragment = R"(
-in vec3 v_pos;
-in vec2 v_uv;
-#if TS_LIGHTS
-in vec3 v_normal;
-in vec4 v_color;
-in vec3 v_light;
-#else
-in vec4 v_tint;
+in vec4 v_mul;
+#if !TS_PIXEL_FOG && (TS_TEXTURED || TS_LIGHTS)
+in vec3 v_add;
 #endif
-uniform vec3 u_emission;
+#if TS_TEXTURED
+in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform vec4 u_tex_st;  // scale xy, offset zw
+#endif
+#if TS_LIGHTS || TS_PIXEL_FOG
+in vec3 v_pos;
+#endif
+#if TS_PIXEL_FOG
+uniform vec3 u_emission;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;  // end / (end - start), 1 / (end - start)
+#endif
+#if TS_LIGHTS
+in vec3 v_normal;
+in vec3 v_lamp;
 uniform int u_light_count;
 // Every pixel of a lit object runs the lamp loop for each lamp reaching the object, so the
 // divisions in it are done once a lamp on the processor (the reciprocals below).
 uniform vec4 u_light_pos[8];    // camera-relative position, 1 / range squared
 uniform vec4 u_light_color[8];  // colour x intensity, cosine of the cone's outer half angle
 uniform vec4 u_light_dir[8];    // spot direction, 1 / (cosine of the inner - of the outer)
-)" TS_FOG_GLSL R"(
+#endif
 out vec4 o_color;
 void main() {
 #if TS_LIGHTS
-  vec4 base = v_color;
-#else
-  vec4 base = v_tint;
-#endif
-#if TS_TEXTURED
-  base *= texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
-#endif
-#if TS_LIGHTS
-  vec3 light = v_light;
+  vec3 light = vec3(0.0);
   vec3 n = normalize(v_normal);
   for (int i = 0; i < u_light_count; ++i) {
     vec3 d = u_light_pos[i].xyz - v_pos;
@@ -116,11 +155,21 @@ void main() {
     amount *= fall * fall * max(dot(n, l), 0.0);
     light += u_light_color[i].rgb * amount;
   }
-  vec3 rgb = base.rgb * light + u_emission;
+  vec4 mul = vec4(v_mul.rgb + v_lamp * light, v_mul.a);
 #else
-  vec3 rgb = base.rgb + u_emission;
+  vec4 mul = v_mul;
 #endif
-  o_color = vec4(ApplyFog(rgb, v_pos), base.a);
+#if TS_TEXTURED
+  mul *= texture(u_tex, v_uv * u_tex_st.xy + u_tex_st.zw);
+#endif
+#if TS_PIXEL_FOG
+  float keep = clamp(u_fog_range.x - length(v_pos) * u_fog_range.y, 0.0, 1.0);
+  o_color = vec4(mix(u_fog_color, mul.rgb + u_emission, keep), mul.a);
+#elif TS_TEXTURED || TS_LIGHTS
+  o_color = vec4(v_add + mul.rgb, mul.a);
+#else
+  o_color = mul;
+#endif
 }
 )";
 
