@@ -338,7 +338,7 @@ void RenderSystem::Impl::DrawSky(const FrameView& v) {
   const SceneLook& look = engine.state<GfxScene>().look;
   if (!look.skybox) return;
   const SkyMaterial& sky = *look.skybox;
-  gfx::GlProgram& p = gl->sky;
+  gfx::GlProgram& p = gl->sky[sky.starDensity > 0 ? 1 : 0];
   p.Use();
   surface_now = -1;
   float rot[9];
