@@ -5,6 +5,7 @@
 #include "bench/bench.h"
 #include "content/widget_panel.h"
 #include "engine/testing/test_context.h"
+#include "engine/ui/gl_renderer.h"
 #include "engine/ui/offscreen_gl.h"
 #include "engine/ui/ui_system.h"
 #include "platform/log.h"
@@ -32,7 +33,8 @@ Result Overlay60() {
     return r;
   }
   engine::TestContext ctx;
-  engine::ui::UiSystem& ui = engine::AddUiSystem(ctx.engine());
+  engine::ui::UiSystem& ui =
+      engine::AddUiSystem(ctx.engine(), std::make_unique<engine::ui::GlRenderer>());
   Canvas* canvas = UI::CreateCanvas();
   content::BuildWidgetGrid(&canvas->transform(), kWidgets);
   // Warm-up draws make the textures and the glyphs.
@@ -80,7 +82,8 @@ Result PromptText() {
     return r;
   }
   engine::TestContext ctx;
-  engine::ui::UiSystem& ui = engine::AddUiSystem(ctx.engine());
+  engine::ui::UiSystem& ui =
+      engine::AddUiSystem(ctx.engine(), std::make_unique<engine::ui::GlRenderer>());
   Canvas* canvas = UI::CreateCanvas();
   std::string huge;
   while (huge.size() < 200000) huge += "Enjoying the ride? Give Throttlestorm a rating. ";
@@ -112,7 +115,7 @@ Result PromptText() {
 
 Result Events60() {
   engine::TestContext ctx;
-  engine::AddUiSystem(ctx.engine());
+  engine::AddUiSystem(ctx.engine(), std::make_unique<engine::ui::GlRenderer>());
   Canvas* canvas = UI::CreateCanvas();
   content::BuildWidgetGrid(&canvas->transform(), kWidgets);
   auto& in = ctx.engine().input();

@@ -3,6 +3,7 @@
 // each run a `throttlestorm sim` process of its own (nothing one race sets reaches the next),
 // as many at once as there are cores, gathered into balance.json and a page a designer reads.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,12 +51,13 @@ DIR/index.html.
   --bikes N        ride only bikes 1 to N (default all 15)
   --missions N     ride only missions 0 to N-1 (default all 15)
   --minutes M      length of each endless ride, 0.1 to 60 (default 10)
-  --jobs N         runs at once, 1 to 256 (default: one per core)
+  --jobs N         runs at once, 1 to 256 (default: one per core it may use)
   --out DIR        where the report and each run's sim report go (default balance)
   --data DIR       the designer tables the runs use (as sim's --data)
-  --check          exit 1 with one line per broken rule: every bike's own gun finishes
-                   every kill mission with damage off, every mission is finished by some
-                   bike with damage off
+  --check          ride only the runs the rules read (every mission unhurt) and exit 1 with
+                   one line per broken rule: every bike's own gun finishes every kill
+                   mission with damage off, every mission is finished by some bike with
+                   damage off
   --plan FILE      write the matrix as one 'throttlestorm sim' command a line (each with
                    its report file under --out) and run nothing
   --collect DIR    build the report from the sim reports a plan left in DIR/runs
@@ -226,11 +228,19 @@ bool WriteText(const fs::path& p, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// The cores this process may run on (a `taskset` narrows them), else every core there is.
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 int RunBalance(const std::vector<std::string>& args) {
   balance::MatrixSize size;
-  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int jobs = UsableCores();
   std::string out = "balance";
   std::optional<std::string> data, plan, collect;
   bool check = false;
@@ -289,6 +299,8 @@ int RunBalance(const std::vector<std::string>& args) {
     }
   }
   if (plan && collect) return UsageError("balance", "--plan and --collect are two steps: give one");
+  // The damage-on, head-to-head and endless figures are reported, never checked.
+  size.rules_only = check;
   if (!LoadDesignTablesOrExplain("balance")) return kDataError;
 
   // A table with fewer rows than the sweep asks for rides the rows it has.

@@ -24,13 +24,37 @@
 #include "game/game.h"
 #include "game/race_timeline.h"
 #include "game/report.h"
+#include "hud/uicontrol.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
+#include "race/gamecontrol.h"
 
 namespace ts::app {
 
 namespace {
+
+// A rider who buys the resume with a video on the first `count` offers. The video itself is a
+// stand-in's: a race from the flags has no advert coordinator, and the game stands still under
+// a real video anyway, so the reward lands on the frame after the offer opens.
+class ResumeBuyer : public engine::System {
+ public:
+  explicit ResumeBuyer(int count) : left_(count) {}
+  // A harness aid, as the autopilot is: it presses what a rider would.
+  engine::Phase phase() const override { return engine::Phase::Pilot; }
+  const char* name() const override { return "resume buyer"; }
+  void BeginFrame() override {
+    UIcontrol* ui = UIcontrol::Obj.Get();
+    if (left_ <= 0 || !ui || !Gamecontrol::Gamestopnow) return;
+    GameObject* page = ui->Resumpageset.Get();
+    if (!page || !page->activeSelf()) return;
+    --left_;
+    ui->OnResumeVideo(true);
+  }
+
+ private:
+  int left_;
+};
 
 constexpr const char* kSimUsage = R"(usage: throttlestorm sim [FLAGS]
 
@@ -66,6 +90,10 @@ constexpr const char* kSimOwnUsage =
                                   (default); from the loader or the menu the script's page
                                   operations choose the race, and the results button returns
                                   to the menu
+  --resumes N                     buy the resume on the first N resume offers, as a watched
+                                  rewarded video would (no advert shows; default 0)
+  --stop-at-end                   end the run once the race is decided (won, or lost when a
+                                  resume offer ran out), whatever --seconds is left
   --ads watch|skip|unfilled       who sits in front of the adverts (from the loader): watch
                                   closes an interstitial once it may and lets a rewarded
                                   video play to its end (15 s of run time), skip skips the
@@ -81,7 +109,8 @@ struct SimFlags {
   ServiceFlags services;
   std::optional<std::string> input_path, store_path, log_flag;
   std::string report_path = "-";
-  bool quiet = false, seconds_given = false;
+  bool quiet = false, seconds_given = false, stop_at_end = false;
+  long long resumes = 0;
   std::string from = "ingame";
   std::string ads = "watch";
 };
@@ -89,7 +118,7 @@ struct SimFlags {
 // Reads the flags into `f`; an exit code when the command ends here (help, a bad flag).
 std::optional<int> ParseSimFlags(const std::vector<std::string>& args, SimFlags& f) {
   auto& [opt, flags, services, input_path, store_path, log_flag, report_path, quiet,
-         seconds_given, from, ads] = f;
+         seconds_given, stop_at_end, resumes, from, ads] = f;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -112,6 +141,11 @@ std::optional<int> ParseSimFlags(const std::vector<std::string>& args, SimFlags&
       return 0;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--stop-at-end") {
+      stop_at_end = true;
+    } else if (a == "--resumes") {
+      if (!value(v) || !ParseInt(v, resumes) || resumes < 0 || resumes > 1000)
+        return UsageError("sim", "--resumes needs a whole number from 0 to 1000");
     } else if (a == "--seconds") {
       if (!value(v) || !ParseDouble(v, opt.seconds) || opt.seconds < 0 ||
           opt.seconds > kMaxRunSeconds)
@@ -192,7 +226,7 @@ int RunSim(const std::vector<std::string>& args) {
   SimFlags f;
   if (std::optional<int> code = ParseSimFlags(args, f)) return *code;
   auto& [opt, flags, services, input_path, store_path, log_flag, report_path, quiet,
-         seconds_given, from, ads] = f;
+         seconds_given, stop_at_end, resumes, from, ads] = f;
   if (std::string e; report_path != "-" && !CheckWritableFile(report_path, e))
     return InputError("sim", "--report: " + e);
 
@@ -243,6 +277,7 @@ int RunSim(const std::vector<std::string>& args) {
   o.unhurt = flags.unhurt;
   game::Game g = game::BuildGame(o);
   engine::Engine& game = *g.engine;
+  if (resumes > 0) game.AddSystem(std::make_unique<ResumeBuyer>(static_cast<int>(resumes)));
   ScriptDriver& driver = *g.driver;
   std::vector<SceneLoad> scenes;
   const int watch = SceneManager::AddSceneLoaded([&](const std::string& name, int number) {
@@ -256,6 +291,10 @@ int RunSim(const std::vector<std::string>& args) {
   for (; ran < frames && !Device::quitRequested(); ++ran) {
     game.Frame(driver.NextFrameDt(opt.frame_dt));
     timeline.AfterFrame(driver.run_time());
+    if (stop_at_end && timeline.Ended()) {
+      ++ran;
+      break;
+    }
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();

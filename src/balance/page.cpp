@@ -40,19 +40,31 @@ std::string Summary(const json& report) {
     lines.push_back(fmt::format("{} bike{} cannot finish kill missions: {}", stuck.size(),
                                 stuck.size() == 1 ? "" : "s", list));
   }
-  int on_done = 0, n = 0;
-  for (const json& pm : Field(report, "per_mission")) {
-    ++n;
-    if (Num(pm["rate_on"]) > 0) ++on_done;
+  if (Field(Field(report, "matrix"), "rules_only") == true) {
+    lines.push_back(
+        "A check: only the missions ridden with damage off (no damage-on, head-to-head or "
+        "endless runs).");
+  } else {
+    int on_done = 0, n = 0;
+    for (const json& pm : Field(report, "per_mission")) {
+      ++n;
+      if (Num(pm["rate_on"]) > 0) ++on_done;
+    }
+    lines.push_back(
+        fmt::format("With damage on, the autopilot completes {} of {} missions.", on_done, n));
+    int won = 0, raced = 0;
+    for (const json& pb : Field(report, "per_bike")) {
+      won += pb.value("versus_won", 0);
+      raced += pb.value("versus_raced", 0);
+    }
+    lines.push_back(fmt::format("The head-to-head is won in {} of {} races.", won, raced));
+    const json& resume = Field(report, "resume");
+    if (Num(Field(resume, "bought")) > 0)
+      lines.push_back(fmt::format(
+          "A bought resume ends in a crash within 3 s in {} of {} ({}).",
+          Num(Field(resume, "within_3s")), Num(Field(resume, "bought")),
+          Percent(Field(resume, "share_within_3s"))));
   }
-  lines.push_back(
-      fmt::format("With damage on, the autopilot completes {} of {} missions.", on_done, n));
-  int won = 0, raced = 0;
-  for (const json& pb : Field(report, "per_bike")) {
-    won += pb.value("versus_won", 0);
-    raced += pb.value("versus_raced", 0);
-  }
-  lines.push_back(fmt::format("The head-to-head is won in {} of {} races.", won, raced));
   const std::size_t broken = Field(report, "broken_rules").size();
   lines.push_back(broken ? fmt::format("{} broken rules (balance --check fails).", broken)
                          : std::string("No broken rules (balance --check passes)."));
@@ -109,7 +121,8 @@ std::string MissionTable(const json& report) {
   std::string out = fmt::format(
       "<table><tr><th>mission</th><th>objective</th><th>reward</th><th>done, damage on</th>"
       "<th>done, damage off</th><th>median time</th><th>times (0–{:g} s)</th>"
-      "<th>main cause of failure (damage on)</th></tr>",
+      "<th>main cause of failure (damage on)</th><th>resumes: crashed within 3 s</th>"
+      "<th>finished only after a resume</th></tr>",
       top);
   for (const json& pm : Field(report, "per_mission")) {
     const std::size_t m = pm["mission"].get<std::size_t>();
@@ -120,7 +133,7 @@ std::string MissionTable(const json& report) {
       causes += (causes.empty() ? "" : ", ") + fmt::format("{} {}", cause, n.get<int>());
     out += fmt::format(
         "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
-        "<td><b>{}</b> <span class=\"small\">{}</span></td></tr>",
+        "<td><b>{}</b> <span class=\"small\">{}</span></td><td>{}</td><td>{}</td></tr>",
         m, XmlEscape(row.value("objective", "")), row.value("reward", 0), Percent(pm["rate_on"]),
         Percent(pm["rate_off"]),
         pm["median_time"].is_number() ? fmt::format("{:.0f} s", pm["median_time"].get<double>())
@@ -128,7 +141,11 @@ std::string MissionTable(const json& report) {
         SmallHistogram(pm["time_histogram"]),
         pm["main_failure_on"].is_string() ? XmlEscape(pm["main_failure_on"].get<std::string>())
                                           : "–",
-        XmlEscape(causes));
+        XmlEscape(causes),
+        pm.value("resumes", 0) ? fmt::format("{} of {}", pm.value("resumes_within_3s", 0),
+                                             pm.value("resumes", 0))
+                               : "–",
+        pm.value("completed_after_resume", 0));
   }
   return out + "</table>";
 }
@@ -198,6 +215,46 @@ std::string BoxPlots(const json& report) {
     svg.Line(X(q(0.5)), y - 6, X(q(0.5)), y + 6, "#123", 2);
   }
   return svg.Finish();
+}
+
+// How long a bought resume lasts: when the resumed bike went down again, one bar a second.
+std::string ResumeSection(const json& report) {
+  const json& resume = Field(report, "resume");
+  const json& hist = Field(Field(resume, "crash_histogram"), "counts");
+  const double top_s = Num(Field(Field(resume, "crash_histogram"), "top"), 30);
+  if (Num(Field(resume, "bought")) <= 0 || !hist.is_array() || hist.empty())
+    return "<p>No resumes bought.</p>";
+  double most = 1;
+  for (const json& c : hist) most = std::max(most, Num(c));
+  const double left = 40, w = 600, h = 160, bw = w / hist.size();
+  Svg svg(left + w + 20, h + 40);
+  svg.Line(left, h + 4, left + w, h + 4, "#555");
+  for (std::size_t i = 0; i < hist.size(); ++i) {
+    const double v = Num(hist[i]) / most * h;
+    const double secs = top_s * i / hist.size();
+    if (v > 0)
+      svg.Rect(left + bw * i + 1, h + 4 - v, bw - 2, v, secs < 3 ? "#c0392b" : "#4a78b5",
+               fmt::format("{:g}–{:g} s: {}", secs, secs + top_s / hist.size(), Num(hist[i])));
+    if (i % 5 == 0) svg.Text(left + bw * i, h + 18, fmt::format("{:g} s", secs), 10, "middle");
+  }
+  svg.Text(left + w, h + 18, fmt::format("{:g}+ s", top_s), 10, "middle");
+  svg.Text(left - 6, 12, fmt::format("{:g}", most), 10, "end");
+  svg.Text(left + w / 2, h + 34, "seconds from the bike back on the road to its next crash", 11,
+           "middle");
+  std::string causes;
+  for (const auto& [cause, n] : Field(resume, "causes").items())
+    causes += (causes.empty() ? "" : ", ") + fmt::format("{} {}", cause, n.get<int>());
+  return svg.Finish() +
+         fmt::format(
+             "<p>{} resumes bought (one a damage-on mission run that crashed); {} crashed "
+             "again, {} within 3 s ({}), median after {}; {} still riding when the race "
+             "stopped or ended. What crashed them: {}.</p>",
+             Num(Field(resume, "bought")), Num(Field(resume, "crashed")),
+             Num(Field(resume, "within_3s")), Percent(Field(resume, "share_within_3s")),
+             Field(resume, "median_crashed_after").is_number()
+                 ? fmt::format("{:g} s", Num(Field(resume, "median_crashed_after")))
+                 : std::string("–"),
+             Num(Field(resume, "held")), XmlEscape(causes.empty() ? "–" : causes));
 }
 
 std::string RatesTable(const json& report) {
@@ -285,6 +342,11 @@ std::string ReportPage(const json& report) {
       "and longest.</p>" +
       BoxPlots(report);
   page += "<h2>Endless: coins and kills</h2>" + RatesTable(report);
+  page +=
+      "<h2>Resume: how long a bought resume lasts</h2><p class=\"small\">Every mission ridden "
+      "with damage on buys the resume at its first crash's offer; red: crashed again within "
+      "3 s.</p>" +
+      ResumeSection(report);
   page += "<h2>Prices against completion</h2>" + PriceScatter(report);
   page += "\n</body></html>\n";
   return page;

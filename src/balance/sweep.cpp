@@ -42,7 +42,12 @@ std::vector<std::string> Run::SimFlags() const {
   if (unhurt) f.push_back("--unhurt");
   if (night) f.push_back("--night");
   if (two_way) f.push_back("--two-way");
-  f.insert(f.end(), {"--seconds", fmt::format("{:g}", seconds)});
+  // A mission ridden with damage buys one resume: the ride up to the first offer is the one
+  // without it (the autopilot presses nothing the offer changes), and what follows says how
+  // long a bought resume lasts.
+  if (kind == RunKind::Mission && !unhurt) f.insert(f.end(), {"--resumes", "1"});
+  // Nothing a report holds moves once the race is decided.
+  f.insert(f.end(), {"--stop-at-end", "--seconds", fmt::format("{:g}", seconds)});
   return f;
 }
 
@@ -52,8 +57,10 @@ std::vector<Run> Matrix(const MatrixSize& size) {
     for (int b = 1; b <= size.bikes; ++b)
       for (bool unhurt : {false, true})
         for (int s = 1; s <= size.seeds; ++s)
-          runs.push_back({RunKind::Mission, b, m, unhurt, false, false,
-                          static_cast<std::uint64_t>(s), size.mission_seconds});
+          if (unhurt || !size.rules_only)
+            runs.push_back({RunKind::Mission, b, m, unhurt, false, false,
+                            static_cast<std::uint64_t>(s), size.mission_seconds});
+  if (size.rules_only) return runs;
   for (int b = 1; b <= size.bikes; ++b)
     for (int s = 1; s <= 4 * size.seeds; ++s)
       runs.push_back({RunKind::Versus, b, -1, false, false, false, static_cast<std::uint64_t>(s),
@@ -76,6 +83,12 @@ double Num(const json& j, double fallback) {
 }
 
 namespace {
+
+// A resume that ends in a crash this soon bought almost nothing.
+constexpr double kShortResume = 3;
+// The resume offer's ring, and the wait from a bought resume to the bike's return.
+constexpr double kOfferSeconds = 5;
+constexpr double kResumeHistogramTop = 30;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -110,21 +123,64 @@ json Figures(const Run& run, const json* r) {
       Round((ended.is_number() ? ended.get<double>() : Num(Field(*r, "sim_seconds"))) / 60);
   f["resume_offers"] = Num(Field(tl, "resume_offers"));
   const json* first = crashes.is_array() && !crashes.empty() ? &crashes.front() : nullptr;
-  const json* last = crashes.is_array() && !crashes.empty() ? &crashes.back() : nullptr;
   switch (run.kind) {
     case RunKind::Mission: {
       const json& ms = Field(*r, "mission_state");
-      const bool done = Field(ms, "completed") == true;
+      const json& offers = Field(tl, "offers");
+      const json* offer = offers.is_array() && !offers.empty() ? &offers.front() : nullptr;
+      const double offered_at = offer ? Num(Field(*offer, "offered_at")) : 0;
+      const bool done_at_all = Field(ms, "completed") == true;
+      // Up to the bike's return the race runs as it would have with the offer left to run out
+      // (its ring lasts as long as the wait for the bike): a survival timer ending in that
+      // while finishes the mission either way. Later finishes are owed to the resume.
+      const json first_back = offer ? Field(*offer, "back_at") : json();
+      const double owed_after =
+          first_back.is_number() ? first_back.get<double>() : offered_at + kOfferSeconds;
+      const bool done =
+          done_at_all && (!offer || Num(Field(tl, "completed_at"), owed_after) < owed_after);
       f["completed"] = done;
+      f["completed_after_resume"] = done_at_all && !done;
       f["time"] = done ? Round(Num(Field(tl, "completed_at"))) : json(nullptr);
-      // Why it was not finished: the race ended on a crash (what took the last health), or the
-      // run's time ran out with the objective still open.
+      // Why it was not finished: the crash whose offer ended the race unbought (what took the
+      // last health), else the mission timer or the run's time ran out.
       std::string cause;
-      if (!done)
-        cause = ended.is_number() && last ? Field(*last, "cause").get<std::string>()
-                                          : std::string("time out");
+      if (!done) {
+        cause = "time out";
+        if (crashes.is_array())
+          for (const json& c : crashes)
+            if (offer ? Num(Field(c, "run_time")) < offered_at : ended.is_number()) {
+              const json& why = Field(c, "cause");
+              cause = why.is_string() ? why.get<std::string>() : cause;
+              break;
+            }
+      }
       f["failure"] = done ? json(nullptr) : json(cause);
       f["kills_needed"] = Field(ms, "target");
+      // Each bought resume: seconds from the bike back on the road to its next crash, or to the
+      // race's stop or end without one (then `crashed` is false).
+      json resumes = json::array();
+      if (offers.is_array())
+        for (const json& o : offers) {
+          const json& back = Field(o, "back_at");
+          if (Field(o, "taken") != true || !back.is_number()) continue;
+          const json& crashed = Field(o, "crashed_at");
+          const json& stopped = Field(o, "stopped_at");
+          const double until = crashed.is_number()   ? crashed.get<double>()
+                               : stopped.is_number() ? stopped.get<double>()
+                               : ended.is_number()   ? ended.get<double>()
+                                                     : Num(Field(*r, "sim_seconds"));
+          // Decided before the bike was back (a survival timer ending under the offer): the
+          // resume bought no riding.
+          if (until < back.get<double>()) continue;
+          json cause = nullptr;
+          if (crashed.is_number() && crashes.is_array())
+            for (const json& c : crashes)
+              if (Num(Field(c, "run_time"), -1) == crashed.get<double>()) cause = Field(c, "cause");
+          resumes.push_back({{"survived", Round(until - back.get<double>())},
+                             {"crashed", crashed.is_number()},
+                             {"cause", cause}});
+        }
+      f["resumes"] = resumes;
       break;
     }
     case RunKind::Versus: {
@@ -181,7 +237,8 @@ json BuildReport(const MatrixSize& size, const std::vector<Run>& runs,
   json report;
   report["version"] = version;
   report["data_hash"] = data_hash;
-  report["matrix"] = {{"bikes", size.bikes},
+  report["matrix"] = {{"rules_only", size.rules_only},
+                      {"bikes", size.bikes},
                       {"missions", size.missions},
                       {"seeds", size.seeds},
                       {"mission_seconds", size.mission_seconds},
@@ -203,6 +260,12 @@ json BuildReport(const MatrixSize& size, const std::vector<Run>& runs,
   std::map<int, std::vector<double>> endless_distance;
   std::map<int, std::array<double, 3>> endless_rate;  // coins, kills, minutes
   std::map<int, int> endless_crashed;
+  // Bought resumes: how long each lasted, whether a crash ended it, and what crashed it.
+  std::vector<double> resume_crashed_after;
+  int resumes = 0, resumes_short = 0, resumes_held = 0;
+  std::map<std::string, int> resume_causes;
+  std::map<int, std::pair<int, int>> resume_per_mission;  // mission -> within 3 s, resumes
+  std::map<int, int> done_after_resume;                   // mission -> finishes a resume bought
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Run& run = runs[i];
     const json& f = figures[i];
@@ -222,6 +285,24 @@ json BuildReport(const MatrixSize& size, const std::vector<Run>& runs,
         } else if (!run.unhurt) {
           ++causes[run.mission][f["failure"].get<std::string>()];
         }
+        if (Field(f, "completed_after_resume") == true) ++done_after_resume[run.mission];
+        if (const json& list = Field(f, "resumes"); list.is_array())
+          for (const json& r : list) {
+            const double t = Num(Field(r, "survived"));
+            const bool crashed = Field(r, "crashed") == true;
+            const bool short_lived = crashed && t <= kShortResume;
+            ++resumes;
+            resumes_short += short_lived;
+            resumes_held += !crashed;
+            auto& [within, all] = resume_per_mission[run.mission];
+            within += short_lived;
+            ++all;
+            if (crashed) {
+              resume_crashed_after.push_back(t);
+              const json& why = Field(r, "cause");
+              ++resume_causes[why.is_string() ? why.get<std::string>() : "?"];
+            }
+          }
         break;
       }
       case RunKind::Versus: {
@@ -304,9 +385,32 @@ json BuildReport(const MatrixSize& size, const std::vector<Run>& runs,
     }
     pm["failures_on"] = all;
     pm["main_failure_on"] = most ? json(main_cause) : json(nullptr);
+    pm["completed_after_resume"] = done_after_resume[m];
+    const auto [within, bought] = resume_per_mission[m];
+    pm["resumes"] = bought;
+    pm["resumes_within_3s"] = within;
     per_mission.push_back(pm);
   }
   report["per_mission"] = per_mission;
+
+  json resume;
+  resume["bought"] = resumes;
+  resume["crashed"] = resume_crashed_after.size();
+  resume["held"] = resumes_held;  // still riding when the race stopped or ended
+  resume["within_3s"] = resumes_short;
+  resume["share_within_3s"] = resumes ? Round(double(resumes_short) / resumes) : json(nullptr);
+  resume["median_crashed_after"] =
+      resume_crashed_after.empty() ? json(nullptr) : Round(Median(resume_crashed_after), 1);
+  {
+    // One-second bins to 30 s; a later crash falls in the last.
+    json counts = json::array();
+    for (double h : Histogram(resume_crashed_after, kResumeHistogramTop, 30)) counts.push_back(h);
+    resume["crash_histogram"] = {{"top", kResumeHistogramTop}, {"counts", counts}};
+    json why = json::object();
+    for (const auto& [cause, n] : resume_causes) why[cause] = n;
+    resume["causes"] = why;
+  }
+  report["resume"] = resume;
 
   json per_bike = json::array();
   for (int b = 1; b <= size.bikes; ++b) {

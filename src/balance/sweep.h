@@ -46,6 +46,8 @@ struct MatrixSize {
   double mission_seconds = 300;
   double versus_seconds = 300;
   double endless_seconds = 600;
+  // Only the runs the rules read (the missions ridden unhurt), for a quick check.
+  bool rules_only = false;
 };
 
 std::vector<Run> Matrix(const MatrixSize& size);

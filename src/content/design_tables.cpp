@@ -16,14 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-WeaponKind Gun(TableEntry& e) {
-  const std::size_t k =
-      e.Choice("gun", {"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun",
-                       "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun", "LaserImpulse"});
-  return ParseWeaponKind(std::array{"Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun",
-                                    "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun",
-                                    "LaserImpulse"}[k])
-      .value_or(WeaponKind::Vulcan);
+// A bike's gun: any kind but the two that never hurt (ShotGun, FlameRed).
+WeaponKind Gun(TableEntry& e, std::string_view field) {
+  static constexpr std::array kGuns = {"Vulcan",     "SoloGun",         "Sniper",
+                                       "Seeker",     "RailGun",         "PlasmaGun",
+                                       "PlasmaBeam", "PlasmaBeamHeavy", "LightningGun",
+                                       "LaserImpulse"};
+  const std::size_t k = e.Choice(field, {kGuns[0], kGuns[1], kGuns[2], kGuns[3], kGuns[4],
+                                         kGuns[5], kGuns[6], kGuns[7], kGuns[8], kGuns[9]});
+  return ParseWeaponKind(kGuns[k]).value_or(WeaponKind::Vulcan);
 }
 
 // Every entry of one table file through `parse` (a TableEntry& gives a row), unknown fields
@@ -48,7 +49,8 @@ BikeRow ReadBike(TableEntry& e) {
       .paint = e.Colour("paint"),
       .trim = e.Colour("trim"),
       .wheelbase = e.Number("wheelbase", 0.8, 3),
-      .gun = Gun(e),
+      .gun = Gun(e, "gun"),
+      .enemy_gun = Gun(e, "enemy_gun"),
       .price = static_cast<int>(e.Number("price", 0, 10'000'000)),
       .Speed = e.Number("Speed", 0, 1),
       .Suspension = e.Number("Suspension", 0, 1),
@@ -155,8 +157,8 @@ bool LoadVehicles(const fs::path& dir, std::vector<VehicleRow>& out,
 bool LoadObstacleGroups(const fs::path& dir, std::vector<ObstacleGroupRow>& out,
                         std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
-  return Take(ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group",
-                        errors, ReadObstacleGroup),
+  return Take(ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group", errors,
+                        ReadObstacleGroup),
               out, before, errors);
 }
 

@@ -34,6 +34,9 @@ struct BikeRow {
   // one could not finish a kill mission (both stay reachable by cycling). The shipped table also
   // leaves out the kinds too weak for one (data/README.md; a test rides every bike's gun).
   WeaponKind gun = WeaponKind::Vulcan;
+  // What the bike's enemy riders fire (a basic rider draws its own from the spawner's list
+  // instead): a row of its own, so tuning the player's gun leaves the riders as they were.
+  WeaponKind enemy_gun = WeaponKind::Vulcan;
   int price = 0;  // coins, in the garage (bike 1 is free: it is unlocked at the first start)
   // The garage's ratings, fractions from 0 to 1.
   double Speed = 0, Suspension = 0, Powerr = 0;

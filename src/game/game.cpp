@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "content/game_scenes.h"
 #include "content/publisher_data.h"
 #include "content/publisher_layer.h"
 #include "content/save_notice.h"
-#include "content/game_scenes.h"
 #include "content/service_tables.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
@@ -17,6 +17,7 @@
 #include "engine/services/playgames_standin.h"
 #include "engine/services/push_standin.h"
 #include "engine/services/services_file.h"
+#include "engine/ui/gl_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -195,7 +196,7 @@ Game BuildGame(const GameOptions& o) {
     // full-screen key choose it, and the first start opens a window. The game's own first-start
     // switch to full screen is for phones.
     game.device().window_mode_chosen = true;
-    engine::AddUiSystem(game);
+    engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
   } else if (o.mode == GameMode::Headless) {
     // Sources keep their state; no device is opened, and no voice is mixed for nobody.
     engine::AddAudioSystem(game, false).SetMixWithoutBackend(false);
@@ -209,7 +210,7 @@ Game BuildGame(const GameOptions& o) {
     if (!o.window_later) OpenBenchWindow(g);
     engine::AddAudioSystem(game, false);
     engine::AddPhysicsSystem(game);
-    engine::AddUiSystem(game);
+    engine::AddUiSystem(game, std::make_unique<engine::ui::GlRenderer>());
   }
   AddHarness(g, o);
   if (g.failure != Game::Failure::None) return g;

@@ -83,8 +83,11 @@ TEST(Balance, CheckNamesEveryBrokenRuleOfAMissionNobodyFinishes) {
             "bike 1 (Street Fifty, Vulcan) cannot finish mission 0 (Destroy 400 Enemies) with "
             "damage off: 0 of 1 runs\n"
             "mission 0 (Destroy 400 Enemies) is finished by no bike with damage off\n");
+  // The check rides what the rules read: the mission unhurt, nothing else.
   const json r = ReadJson(out / "balance.json");
-  EXPECT_EQ(r["per_mission"][0]["main_failure_on"].is_string(), true);
+  ASSERT_EQ(r["runs"].size(), 1u);
+  EXPECT_EQ(r["runs"][0]["damage"], false);
+  EXPECT_TRUE(r["matrix"]["rules_only"].get<bool>());
 }
 
 TEST(Balance, APlanRunThroughGnuParallelCollectsToTheSameReport) {
@@ -150,6 +153,107 @@ TEST(Balance, AFailedMissionIsPutDownToWhatEndedIt) {
   EXPECT_EQ(balance::Figures(endless, &cases[1].report)["distance_to_first_crash"], 500);
   EXPECT_EQ(balance::Figures(endless, &cases[0].report)["distance_to_first_crash"], 900);
   EXPECT_TRUE(balance::Figures(mission, nullptr).is_null());
+}
+
+// A mission's timeline with one resume offer at 30 s (its first crash at 26 s, by shots) and
+// the mission finished at `completed_at`, if at all.
+json OfferedReport(json completed_at, json offer, json crashes, json ended_at) {
+  json r = SimReport(!completed_at.is_null(), crashes, ended_at);
+  r["timeline"]["completed_at"] = completed_at;
+  r["timeline"]["offers"] = json::array({offer});
+  return r;
+}
+
+TEST(Balance, ABoughtResumeCountsAsAFailureAndItsSurvivalIsMeasured) {
+  const balance::Run mission{balance::RunKind::Mission, 1, 0, false, false, false, 1, 300};
+  const json first = {{"run_time", 26}, {"z", 500}, {"cause", "shots"}};
+  const json second = {{"run_time", 37.5}, {"z", 800}, {"cause", "traffic"}};
+  auto offer = [](json taken, json back, json crashed, json stopped) {
+    return json{{"offered_at", 30},
+                {"taken", taken},
+                {"back_at", back},
+                {"crashed_at", crashed},
+                {"stopped_at", stopped}};
+  };
+  const json unbought = offer(false, nullptr, nullptr, nullptr);
+  struct Case {
+    const char* what;
+    json report;
+    bool completed, after_resume;
+    json failure, survived, crashed, cause;
+  } cases[] = {
+      {"a survival timer ending under the offer finishes it as it would unbought",
+       OfferedReport(33.0, offer(true, 35.0, nullptr, nullptr), json::array({first}), 33.0), true, false,
+       nullptr, nullptr, nullptr, nullptr},
+      {"finished after the bought resume",
+       OfferedReport(50.0, offer(true, 35.0, nullptr, nullptr), json::array({first}), 50.0), false, true,
+       "shots", 15.0, false, nullptr},
+      {"the resumed bike crashes 2.5 s after it is back",
+       OfferedReport(nullptr, offer(true, 35.0, 37.5, nullptr), json::array({first, second}),
+                     46.5),
+       false, false, "shots", 2.5, true, "traffic"},
+      {"the mission timer runs out again after the resume",
+       OfferedReport(nullptr, offer(true, 35.0, nullptr, 55.0), json::array({first}), 64.0), false, false,
+       "shots", 20.0, false, nullptr},
+      {"the timer, not a crash, opened the offer",
+       OfferedReport(nullptr, unbought, json::array(), 35.0), false, false, "time out", nullptr,
+       nullptr, nullptr},
+      {"a resume bought with the run's end still riding",
+       OfferedReport(nullptr, offer(true, 35.0, nullptr, nullptr), json::array({first}), nullptr), false,
+       false, "shots", 265.0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const json f = balance::Figures(mission, &c.report);
+    EXPECT_EQ(f["completed"], c.completed) << c.what;
+    EXPECT_EQ(f["completed_after_resume"], c.after_resume) << c.what;
+    EXPECT_EQ(f["failure"], c.failure) << c.what;
+    if (c.survived.is_null()) {
+      EXPECT_TRUE(f["resumes"].empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(f["resumes"].size(), 1u) << c.what;
+    EXPECT_EQ(f["resumes"][0]["survived"], c.survived) << c.what;
+    EXPECT_EQ(f["resumes"][0]["crashed"], c.crashed) << c.what;
+    EXPECT_EQ(f["resumes"][0]["cause"], c.cause) << c.what;
+  }
+}
+
+TEST(Balance, TheReportCountsTheResumesThatEndWithinThreeSeconds) {
+  balance::MatrixSize size{.bikes = 1, .missions = 1, .seeds = 4};
+  std::vector<balance::Run> runs;
+  std::vector<json> figures;
+  // Damage on, seeds 1-4: resumes that lasted 1 s, 3 s (a crash), 3.5 s and 10 s (still riding).
+  const json lasted[] = {
+      {{"survived", 1}, {"crashed", true}, {"cause", "shots"}},
+      {{"survived", 3}, {"crashed", true}, {"cause", "shots"}},
+      {{"survived", 3.5}, {"crashed", true}, {"cause", "traffic"}},
+      {{"survived", 10}, {"crashed", false}, {"cause", nullptr}},
+  };
+  for (const balance::Run& r : balance::Matrix(size)) {
+    if (r.kind != balance::RunKind::Mission) continue;
+    runs.push_back(r);
+    json f = {{"completed", false}, {"time", nullptr}, {"failure", "shots"}};
+    f["resumes"] = r.unhurt ? json::array() : json::array({lasted[r.seed - 1]});
+    f["completed_after_resume"] = !r.unhurt && r.seed == 4;
+    figures.push_back(f);
+  }
+  const json tables = {{"bikes", {{{"name", "A"}, {"gun", "Vulcan"}}}},
+                       {"missions", {{{"objective", "Survive"}, {"killing", false}}}}};
+  const json report = balance::BuildReport(size, runs, figures, tables, "0", "v");
+  const json& resume = report["resume"];
+  EXPECT_EQ(resume["bought"], 4);
+  EXPECT_EQ(resume["crashed"], 3);
+  EXPECT_EQ(resume["held"], 1);
+  EXPECT_EQ(resume["within_3s"], 2);
+  EXPECT_EQ(resume["share_within_3s"], 0.5);
+  EXPECT_EQ(resume["median_crashed_after"], 3);
+  EXPECT_EQ(resume["causes"], json({{"shots", 2}, {"traffic", 1}}));
+  const json& counts = resume["crash_histogram"]["counts"];
+  EXPECT_EQ(counts[1], 1);
+  EXPECT_EQ(counts[3], 2);
+  EXPECT_EQ(report["per_mission"][0]["resumes_within_3s"], 2);
+  EXPECT_EQ(report["per_mission"][0]["completed_after_resume"], 1);
+  EXPECT_NE(balance::ReportPage(report).find("within 3 s in 2 of 4 (50%)"), std::string::npos);
 }
 
 TEST(Balance, OnlyKillMissionsHoldEveryBikeToThem) {

@@ -227,3 +227,35 @@ TEST(SimCommand, AFireUpLineEndsHeldBeams) {
   // The loop sounds ended with the beams, and each beam played its close sound.
   EXPECT_EQ(j["weapons"]["sounds_played"], 4);
 }
+
+TEST(SimCommand, ABoughtResumePutsTheBikeBackAndARunStopsOnceTheRaceIsDecided) {
+  // Riding straight down the lane meets the traffic twice in a minute.
+  const std::string script = Write("resume.txt", "store IsHelpShown int 1\n");
+  SimRun bought =
+      Sim("--seconds 300 --quiet --resumes 1 --stop-at-end --report - --input " + script);
+  SimRun left = Sim("--seconds 300 --quiet --stop-at-end --report - --input " + script);
+  ASSERT_EQ(bought.code, 0) << bought.err;
+  ASSERT_EQ(left.code, 0) << left.err;
+  const auto b = nlohmann::json::parse(bought.out), l = nlohmann::json::parse(left.out);
+  const auto& bt = b["timeline"];
+  const auto& lt = l["timeline"];
+  // Left to run out, the one offer ends the race and the run with it.
+  ASSERT_EQ(lt["offers"].size(), 1u);
+  EXPECT_EQ(lt["offers"][0]["taken"], false);
+  EXPECT_NEAR(lt["ended_at"].get<double>(), lt["offers"][0]["offered_at"].get<double>() + 5, 0.05);
+  EXPECT_EQ(l["sim_seconds"], lt["ended_at"]);
+  EXPECT_EQ(l["ui"]["Challengefailed"], true);
+  // Bought, the first offer brings the bike back 5 s later; its next crash is the second one,
+  // whose offer is left to run out.
+  ASSERT_EQ(bt["offers"].size(), 2u);
+  ASSERT_EQ(bt["crashes"].size(), 2u);
+  EXPECT_EQ(bt["offers"][0]["offered_at"], lt["offers"][0]["offered_at"]);
+  EXPECT_EQ(bt["offers"][0]["taken"], true);
+  EXPECT_NEAR(bt["offers"][0]["back_at"].get<double>(),
+              bt["offers"][0]["offered_at"].get<double>() + 5, 0.05);
+  EXPECT_EQ(bt["offers"][0]["crashed_at"], bt["crashes"][1]["run_time"]);
+  EXPECT_TRUE(bt["offers"][0]["stopped_at"].is_null());
+  EXPECT_EQ(bt["offers"][1]["taken"], false);
+  EXPECT_EQ(b["sim_seconds"], bt["ended_at"]);
+  EXPECT_LT(b["sim_seconds"].get<double>(), 300);
+}

@@ -48,6 +48,8 @@ TEST_F(WeaponsRaceTest, EveryBikeCarriesATurretAndItsOwnGun) {
     EXPECT_GE(player->TurretSocket.size(), 3u) << n;
     EXPECT_EQ(player->ShellParticles.size(), player->TurretSocket.size()) << n;
     EXPECT_EQ(player->DefaultFXType, content::BikeRowFor(n)->gun) << n;
+    // The bike's riders keep their own row: the player's gun is tuned apart from theirs.
+    EXPECT_EQ(enemy->DefaultFXType, content::BikeRowFor(n)->enemy_gun) << n;
     EXPECT_NE(player->DefaultFXType, WeaponKind::ShotGun) << n;
     EXPECT_NE(player->DefaultFXType, WeaponKind::FlameRed) << n;
     Destroy(t);

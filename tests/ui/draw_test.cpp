@@ -13,6 +13,7 @@
 #include "engine/log_capture.h"
 #include "engine/testing/test_context.h"
 #include "engine/ui/font.h"
+#include "engine/ui/gl_renderer.h"
 #include "engine/ui/offscreen_gl.h"
 #include "engine/ui/png.h"
 #include "engine/ui/ui_system.h"
@@ -24,7 +25,9 @@ namespace {
 class Drawn : public ::testing::Test {
  protected:
   explicit Drawn(int w = 1280, int h = 720)
-      : gl(w, h), ctx(), ui(engine::AddUiSystem(ctx.engine())) {}
+      : gl(w, h),
+        ctx(),
+        ui(engine::AddUiSystem(ctx.engine(), std::make_unique<engine::ui::GlRenderer>())) {}
 
   void SetUp() override {
     if (!gl.ok()) GTEST_SKIP() << "no OpenGL 3.3 context offscreen: " << gl.error();
@@ -430,6 +433,22 @@ TEST_F(Drawn, WithoutAFontTextsAreSkippedWithOneClearError) {
   const Box box = LitBox();  // the image only
   EXPECT_EQ(box.l, 290);
   EXPECT_EQ(box.r, 389);
+}
+
+// A run that never plugged a drawer (a headless one, or a window someone forgot to give one)
+// lays the interface out and draws none of it, and says so once.
+TEST_F(Drawn, WithoutADrawerNothingIsDrawnAndOneErrorSaysSo) {
+  engine::LogCapture log;
+  ui.PlugDrawer(nullptr);
+  UI::CreateImage("Img", &canvas->transform(), {-300, 0}, {100, 100});
+  Draw();
+  Draw();
+  int errors = 0;
+  for (auto& l : log.lines)
+    errors += l.level == LogLevel::Error && l.text.find("no drawer") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(LitBox().empty());
+  EXPECT_EQ(ui.lastDrawStats().draw_calls, 0);
 }
 
 class DrawnSmall : public Drawn {

@@ -10,23 +10,21 @@
 
 #include "engine/gfx/gl_program.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/overlay_drawer.h"
 
 namespace ts::engine::ui {
 
-class GlRenderer {
+class GlRenderer : public OverlayDrawer {
  public:
   GlRenderer() = default;
-  ~GlRenderer();
+  ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Compiles the shader and makes the buffers; false, with the reason logged, when the
   // context cannot (no GL 3.3).
-  bool Init();
-  struct Stats {
-    int draw_calls = 0, vertices = 0, texture_uploads = 0;
-  };
-  Stats Draw(const DrawList& list, Atlas& atlas, int fb_width, int fb_height);
+  bool Init() override;
+  Stats Draw(const DrawList& list, Atlas& atlas, int fb_width, int fb_height) override;
 
  private:
   unsigned TextureFor(const TextureRef& ref, Atlas& atlas, Stats& stats);

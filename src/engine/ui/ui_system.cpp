@@ -9,7 +9,6 @@
 
 #include "engine/ui/draw_list.h"
 #include "engine/ui/font.h"
-#include "engine/ui/gl_renderer.h"
 #include "platform/log.h"
 
 namespace ts::engine::ui {
@@ -45,14 +44,16 @@ bool StopsPointer(const GameObject& obj) {
   return false;
 }
 
+// The keyboard's own keys: Tab, Shift, the caret keys and Return keep their uses here whatever
+// race action a player moved onto or off them.
 bool Pressed(const InputState& in, Key k) {
-  return in.down[static_cast<std::size_t>(k)];
+  return in.key_down[static_cast<std::size_t>(k)];
 }
 bool Released(const InputState& in, Key k) {
-  return in.up[static_cast<std::size_t>(k)];
+  return in.key_up[static_cast<std::size_t>(k)];
 }
 bool Held(const InputState& in, Key k) {
-  return in.held[static_cast<std::size_t>(k)];
+  return in.key_held[static_cast<std::size_t>(k)];
 }
 
 }  // namespace
@@ -556,18 +557,25 @@ FontLibrary& UiSystem::fonts() {
 
 void UiSystem::DrawOverlay(int fb_width, int fb_height) {
   if (gl_failed_ || fb_width <= 0 || fb_height <= 0) return;
-  if (!renderer_) {
-    renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->Init()) {
-      Log::Error("The interface will not be drawn");
-      renderer_.reset();
+  if (!drawer_ready_) {
+    if (!drawer_) {
+      // A window whose interface nobody can draw: said once, loudly, rather than a picture
+      // without its buttons.
+      Log::Error("The interface has no drawer and will not be drawn");
       gl_failed_ = true;
       return;
     }
+    if (!drawer_->Init()) {
+      Log::Error("The interface will not be drawn");
+      drawer_.reset();
+      gl_failed_ = true;
+      return;
+    }
+    drawer_ready_ = true;
   }
   if (list_built_w_ != fb_width || list_built_h_ != fb_height) BuildList(fb_width, fb_height);
   list_built_w_ = list_built_h_ = 0;
-  const GlRenderer::Stats s = renderer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
+  const OverlayDrawer::Stats s = drawer_->Draw(*draw_list_, *atlas_, fb_width, fb_height);
   stats_ = {s.draw_calls, s.vertices, s.texture_uploads};
 }
 
@@ -616,9 +624,10 @@ void UiSystem::SceneUnloaded() {
 
 namespace ts::engine {
 
-ui::UiSystem& AddUiSystem(Engine& engine) {
+ui::UiSystem& AddUiSystem(Engine& engine, std::unique_ptr<ui::OverlayDrawer> drawer) {
   auto sys = std::make_unique<ui::UiSystem>();
   ui::UiSystem& raw = *sys;
+  raw.PlugDrawer(std::move(drawer));
   engine.AddSystem(std::move(sys));
   for (GameObject* o : engine.world().Objects())
     if (o->activeInHierarchy())

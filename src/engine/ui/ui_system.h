@@ -9,13 +9,13 @@
 
 #include "engine/engine.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/overlay_drawer.h"
 #include "platform/ui.h"
 
 namespace ts::engine::ui {
 
 class Atlas;
 class FontLibrary;
-class GlRenderer;
 struct DrawList;
 
 class UiSystem : public System {
@@ -30,6 +30,8 @@ class UiSystem : public System {
   void DrawOverlay(int fb_width, int fb_height) override;
   void HashPicture(StateHasher& h, int fb_width, int fb_height) override;
   void SceneUnloaded() override;
+  // What draws the interface in a window (see AddUiSystem); before the first DrawOverlay.
+  void PlugDrawer(std::unique_ptr<OverlayDrawer> drawer) { drawer_ = std::move(drawer); }
 
   // Canvases announce themselves while enabled.
   void Register(Canvas* c);
@@ -121,7 +123,8 @@ class UiSystem : public System {
   bool system_fonts_ = true;
   std::unique_ptr<Atlas> atlas_;
   std::unique_ptr<FontLibrary> fonts_;
-  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<OverlayDrawer> drawer_;
+  bool drawer_ready_ = false;
   std::unique_ptr<DrawList> draw_list_;
   // The draw list HashPicture built this frame for this size, which DrawOverlay then draws.
   int list_built_w_ = 0, list_built_h_ = 0;
@@ -133,6 +136,8 @@ class UiSystem : public System {
 }  // namespace ts::engine::ui
 
 namespace ts::engine {
-// Adds the interface system, and hands it the canvases that already exist.
-ui::UiSystem& AddUiSystem(Engine& engine);
+// Adds the interface system, and hands it the canvases that already exist. A run that draws
+// the interface (a window, an offscreen picture) gives it a drawer; without one its canvases
+// are laid out and take events, and DrawOverlay draws nothing.
+ui::UiSystem& AddUiSystem(Engine& engine, std::unique_ptr<ui::OverlayDrawer> drawer = nullptr);
 }  // namespace ts::engine
