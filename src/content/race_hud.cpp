@@ -191,9 +191,11 @@ void Controls(UIcontrol& ui, Transform* root) {
   ui.Tiltcontrolbutton->gameObject().SetActive(false);
   ui.Arrowcontrolbutton->gameObject().SetActive(false);
 
-  // Pause and the views stay for the mouse, in the sky above the road.
+  // Pause and the views stay for the mouse, in the sky above the road; the keys and the pad
+  // have their own for each, so the focus never lands on them.
   c = &controls->transform();
-  Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kGrey, UI::kTopRight, &UIcontrol::Showpauseset);
+  Button* pause = Click(ui, "Pause", c, {-16, -16}, {90, 56}, "II", kGrey, UI::kTopRight,
+                        &UIcontrol::Showpauseset);
   // A narrow screen has the readouts across to the pause button: the views go under it.
   Button* cam =
       UI::CreateButton("Camera", c, {-286, -16}, {150, 56}, "CAMERA", kGrey, UI::kTopRight);
@@ -207,6 +209,7 @@ void Controls(UIcontrol& ui, Transform* root) {
   rider->onClick.AddListener([] {
     if (Camfollow* f = Camfollow::Obj.Get()) f->Camview3();
   });
+  for (Button* b : {pause, cam, rider}) b->navigable = false;
   // Under the pause button, right of the head-to-head bar and the mission row.
   Image* hint = UI::CreateImage("Camerahelp", c, {-16, -80}, {260, 44},
                                 Sprite::Shape(SpriteShape::RoundedRect), kGold, UI::kTopRight);

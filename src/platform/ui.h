@@ -232,6 +232,11 @@ class Selectable : public Component {
   // False: only the player's own move (arrows, Tab, the pointer) gives it the focus, never a
   // popup opening over the focus, so Return meant for the page cannot follow an advert's link.
   bool takesFocusOnOpen = true;
+  // False: Tab and the arrows pass it by, so the focus never lands on it. For a button the
+  // pointer presses whose action has a key of its own (the race's pause and view buttons): the
+  // keys a rider holds are the arrows too, and would carry the focus off a card onto it, where
+  // fire and Return would press it.
+  bool navigable = true;
 
   // Its own flag, and no CanvasGroup above it saying otherwise.
   bool IsInteractable() const;

@@ -25,6 +25,7 @@
 #include "platform/device.h"
 #include "platform/playersettings.h"
 #include "platform/time.h"
+#include "race/camfollow.h"
 #include "platform/playgames.h"
 #include "publisher/coordinator_fixture.h"
 #include "publisher/prompts.h"
@@ -356,6 +357,64 @@ TEST_F(ScreenLayout, TheHelpCardAndTheResultsComeWithTheirFocus) {
   pad_a();
   ctx_.StepFrames(2);
   EXPECT_NE(SceneManager::activeSceneName(), content::kRaceSceneName) << "NEXT was not pressed";
+}
+
+// A rider holds the gas key (W, the up arrow's axis too) or steers while the help card or the
+// resume offer waits: the card keeps its focus, so Return presses the card's button alone and
+// the view stays; the pause and view buttons in the sky are the mouse's (their keys are P, C
+// and V), and neither Tab nor a held key ever puts the focus on them, where fire would press
+// them mid-race.
+TEST_F(ScreenLayout, KeysHeldToRideLeaveTheFocusOnTheCard) {
+  const struct {
+    const char* card;
+    const char* focus;
+    double nav_horizontal, nav_vertical;
+  } cases[] = {
+      {"help card", "Ok", 0, 1},
+      {"help card", "Ok", 1, 0},
+      {"resume offer", "Watchvideo", 0, 1},
+      {"resume offer", "Watchvideo", 0, -1},
+  };
+  Menu();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.card) + " " + std::to_string(c.nav_horizontal) + " " +
+                 std::to_string(c.nav_vertical));
+    const bool help = std::string(c.card) == "help card";
+    PlayerPrefs::SetInt("IsHelpShown", help ? 0 : 1);
+    Race(false, 0, false, 5.8);
+    if (!help) {
+      Gamecontrol::Obj->DecreasePlayerHealth(100);
+      Seconds(4.1);
+      ASSERT_TRUE(hud().Resumpageset->activeSelf());
+    } else {
+      ASSERT_TRUE(hud().HelpObj->activeSelf());
+    }
+    const int view = Camfollow::Obj->Camviewvalue;
+    engine::InputState& in = ctx_.engine().input();
+    in.nav_horizontal = c.nav_horizontal;
+    in.nav_vertical = c.nav_vertical;
+    ctx_.StepFrames(40);  // long enough for the held push to repeat
+    in.nav_horizontal = in.nav_vertical = 0;
+    ctx_.StepFrames(1);
+    ASSERT_NE(ui_->selected(), nullptr);
+    EXPECT_EQ(ui_->selected()->gameObject().name(), c.focus);
+    if (!help) continue;
+    in.Press(Key::Return);
+    ctx_.StepFrames(1);
+    in.Release(Key::Return);
+    ctx_.StepFrames(2);
+    EXPECT_FALSE(hud().HelpObj->activeSelf());
+    EXPECT_EQ(Camfollow::Obj->Camviewvalue, view) << "Return pressed a view button too";
+    for (int i = 0; i < 4; ++i) {
+      in.Press(Key::Tab);
+      ctx_.StepFrames(1);
+      in.Release(Key::Tab);
+      ctx_.StepFrames(1);
+      const Selectable* s = ui_->selected();
+      const std::string name = s ? s->gameObject().name() : "";
+      EXPECT_TRUE(name != "Pause" && name != "Camera" && name != "Riderview") << name;
+    }
+  }
 }
 
 // The main menu's QUIT, as a mouse player meets it: it asks first, and its Quit ends the game.

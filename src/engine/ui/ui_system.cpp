@@ -259,7 +259,8 @@ std::vector<Selectable*> UiSystem::FocusOrder() const {
     for (std::size_t ni = li == floor.layout ? floor.node : 0; ni < l.nodes.size(); ++ni) {
       const Node& n = l.nodes[ni];
       for (Selectable* s : n.object->GetComponents<Selectable>())
-        if (s->enabled() && s->IsInteractable() && n.interactable) out.push_back(s);
+        if (s->enabled() && s->IsInteractable() && s->navigable && n.interactable)
+          out.push_back(s);
     }
   }
   return out;
