@@ -157,8 +157,8 @@ bool LoadVehicles(const fs::path& dir, std::vector<VehicleRow>& out,
 bool LoadObstacleGroups(const fs::path& dir, std::vector<ObstacleGroupRow>& out,
                         std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
-  return Take(ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group",
-                        errors, ReadObstacleGroup),
+  return Take(ReadTable(dir, "obstacle_groups.json", "groups", kObstacleGroupCount, "group", errors,
+                        ReadObstacleGroup),
               out, before, errors);
 }
 

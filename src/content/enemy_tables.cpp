@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 
 // Enemy guns fire only the kinds whose shots end by themselves: held beams and the flame end
 // only on the player's release.
-constexpr std::array<std::string_view, 7> kEnemyKinds{"Vulcan",    "SoloGun", "Sniper",
-                                                      "Seeker",    "RailGun", "PlasmaGun",
-                                                      "LaserImpulse"};
+constexpr std::array<std::string_view, 7> kEnemyKinds{
+    "Vulcan", "SoloGun", "Sniper", "Seeker", "RailGun", "PlasmaGun", "LaserImpulse"};
 // The enemy templates that are not garage bikes (content/enemy_prefabs.cpp builds them).
 constexpr std::array<std::string_view, 3> kEnemyCars{"PoliceCar", "PetrolTanker",
                                                      "PoliceHelicopter"};

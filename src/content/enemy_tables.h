@@ -24,8 +24,7 @@ bool IsEnemyResource(std::string_view name);
 // enemy_generation.json into that list, and both at once.
 bool LoadSpawnerTable(const std::filesystem::path& dir, EnemySettings& out,
                       std::vector<std::string>& errors);
-bool LoadEnemyGeneration(const std::filesystem::path& dir,
-                         std::vector<EnemyGenerationHandler>& out,
+bool LoadEnemyGeneration(const std::filesystem::path& dir, std::vector<EnemyGenerationHandler>& out,
                          std::vector<std::string>& errors);
 bool LoadEnemyTables(const std::filesystem::path& dir, EnemySettings& out,
                      std::vector<std::string>& errors);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "content/build_util.h"
+#include "content/builder_tables.h"
 #include "content/enemy_tables.h"
 #include "content/game_scenes.h"
 #include "content/menu_ui.h"
@@ -32,21 +33,11 @@ namespace ts::content {
 
 namespace {
 
-GameObject* Blast(const char* name, Transform* parent, double size) {
+// A blast, its look the effect of its own name.
+GameObject* Blast(const char* name, Transform* parent) {
   GameObject* o = CreateObject(name, parent);
   auto* ps = o->AddComponent<ParticleSystem>();
-  ps->loop = false;
-  ps->duration = 1.5;
-  ps->rateOverTime = 0;
-  ps->bursts.push_back({0, 60});
-  ps->startLifetime = {0.5, 1.2};
-  ps->startSpeed = {3 * size, 8 * size};
-  ps->startSize = {0.6 * size, 1.4 * size};
-  ps->endSizeFactor = 2.5;
-  ps->startColor = Color(1, 0.7f, 0.2f, 1);
-  ps->endColor = Color(0.25f, 0.22f, 0.2f, 0);
-  ps->shape = ParticleShape::Sphere;
-  ps->shapeRadius = 0.5;
+  if (const EffectRow* row = EffectFor(name)) ApplyEffect(*ps, *row);
   o->SetActive(false);
   return o;
 }
@@ -54,9 +45,8 @@ GameObject* Blast(const char* name, Transform* parent, double size) {
 void Registry(Transform*) {
   GameObject* o = CreateObject("GameManager");
   auto* gm = o->AddComponent<GameManager>();
-  for (int i = 0; i < 4; ++i)
-    gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform(), 1));
-  gm->Blasteffect = Blast("Blast", &o->transform(), 0.7);
+  for (int i = 0; i < 4; ++i) gm->CarBlastEffect.emplace_back(Blast("CarBlast", &o->transform()));
+  gm->Blasteffect = Blast("Blast", &o->transform());
   gm->PlayerLayerMask = Layers::Mask(Layers::Playerbody);
   gm->AILayerMask = Layers::Mask(Layers::Vehiclebody);
   gm->TargetAimObj = BuildAimMarker(&o->transform());
@@ -80,13 +70,16 @@ void Spawner() {
 
 // The rig flies down from high on the right to behind the start line (view 1's place).
 void CameraRig() {
+  const CameraRow* row = CameraLook();
+  if (!row) return;
+  const CameraRow& c = *row;
   GameObject* path = CreateObject("Path");
   auto* tp = path->AddComponent<TweenPath>();
   tp->pathName = "Path";
-  tp->nodes = {{28, 18, 70}, {22, 10, 35}, {10, 7, 8}, {0, 6, -12}};
+  tp->nodes = c.path;
 
   GameObject* look = CreateObject("Lookobj");
-  look->transform().SetPosition({0, 1, 2});
+  look->transform().SetPosition(c.look);
 
   GameObject* rig = CreateObject("Camerarig");
   rig->transform().SetPosition(tp->nodes.front());
@@ -94,29 +87,20 @@ void CameraRig() {
   GameObject* shake = Holder("Shake", &rig->transform());
   auto* anim = rig->AddComponent<Animator>();
   anim->target = shake;
-  anim->clips = {{"Shakenow", 0.5, 14, {0.25, 0.35, 0}, {1.2, 0, 1.5}},
-                 {"Shakeslight", 0.3, 18, {0.1, 0.12, 0}, {0.4, 0, 0.6}}};
+  anim->clips = c.shakes;
   follow->Cameranim = anim;
   GameObject* cam = Holder("Main Camera", &shake->transform());
   cam->SetTag("MainCamera");
   auto* camera = cam->AddComponent<Camera>();
-  camera->fieldOfView = 45;
-  camera->farClipPlane = 900;
+  camera->fieldOfView = c.fieldOfView;
+  camera->farClipPlane = c.farClipPlane;
   cam->AddComponent<AudioListener>();
   follow->_Camobj = cam;
   follow->Lookobj = look;
 
-  GameObject* lines = Holder("Speedlines", &cam->transform(), {0, 0, 14}, {0, 180, 0});
+  GameObject* lines = Holder("Speedlines", &cam->transform(), c.speedlinesAt, c.speedlinesEuler);
   auto* ps = lines->AddComponent<ParticleSystem>();
-  ps->rateOverTime = 90;
-  ps->startLifetime = {0.25, 0.4};
-  ps->startSpeed = {40, 60};
-  ps->startSize = {0.04, 0.07};
-  ps->startColor = Color(1, 1, 1, 0.7f);
-  ps->endColor = Color(1, 1, 1, 0);
-  ps->shapeAngle = 35;
-  ps->shapeRadius = 4;
-  ps->simulateInWorldSpace = false;
+  if (const EffectRow* effect = EffectFor("Speedlines")) ApplyEffect(*ps, *effect);
   lines->SetActive(false);
   follow->Boostereffect = lines;
 }

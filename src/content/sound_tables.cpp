@@ -18,9 +18,9 @@ SoundClipRow ReadClip(TableEntry& e) {
   SoundClipRow r;
   r.name = e.Text("name");
   r.recipe = static_cast<SoundRecipe>(e.Choice(
-      "recipe", {"Engine", "Gunshot", "Zap", "Whoosh", "Hiss", "Crackle", "Hum", "PowerDown",
-                 "Explosion", "MetalCrash", "Thud", "Chime", "Siren", "Click", "Skid", "Music",
-                 "Voice"}));
+      "recipe",
+      {"Engine", "Gunshot", "Zap", "Whoosh", "Hiss", "Crackle", "Hum", "PowerDown", "Explosion",
+       "MetalCrash", "Thud", "Chime", "Siren", "Click", "Skid", "Music", "Voice"}));
   r.seconds = e.Number("seconds", 0.01, 60);
   r.pitch_hz = e.Number("pitch_hz", 0, 20000, 0);
   r.pitch_end_hz = e.Number("pitch_end_hz", 0, 20000, 0);
@@ -66,8 +66,8 @@ MusicPart ReadPart(TableEntry& p) {
       std::size_t k = 0;
       while (k < std::size(names) && names[k] != t) ++k;
       if (k == std::size(names))
-        p.Fail("tones", fmt::format("{} is not \"root\", \"third\", \"fifth\" or \"octave\"",
-                                    ShownText(t)));
+        p.Fail("tones",
+               fmt::format("{} is not \"root\", \"third\", \"fifth\" or \"octave\"", ShownText(t)));
       else
         part.tones.push_back(static_cast<ChordTone>(k));
     }
@@ -138,8 +138,8 @@ bool JoinScores(std::vector<SoundClipRow>& clips, const std::vector<MusicScore>&
     for (const MusicScore& s : scores)
       if (s.name == c.text) score = &s;
     if (!score) {
-      errors.push_back(fmt::format("{}: field \"text\": music.json has no score {}", at,
-                                   ShownText(c.text)));
+      errors.push_back(
+          fmt::format("{}: field \"text\": music.json has no score {}", at, ShownText(c.text)));
       continue;
     }
     c.score = *score;

@@ -277,6 +277,32 @@ std::vector<double> TableEntry::Numbers(std::string_view field, double min, doub
   return out;
 }
 
+std::vector<std::vector<double>> TableEntry::NumberLists(std::string_view field, double min,
+                                                         double max) {
+  std::vector<std::vector<double>> out;
+  const json* v = Field(field, true);
+  if (!v) return out;
+  if (!v->is_array() || v->empty()) {
+    Fail(field, fmt::format("must be a non-empty list of lists of numbers, not {}",
+                            v->is_array() ? "an empty list" : KindName(*v)));
+    return out;
+  }
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const json& row = (*v)[i];
+    const std::string name = fmt::format("{}[{}]", field, i);
+    if (!row.is_array() || row.empty()) {
+      Fail(name, fmt::format("must be a non-empty list of numbers, not {}",
+                             row.is_array() ? "an empty list" : KindName(row)));
+      continue;
+    }
+    std::vector<double> numbers;
+    for (std::size_t k = 0; k < row.size(); ++k)
+      numbers.push_back(NumberAt(&row[k], fmt::format("{}[{}]", name, k), min, max, min));
+    out.push_back(std::move(numbers));
+  }
+  return out;
+}
+
 std::vector<TableEntry> TableEntry::Items(std::string_view field, std::string_view item) {
   std::vector<TableEntry> out;
   const json* v = Field(field, true);

@@ -40,6 +40,8 @@ class TableEntry {
   std::vector<std::string> Texts(std::string_view field);
   // A non-empty list of numbers, each in [min, max].
   std::vector<double> Numbers(std::string_view field, double min, double max);
+  // A non-empty list of non-empty lists of numbers, each in [min, max] (points, rows).
+  std::vector<std::vector<double>> NumberLists(std::string_view field, double min, double max);
   // A non-empty list of objects, each named "<item> <number>" in error lines.
   std::vector<TableEntry> Items(std::string_view field, std::string_view item);
   // Whether the entry writes `field` at all (for lists that may be left out).

@@ -30,53 +30,88 @@ namespace fs = std::filesystem;
 // made.
 const std::vector<TableSpec>& Specs() {
   static const std::vector<TableSpec> specs{
-    // Sounds first: the tables after them name clips.
-    {{"sounds.json"}, "sounds.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadSoundTable(d, t.clips, e);
-     }},
-    {{"music.json"}, "music.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadMusicTable(d, t.scores, e);
-     }},
-    {{"bikes.json"}, "bikes.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadBikes(d, t.design.bikes, e);
-     }},
-    {{"traffic_vehicles.json"}, "traffic_vehicles.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadVehicles(d, t.design.vehicles, e);
-     }},
-    {{"obstacle_groups.json"}, "obstacle_groups.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadObstacleGroups(d, t.design.obstacleGroups, e);
-     }},
-    {{"weapons.json"}, "weapons.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadWeaponTables(d, t.weapons, e);
-     }},
-    {{"enemies.json"}, "enemies.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadSpawnerTable(d, t.enemies, e);
-     }},
-    {{"enemy_generation.json"}, "enemy_generation.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadEnemyGeneration(d, t.enemies.EnemyGenerateList, e);
-     }},
-    {{"missions.json"}, "missions.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadMissions(d, t.design.missions, e);
-     }},
-    {{"publisher/coordinator.json"}, "publisher/coordinator.json",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadPublisherTable(d, t.publisher, e);
-     }},
-    {{"publisher/notifications.json", "publisher/push.json", "publisher/social.json",
-      "publisher/playgames.json"},
-     "publisher/ — the notifications, social and play-games tables",
-     [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
-       return LoadServiceTables(d, t.services, e);
-     }},
+      // Sounds first: the tables after them name clips.
+      {{"sounds.json"},
+       "sounds.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadSoundTable(d, t.clips, e);
+       }},
+      {{"music.json"},
+       "music.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadMusicTable(d, t.scores, e);
+       }},
+      {{"bikes.json"},
+       "bikes.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadBikes(d, t.design.bikes, e);
+       }},
+      {{"traffic_vehicles.json"},
+       "traffic_vehicles.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadVehicles(d, t.design.vehicles, e);
+       }},
+      {{"obstacle_groups.json"},
+       "obstacle_groups.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadObstacleGroups(d, t.design.obstacleGroups, e);
+       }},
+      {{"weapons.json"},
+       "weapons.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadWeaponTables(d, t.weapons, e);
+       }},
+      {{"enemies.json"},
+       "enemies.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadSpawnerTable(d, t.enemies, e);
+       }},
+      {{"enemy_generation.json"},
+       "enemy_generation.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadEnemyGeneration(d, t.enemies.EnemyGenerateList, e);
+       }},
+      {{"missions.json"},
+       "missions.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadMissions(d, t.design.missions, e);
+       }},
+      {{"publisher/coordinator.json"},
+       "publisher/coordinator.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadPublisherTable(d, t.publisher, e);
+       }},
+      {{"publisher/notifications.json", "publisher/push.json", "publisher/social.json",
+        "publisher/playgames.json"},
+       "publisher/ — the notifications, social and play-games tables",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadServiceTables(d, t.services, e);
+       }},
+      {{"effects.json"},
+       "effects.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadEffectTable(d, t.builders.effects, e);
+       }},
+      {{"camera.json"},
+       "camera.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadCameraTable(d, t.builders.camera, e);
+       }},
+      {{"bike_parts.json"},
+       "bike_parts.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadBikePartsTable(d, t.builders.bike, e);
+       }},
+      {{"shot_looks.json"},
+       "shot_looks.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadShotLookTable(d, t.builders.shotLooks, e);
+       }},
+      {{"turret.json"},
+       "turret.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadTurretTable(d, t.builders.turret, e);
+       }},
   };
   return specs;
 }
@@ -96,7 +131,7 @@ void CheckAcross(const fs::path& dir, GameTables& t, std::vector<std::string>& e
   for (std::size_t i = 0; i < t.design.vehicles.size(); ++i) {
     const VehicleRow& v = t.design.vehicles[i];
     if (!v.engine.empty())
-      CheckClip(t,  v.engine,
+      CheckClip(t, v.engine,
                 fmt::format("{}: vehicle {} ({})", (dir / "traffic_vehicles.json").string(), i + 1,
                             ShownText(v.name)),
                 "engine", errors);
@@ -108,6 +143,17 @@ void CheckAcross(const fs::path& dir, GameTables& t, std::vector<std::string>& e
                           ShownText(s.clip)),
               "clip", errors);
   }
+  const std::string parts = (dir / "bike_parts.json").string() + ": parts 1";
+  const BikePartsRow& b = t.builders.bike;
+  CheckClip(t, b.engine.clip, parts, "engine_sound", errors);
+  CheckClip(t, b.nitro.clip, parts, "nitro_sound", errors);
+  const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+      {"crash_clips", &b.crashClips},
+      {"voice_clips", &b.voiceClips},
+      {"landing_clips", &b.landingClips}};
+  for (const auto& [field, clips] : lists)
+    for (std::size_t i = 0; i < clips->size(); ++i)
+      CheckClip(t, (*clips)[i], parts, fmt::format("{}[{}]", field, i), errors);
   CheckMissionTables(t.design.missions, t.enemies, errors);
 }
 

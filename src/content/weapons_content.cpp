@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/build_util.h"
+#include "content/builder_tables.h"
 #include "content/weapon_tables.h"
 #include "core/tags.h"
 #include "platform/audio.h"
@@ -59,24 +60,16 @@ TexturePtr BeamTexture(Color c, double phase) {
   });
 }
 
-ParticleSystem* Burst(GameObject* o, const ShotTemplateRow& r, ParticleShape shape) {
+// A hit's or a shotgun blast's particles, all at once when the copy is spawned.
+ParticleSystem* Burst(GameObject* o, const ShotTemplateRow& r, ParticleShape shape,
+                      std::string_view look) {
   auto* ps = o->AddComponent<ParticleSystem>();
   ps->loop = false;
   ps->playOnAwake = false;
-  ps->duration = 0.5;
-  ps->rateOverTime = 0;
-  ps->bursts.push_back({0, r.particles});
-  ps->startLifetime = {0.15, 0.4};
-  ps->startSpeed = {r.speed * 0.5, r.speed};
-  ps->startSize = {r.size * 0.5, r.size};
-  ps->startColor = r.color;
-  ps->endColor = Color(r.color.r, r.color.g * 0.5f, r.color.b * 0.3f, 0);
-  ps->endSizeFactor = 0.4;
+  if (const ShotLookRow* l = ShotLookFor(look))
+    ApplyShotLook(*ps, *l, r.particles, r.speed, r.size, r.color);
   ps->shape = shape;
   ps->shapeAngle = r.spread;
-  ps->shapeRadius = 0.05;
-  ps->gravityModifier = 0.4;
-  ps->maxParticles = r.particles * 2;
   return ps;
 }
 
@@ -130,7 +123,7 @@ GameObject* BuildTemplate(const WeaponTables& t, const ShotTemplateRow& r) {
       break;
     }
     case TemplateFamily::Impact: {
-      ParticleSystem* ps = Burst(o, r, ParticleShape::Sphere);
+      ParticleSystem* ps = Burst(o, r, ParticleShape::Sphere, "impact");
       ps->playOnAwake = true;  // every activation is a new hit
       Glow("Spark", &o->transform(), r.color, r.size * 2);
       SelfDespawn(o, r);
@@ -171,11 +164,7 @@ GameObject* BuildTemplate(const WeaponTables& t, const ShotTemplateRow& r) {
       break;
     }
     case TemplateFamily::Pellets: {
-      ParticleSystem* ps = Burst(o, r, ParticleShape::Cone);
-      ps->gravityModifier = 0.05;
-      ps->startLifetime = {0.4, 0.6};
-      ps->endColor = r.color;
-      ps->endSizeFactor = 1;
+      ParticleSystem* ps = Burst(o, r, ParticleShape::Cone, "pellets");
       ps->collisionEnabled = true;
       ps->collidesWith = Layers::Mask(Layers::Vehiclebody);
       ps->lifetimeLoss = 1;
@@ -186,35 +175,24 @@ GameObject* BuildTemplate(const WeaponTables& t, const ShotTemplateRow& r) {
     }
     case TemplateFamily::Flame: {
       auto* ps = o->AddComponent<ParticleSystem>();
-      ps->rateOverTime = r.particles * 10.0;
-      ps->startSpeed = {r.speed * 0.7, r.speed};
-      ps->startLifetime = {0.35, 0.6};
-      ps->startSize = {r.size * 0.4, r.size};
-      ps->endSizeFactor = 3;
-      ps->startColor = r.color;
-      ps->endColor = Color(0.3f, 0.25f, 0.2f, 0);
+      const ShotLookRow* flame = ShotLookFor("flame");
+      if (flame) ApplyShotLook(*ps, *flame, r.particles, r.speed, r.size, r.color);
       ps->shapeAngle = r.spread;
-      ps->shapeRadius = 0.05;
-      ps->gravityModifier = -0.2;
       // The flame rides with the bike (it hangs on the socket): in world space a bike faster
       // than the flame would overtake its own fire.
       ps->simulateInWorldSpace = false;
       ps->material = Additive(r.color);
       GameObject* heat = Holder("Heat", &o->transform());
       auto* hps = heat->AddComponent<ParticleSystem>();
-      hps->rateOverTime = r.particles * 3.0;
-      hps->startSpeed = {r.speed * 0.3, r.speed * 0.5};
-      hps->startLifetime = {0.5, 0.8};
-      hps->startSize = {r.size, r.size * 2};
-      hps->startColor = Color(1, 0.9f, 0.7f, 0.15f);
-      hps->endColor = Color(1, 1, 1, 0);
+      if (const ShotLookRow* l = ShotLookFor("heat"))
+        ApplyShotLook(*hps, *l, r.particles, r.speed, r.size, r.color);
       hps->shapeAngle = r.spread;
       hps->simulateInWorldSpace = false;
-      GameObject* lamp = Holder("Light", &o->transform(), {0, 0, 2});
+      GameObject* lamp = Holder("Light", &o->transform(), {0, 0, flame ? flame->lightAhead : 0});
       auto* light = lamp->AddComponent<Light>();
       light->type = LightType::Point;
       light->color = r.color;
-      light->range = 12;
+      light->range = flame ? flame->lightRange : 0;
       light->intensity = 0;
       auto* f = o->AddComponent<ShotFlameThrower>();
       f->pLight = light;
@@ -230,7 +208,7 @@ GameObject* BuildSoundSource() {
   auto* s = o->AddComponent<AudioSource>();
   s->SetSpatialBlend(1);
   s->SetDopplerLevel(0);
-  s->SetMinDistance(3);
+  if (const TurretRow* t = TurretLook()) s->SetMinDistance(t->soundMinDistance);
   o->AddComponent<FxDespawn>();
   return o;
 }
@@ -284,11 +262,13 @@ GameObject* BuildShotPool(Transform* parent) {
 
 GameObject* BuildAimMarker(Transform* parent) {
   GameObject* o = CreateObject("TargetAim", parent);
-  const Color red(1, 0.15f, 0.1f);
+  const TurretRow* look = TurretLook();
+  const Color red = look ? look->markerColor : Color::Red();
+  const auto ring = static_cast<float>(look ? look->markerRingShade : 1);
   for (int i = 0; i < 4; ++i)
     Part("Tick", &o->transform(), Mesh::Box(), Additive(red), {0, 0, 0}, {0, 0, 45.0 + 90 * i},
          {0.08, 0.9, 0.08});
-  Part("Ring", &o->transform(), Mesh::Cylinder(0.6, 0.02, 20), Additive(red * 0.6f), {},
+  Part("Ring", &o->transform(), Mesh::Cylinder(0.6, 0.02, 20), Additive(red * ring), {},
        {90, 0, 0});
   o->SetActive(false);
   return o;
@@ -297,8 +277,11 @@ GameObject* BuildAimMarker(Transform* parent) {
 GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, TurretFor rider,
                         std::optional<WeaponKind> enemy_gun) {
   const WeaponTables* t = Weapons();
-  const auto metal = Flat(Color(0.2f, 0.21f, 0.24f));
-  const auto dark = Flat(Color(0.08f, 0.08f, 0.09f));
+  const TurretRow fallback;
+  const TurretRow* row = TurretLook();
+  const TurretRow& look = row ? *row : fallback;
+  const auto metal = Flat(look.metal);
+  const auto dark = Flat(look.dark);
   GameObject* turret = Holder("Turret", mount, at);
   GameObject* hub = Part("Hub", &turret->transform(), Mesh::Cylinder(0.16, 0.12, 12), metal, {});
   GameObject* barrel = Holder("Barrel", &hub->transform(), {0, 0.1, 0});
@@ -312,25 +295,18 @@ GameObject* BuildTurret(Transform* mount, const Vec3& at, WeaponKind gun, Turret
     enemy = turret->AddComponent<AIFireController>();
     guns.push_back(enemy);
   }
-  for (int i = 0; i < 3; ++i) {
-    const double x = (i - 1) * 0.11;
+  // The barrels side by side, centred on the hub; each one's shells fly out to its own side.
+  const EffectRow* shells = EffectFor("Shells");
+  for (int i = 0; i < look.barrels; ++i) {
+    const double x = (i - (look.barrels - 1) / 2.0) * look.barrelSpacing;
     Part("Muzzle", &barrel->transform(), Mesh::Cylinder(0.03, 0.5, 8), dark, {x, 0, 0.5},
          {90, 0, 0});
-    GameObject* socket = Holder("Socket", &barrel->transform(), {x, 0, 0.78});
-    GameObject* shell =
-        Holder("Shells", &barrel->transform(), {x, 0.02, 0.2}, {-40, x < 0 ? -80.0 : 80.0, 0});
+    GameObject* socket = Holder("Socket", &barrel->transform(), {x, 0, look.socketAhead});
+    GameObject* shell = Holder("Shells", &barrel->transform(),
+                               {x + look.shellsAt.x, look.shellsAt.y, look.shellsAt.z},
+                               {look.shellsPitch, x < 0 ? -look.shellsYaw : look.shellsYaw, 0});
     auto* ps = shell->AddComponent<ParticleSystem>();
-    ps->emissionEnabled = false;
-    ps->rateOverTime = 0;
-    ps->startSpeed = {2, 3};
-    ps->startLifetime = {0.6, 0.9};
-    ps->startSize = {0.03, 0.04};
-    ps->startColor = Color(0.95f, 0.75f, 0.3f, 1);
-    ps->endColor = Color(0.7f, 0.5f, 0.2f, 0.8f);
-    ps->gravityModifier = 1;
-    ps->shapeAngle = 15;
-    ps->shapeRadius = 0.01;
-    ps->maxParticles = 60;
+    if (shells) ApplyEffect(*ps, *shells);
     for (FireController* f : guns) {
       f->TurretSocket.emplace_back(socket);
       f->ShellParticles.emplace_back(ps);

@@ -33,8 +33,9 @@ enum class SoundRecipe {
 
 // The recipes by the names the sound table writes, in SoundRecipe order.
 inline constexpr std::array<std::string_view, 17> kSoundRecipeNames{
-    "Engine",    "Gunshot",    "Zap",  "Whoosh", "Hiss",  "Crackle", "Hum",   "PowerDown", "Explosion",
-    "MetalCrash", "Thud",      "Chime", "Siren", "Click", "Skid",    "Music", "Voice"};
+    "Engine", "Gunshot",   "Zap",       "Whoosh",     "Hiss", "Crackle",
+    "Hum",    "PowerDown", "Explosion", "MetalCrash", "Thud", "Chime",
+    "Siren",  "Click",     "Skid",      "Music",      "Voice"};
 
 // The synthesiser's instruments a score plays.
 enum class MusicInstrument {

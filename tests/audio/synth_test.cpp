@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "engine/audio/clip_table.h"
-#include "game_clips.h"
 #include "engine/audio/synth.h"
 #include "engine/log_capture.h"
+#include "game_clips.h"
 #include "platform/audio.h"
 
 namespace ts {
@@ -216,9 +216,15 @@ TEST(Synth, AScorePlaysItsNotesWhereAndAtThePitchItSays) {
       {"a minor third", third, {{.root = 0, .minor = true}}, 0, 440 * std::pow(2, 3 / 12.0)},
       {"a major third", third, {{.root = 0}}, 0, 440 * std::pow(2, 4 / 12.0)},
       {"a melody's first note", melody, {{.root = 5}, {.root = 5}}, 0, 440},
-      {"a melody runs on into bar 2", melody, {{.root = 5}, {.root = 5}}, 1,
+      {"a melody runs on into bar 2",
+       melody,
+       {{.root = 5}, {.root = 5}},
+       1,
        440 * std::pow(2, 7 / 12.0)},
-      {"bar 2 shifted an octave", shifted, {{.root = 0}, {.root = 0}}, 1,
+      {"bar 2 shifted an octave",
+       shifted,
+       {{.root = 0}, {.root = 0}},
+       1,
        2 * 440 * std::pow(2, 4 / 12.0)},
   };
   for (const Case& c : cases) {

@@ -17,6 +17,9 @@
 #include "engine/log_capture.h"
 #include "engine/testing/test_context.h"
 #include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/render.h"
 
 namespace ts::content {
 namespace {
@@ -191,7 +194,9 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        },
        "bikes.json: key \"Speed\" given twice in one object (byte "},
       {"a clip louder than full scale",
-       [](const fs::path& d) { Edit(d / "sounds.json", [](json& j) { j["clips"][0]["peak"] = 2; }); },
+       [](const fs::path& d) {
+         Edit(d / "sounds.json", [](json& j) { j["clips"][0]["peak"] = 2; });
+       },
        "sounds.json: clip 1 (\"engine_bike_idle\"): field \"peak\": must be from 0.01 to 1, not 2"},
       {"an unknown recipe",
        [](const fs::path& d) {
@@ -227,6 +232,50 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
          Edit(d / "music.json", [](json& j) { j["scores"][0]["parts"][1]["notes"] = {0, 12}; });
        },
        "music.json: score 1 (\"race\"), part 2: field \"notes\": this instrument plays no notes"},
+      {"a range the wrong way round",
+       [](const fs::path& d) {
+         Edit(d / "effects.json", [](json& j) { j["effects"][0]["speed"] = {2, 1.2}; });
+       },
+       "effects.json: effect 1 (\"Dust\"): field \"speed\": needs 2 numbers, the least first"},
+      {"a colour of five numbers",
+       [](const fs::path& d) {
+         Edit(d / "effects.json", [](json& j) {
+           j["effects"][1]["start_color"] = {1, 1, 1, 1, 1};
+         });
+       },
+       "effects.json: effect 2 (\"Nitro\"): field \"start_color\": needs 3 or 4 fractions"},
+      {"an effect no builder makes",
+       [](const fs::path& d) {
+         Edit(d / "effects.json", [](json& j) {
+           json extra = j["effects"][0];
+           extra["name"] = "Smoke";
+           j["effects"].push_back(extra);
+         });
+       },
+       "effects.json: effect 8 (\"Smoke\"): field \"name\": no builder asks for the effect "
+       "\"Smoke\""},
+      {"a camera without its slight shake",
+       [](const fs::path& d) {
+         Edit(d / "camera.json", [](json& j) { j["camera"][0]["shakes"].erase(1); });
+       },
+       "camera.json: camera 1: field \"shakes\": needs the shake \"Shakeslight\""},
+      {"a misspelt voice line",
+       [](const fs::path& d) {
+         Edit(d / "bike_parts.json",
+              [](json& j) { j["parts"][0]["voice_clips"][2] = "voice_woah"; });
+       },
+       "bike_parts.json: parts 1: field \"voice_clips[2]\": no such clip \"voice_woah\""},
+      {"two end colours for one look",
+       [](const fs::path& d) {
+         Edit(d / "shot_looks.json", [](json& j) { j["looks"][0]["end_color"] = {1, 1, 1}; });
+       },
+       "shot_looks.json: look 1 (\"impact\"): field \"end_color\": give \"end_color\" or "
+       "\"end_shade\", not both"},
+      {"half a barrel",
+       [](const fs::path& d) {
+         Edit(d / "turret.json", [](json& j) { j["turret"][0]["barrels"] = 2.5; });
+       },
+       "turret.json: turret 1: field \"barrels\": must be a whole number"},
       {"a survival mission without its time",
        [](const fs::path& d) {
          Edit(d / "missions.json", [](json& j) { j["Allmissions"][2].erase("Missiontime"); });
@@ -320,6 +369,49 @@ TEST(DesignTables, EveryTableGivesTheSameErrorFormForADamagedFile) {
       }
     }
   }
+}
+
+// The builders build from the tables in use, not from numbers of their own.
+TEST(DesignTables, TheBuildersTakeTheirNumbersFromTheTables) {
+  engine::TestContext ctx;
+  RegisterAll();
+  SetDataDir(BrokenCopy("tuned", [](const fs::path& d) {
+    Edit(d / "bike_parts.json", [](json& j) {
+      j["parts"][0]["mass"] = 210;
+      j["parts"][0]["lamp_range"] = 45;
+    });
+    Edit(d / "turret.json", [](json& j) { j["turret"][0]["barrels"] = 2; });
+    Edit(d / "effects.json", [](json& j) { j["effects"][0]["rate"] = 55; });
+    Edit(d / "shot_looks.json", [](json& j) { j["looks"][0]["max_particles"] = 5; });
+  }));
+  std::vector<std::string> errors;
+  ASSERT_TRUE(UseTables(errors)) << ::testing::PrintToString(errors);
+  GameObject* bike = Instantiate("NewCars/NewCar1");
+  ASSERT_NE(bike, nullptr);
+  EXPECT_EQ(bike->GetComponent<Rigidbody>()->mass(), 210);
+  const auto lights = bike->GetComponentsInChildren<Light>(true);
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(lights[0]->range, 45);
+  int sockets = 0, dust = 0;
+  std::function<void(Transform*)> walk = [&](Transform* t) {
+    sockets += t->gameObject().name() == "Socket";
+    if (t->gameObject().name() == "Dust") {
+      ++dust;
+      EXPECT_EQ(t->gameObject().GetComponent<ParticleSystem>()->rateOverTime, 55);
+    }
+    for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+  };
+  walk(&bike->transform());
+  EXPECT_EQ(sockets, 2);
+  EXPECT_EQ(dust, 2);
+  // A projectile's hit: the template's particles (10 for the Vulcan's) times the look's share.
+  GameObject* impact = Instantiate("Weapons/vulcanImpact");
+  ASSERT_NE(impact, nullptr);
+  EXPECT_EQ(impact->GetComponent<ParticleSystem>()->maxParticles, 50);
+  // The shipped tables again for whatever runs next in this process.
+  SetDataDir(kShipped);
+  errors.clear();
+  ASSERT_TRUE(UseTables(errors));
 }
 
 TEST(DesignTables, WithoutTablesTheBuildersBuildNothingAndSaySo) {

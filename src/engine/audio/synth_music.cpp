@@ -185,8 +185,8 @@ Buffer Play(const ClipEntry& s, Noise& rng) {
 
 Buffer Music(const ClipEntry& s) {
   Noise rng(s.name);
-  Buffer b = s.score.bars.empty() || s.pitch_hz <= 0 ? Buffer(Samples(s.seconds), 0.0f)
-                                                     : Play(s, rng);
+  Buffer b =
+      s.score.bars.empty() || s.pitch_hz <= 0 ? Buffer(Samples(s.seconds), 0.0f) : Play(s, rng);
   RemoveMean(b);
   SoftClip(b, 1.2);
   Normalise(b, s.peak);
