@@ -50,13 +50,35 @@ std::string_view KeyName(Key k) {
 namespace engine {
 
 void InputState::Press(Key k) {
+  PressGame(k);
+  PressKeyboard(k);
+}
+
+void InputState::Release(Key k) {
+  ReleaseGame(k);
+  ReleaseKeyboard(k);
+}
+
+void InputState::PressKeyboard(Key k) {
+  if (k == Key::None || k == Key::Count) return;
+  if (!key_held[Index(k)]) key_down[Index(k)] = true;
+  key_held[Index(k)] = true;
+}
+
+void InputState::ReleaseKeyboard(Key k) {
+  if (k == Key::None || k == Key::Count) return;
+  if (key_held[Index(k)]) key_up[Index(k)] = true;
+  key_held[Index(k)] = false;
+}
+
+void InputState::PressGame(Key k) {
   if (k == Key::None || k == Key::Count) return;
   if (!held[Index(k)]) down[Index(k)] = true;
   held[Index(k)] = true;
   if (k == Key::Escape) back = true;
 }
 
-void InputState::Release(Key k) {
+void InputState::ReleaseGame(Key k) {
   if (k == Key::None || k == Key::Count) return;
   if (held[Index(k)]) {
     up[Index(k)] = true;
@@ -69,6 +91,8 @@ void InputState::Release(Key k) {
 void InputState::EndFrame() {
   down.fill(false);
   up.fill(false);
+  key_down.fill(false);
+  key_up.fill(false);
   jump_down = false;
   pointer_down = false;
   pointer_up = false;
@@ -99,6 +123,9 @@ bool GetKeyDown(Key k) {
 }
 bool GetKeyUp(Key k) {
   return In().up[Index(k)];
+}
+bool GetKeyboardKeyDown(Key k) {
+  return In().key_down[Index(k)];
 }
 double GetAxis(std::string_view name) {
   if (name == "Horizontal") return In().horizontal;

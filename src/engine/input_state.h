@@ -12,9 +12,16 @@
 namespace ts::engine {
 
 struct InputState {
+  // The game's keys: a key bound to a race action presses that action's own key (Boost moved
+  // to K: K holds LeftShift, and LeftShift itself holds nothing).
   std::array<bool, static_cast<std::size_t>(Key::Count)> held{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> down{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> up{};
+  // The keyboard's own keys, whatever the race makes of them: the interface's Tab, Shift,
+  // caret and Return keys read these, so a rebound race action takes none of their uses.
+  std::array<bool, static_cast<std::size_t>(Key::Count)> key_held{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> key_down{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> key_up{};
   double horizontal = 0, vertical = 0;
   // The same axes as pressed this frame, before the keys' smoothing: a tap that lets go before
   // the smoothed axis gets far still moves a menu's focus.
@@ -37,8 +44,15 @@ struct InputState {
   // This frame the window lost the focus, or the gamepad last used was unplugged.
   bool away = false;
 
+  // A key of the keyboard, the game's and the keyboard's alike (a script or test pressing it).
   void Press(Key k);
   void Release(Key k);
+  // Only the game's key, or only the keyboard's (a window's input system, which maps one to
+  // the other through the bindings).
+  void PressGame(Key k);
+  void ReleaseGame(Key k);
+  void PressKeyboard(Key k);
+  void ReleaseKeyboard(Key k);
   // Clears what lasts one frame only.
   void EndFrame();
 };

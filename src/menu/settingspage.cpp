@@ -80,9 +80,10 @@ void Settingspage::Update() {
     return;
   }
   // While a row waits, a key or gamepad button press is its new binding, not a page's; Escape
-  // gives up.
+  // gives up. The key as on the keyboard: one a race action was moved to also presses that
+  // action's key, which must not be what gets bound.
   for (int k = 1; k < static_cast<int>(Key::Count); ++k)
-    if (Input::GetKeyDown(static_cast<Key>(k))) {
+    if (Input::GetKeyboardKeyDown(static_cast<Key>(k))) {
       Keypressed(static_cast<Key>(k));
       return;
     }

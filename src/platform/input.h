@@ -29,9 +29,13 @@ std::string_view KeyName(Key k);
 
 namespace Input {
 
+// The game's keys: a key a race action was moved to presses that action's key in its place.
 bool GetKey(Key k);      // held
 bool GetKeyDown(Key k);  // went down this frame
 bool GetKeyUp(Key k);    // went up this frame
+// The keyboard's own key went down this frame, whatever race action was moved onto or off it
+// (a page waiting for the key to bind reads this).
+bool GetKeyboardKeyDown(Key k);
 // "Horizontal" and "Vertical": -1..1.
 double GetAxis(std::string_view name);
 // "Jump".

@@ -23,12 +23,14 @@ class Probe : public Component {
     double horizontal, vertical;
     Vec3 accel;
     bool away;
+    bool keyboard_j, keyboard_q;  // the keyboard's own J and Q went down
   };
   void Update() override {
     frames.push_back({Input::GetKey(Key::Q), Input::GetKeyDown(Key::Q), Input::GetKeyUp(Key::Q),
                       Input::GetButton("Jump"), Input::GetButtonDown("Jump"), Input::BackPressed(),
                       Input::GetPointerUp(), Input::GetAxis("Horizontal"),
-                      Input::GetAxis("Vertical"), Input::acceleration(), Input::PlayerAway()});
+                      Input::GetAxis("Vertical"), Input::acceleration(), Input::PlayerAway(),
+                      Input::GetKeyboardKeyDown(Key::J), Input::GetKeyboardKeyDown(Key::Q)});
   }
   const Frame& last() const { return frames.back(); }
   std::vector<Frame> frames;
@@ -340,10 +342,14 @@ class ReboundAction : public InputTest {
 TEST_F(ReboundAction, ItsNewKeyAndButtonPressTheGameKeyAndTheOldKeyIsFree) {
   Send(KeyEvent(SDLK_j, true));
   EXPECT_TRUE(Step().q_down);
+  // The keyboard itself had J go down, not Q: what a page binding a key reads.
+  EXPECT_TRUE(probe_->last().keyboard_j);
+  EXPECT_FALSE(probe_->last().keyboard_q);
   Send(KeyEvent(SDLK_j, false));
   EXPECT_TRUE(Step().q_up);
   Send(KeyEvent(SDLK_q, true));
   EXPECT_FALSE(Step().q_held);
+  EXPECT_TRUE(probe_->last().keyboard_q);
   Send(KeyEvent(SDLK_q, false));
   Send(PadButtonEvent(0, SDL_CONTROLLER_BUTTON_Y, true));
   EXPECT_TRUE(Step().q_held);

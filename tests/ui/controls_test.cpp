@@ -4,7 +4,9 @@
 
 #include <deque>
 
+#include "engine/input/input_system.h"
 #include "engine/ui/utf8.h"
+#include "../input/input_events.h"
 #include "ui_fixture.h"
 
 namespace ts::test {
@@ -64,6 +66,59 @@ TEST_F(FieldTest, APressFocusesAndTypingGoesInAtTheCaret) {
   ui.TypeText("x");
   ctx.StepFrames(1);
   EXPECT_EQ(field->text(), "Rida");
+}
+
+// A player who moves the weapon keys off the arrows and boost off Shift keeps the arrows for
+// the name's caret and Shift+Tab for the focus, and the keys the actions moved to type
+// letters, never carets.
+TEST_F(FieldTest, RaceActionsMovedOffTheirKeysLeaveTheCaretAndShiftTab) {
+  engine::InputBindings b = engine::InputBindings::Defaults();
+  std::string error;
+  ASSERT_TRUE(engine::ParseBindings(R"({"actions": {
+      "Weapon next": {"keys": ["L"]}, "Weapon previous": {"keys": ["J"]},
+      "Boost": {"keys": ["K"]}}})",
+                                    b, error))
+      << error;
+  auto input = std::make_unique<engine::InputSystem>(ctx.engine(), std::move(b), false);
+  engine::InputSystem* keys = input.get();
+  ctx.engine().AddSystem(std::move(input));
+  auto tap = [&](SDL_Keycode k) {
+    keys->HandleEvent(testing::KeyEvent(k, true));
+    ctx.StepFrames(1);
+    keys->HandleEvent(testing::KeyEvent(k, false));
+    ctx.StepFrames(1);
+  };
+  Button* after = UI::CreateButton("After", &canvas->transform(), {0, -100}, {200, 60}, "OK");
+  UI::CreateButton("Last", &canvas->transform(), {0, -200}, {200, 60}, "BACK");
+  ctx.StepFrames(1);
+  Tap({640, 360});
+  ui.TypeText("Rida");
+  ctx.StepFrames(1);
+  tap(SDLK_LEFT);
+  tap(SDLK_LEFT);
+  ui.TypeText("x");
+  ctx.StepFrames(1);
+  EXPECT_EQ(field->text(), "Rixda") << "the left arrow no longer moves the caret";
+  tap(SDLK_RIGHT);
+  ui.TypeText("y");
+  ctx.StepFrames(1);
+  EXPECT_EQ(field->text(), "Rixdya") << "the right arrow no longer moves the caret";
+  // J now presses the weapon-previous game key (the left arrow), yet typed it moves nothing.
+  keys->HandleEvent(testing::KeyEvent(SDLK_j, true));
+  ui.TypeText("j");
+  ctx.StepFrames(1);
+  keys->HandleEvent(testing::KeyEvent(SDLK_j, false));
+  ctx.StepFrames(1);
+  EXPECT_EQ(field->text(), "Rixdyja") << "a letter moved the caret";
+  tap(SDLK_RETURN);
+  ASSERT_FALSE(field->isFocused());
+  // Shift+Tab goes back through the focus order.
+  ui.SetSelected(after);
+  keys->HandleEvent(testing::KeyEvent(SDLK_LSHIFT, true));
+  tap(SDLK_TAB);
+  keys->HandleEvent(testing::KeyEvent(SDLK_LSHIFT, false));
+  ctx.StepFrames(1);
+  EXPECT_EQ(ui.selected(), field) << "Shift+Tab went forwards";
 }
 
 TEST_F(FieldTest, TheLimitAndControlCharactersAreEnforced) {

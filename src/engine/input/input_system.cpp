@@ -122,7 +122,7 @@ InputSystem::~InputSystem() {
 
 void InputSystem::SetBindings(InputBindings b) {
   // Let go of everything under the old bindings, then hold again what is still held.
-  for (auto& [k, sources] : holders_) state_.Release(k);
+  for (auto& [k, sources] : holders_) state_.ReleaseGame(k);
   holders_.clear();
   bindings_ = std::move(b);
   auto physical = physical_;
@@ -144,7 +144,7 @@ void InputSystem::Hold(Key k, std::int64_t source) {
   auto& sources = holders_[k];
   const bool was_held = !sources.empty();
   sources.insert(source);
-  if (!was_held) state_.Press(k);
+  if (!was_held) state_.PressGame(k);
 }
 
 void InputSystem::Let(Key k, std::int64_t source) {
@@ -153,7 +153,7 @@ void InputSystem::Let(Key k, std::int64_t source) {
   it->second.erase(source);
   if (it->second.empty()) {
     holders_.erase(it);
-    state_.Release(k);
+    state_.ReleaseGame(k);
   }
 }
 
@@ -170,6 +170,7 @@ void InputSystem::KeyChanged(Key k, bool down) {
   auto& held = physical_[static_cast<std::size_t>(k)];
   if (held == down) return;
   held = down;
+  down ? state_.PressKeyboard(k) : state_.ReleaseKeyboard(k);
   const auto source = static_cast<std::int64_t>(k);
   auto press = [&](Key game) { down ? Hold(game, source) : Let(game, source); };
   if (PressesItself(k)) press(k);
@@ -299,7 +300,7 @@ double InputSystem::StepAxis(const AxisBinding& a, double& value, double dt, dou
   // A press that was let go again before this frame still counts as pressed for it.
   auto tapped = [&](const std::vector<Key>& keys, const std::vector<PadButton>& buttons) {
     return std::any_of(keys.begin(), keys.end(),
-                       [&](Key k) { return state_.down[static_cast<std::size_t>(k)]; }) ||
+                       [&](Key k) { return state_.key_down[static_cast<std::size_t>(k)]; }) ||
            std::any_of(buttons.begin(), buttons.end(), [&](PadButton b) {
              return pad_went_down_[static_cast<std::size_t>(b)];
            });

@@ -44,14 +44,16 @@ bool StopsPointer(const GameObject& obj) {
   return false;
 }
 
+// The keyboard's own keys: Tab, Shift, the caret keys and Return keep their uses here whatever
+// race action a player moved onto or off them.
 bool Pressed(const InputState& in, Key k) {
-  return in.down[static_cast<std::size_t>(k)];
+  return in.key_down[static_cast<std::size_t>(k)];
 }
 bool Released(const InputState& in, Key k) {
-  return in.up[static_cast<std::size_t>(k)];
+  return in.key_up[static_cast<std::size_t>(k)];
 }
 bool Held(const InputState& in, Key k) {
-  return in.held[static_cast<std::size_t>(k)];
+  return in.key_held[static_cast<std::size_t>(k)];
 }
 
 }  // namespace
