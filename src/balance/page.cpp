@@ -237,6 +237,7 @@ std::string ResumeSection(const json& report) {
                fmt::format("{:g}–{:g} s: {}", secs, secs + top_s / hist.size(), Num(hist[i])));
     if (i % 5 == 0) svg.Text(left + bw * i, h + 18, fmt::format("{:g} s", secs), 10, "middle");
   }
+  svg.Text(left + w, h + 18, fmt::format("{:g}+ s", top_s), 10, "middle");
   svg.Text(left - 6, 12, fmt::format("{:g}", most), 10, "end");
   svg.Text(left + w / 2, h + 34, "seconds from the bike back on the road to its next crash", 11,
            "middle");
