@@ -118,9 +118,10 @@ MeshPtr GroundBox(const Vec3& size, BoxFaces faces, double side = 1) {
 // One renderer per stretch for the parts placed in it, merged into one mesh; `far` and `mid`,
 // when given, hold the same parts in coarser forms (index for index) for the stretches far
 // away and part way.
+// Their geometry is let go once the renderer holds its copy unless `readable`.
 void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& parts,
                const MaterialPtr& mat, const std::vector<MeshPart>& far = {},
-               const std::vector<MeshPart>& mid = {}) {
+               const std::vector<MeshPart>& mid = {}, bool readable = false) {
   std::vector<std::vector<MeshPart>> by(kStretches), far_by(kStretches), mid_by(kStretches);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const MeshPart& p = parts[i];
@@ -133,9 +134,14 @@ void Stretches(const char* name, Transform* r, const std::vector<MeshPart>& part
   for (std::size_t k = 0; k < by.size(); ++k) {
     if (by[k].empty()) continue;
     const MeshPtr mesh = Mesh::Combine(by[k]);
+    if (!readable) mesh->ReleaseAfterUpload();
     std::vector<MeshLod> lods;
-    if (!mid_by[k].empty()) lods.push_back({Mesh::Combine(mid_by[k]), kMidScreen});
-    if (!far_by[k].empty()) lods.push_back({Mesh::Combine(far_by[k]), kFarScreen});
+    for (auto [parts, screen] : {std::pair{&mid_by[k], kMidScreen}, std::pair{&far_by[k], kFarScreen}})
+      if (!parts->empty()) {
+        MeshPtr lod = Mesh::Combine(*parts);
+        if (!readable) lod->ReleaseAfterUpload();
+        lods.push_back({std::move(lod), screen});
+      }
     mesh->SetLods(std::move(lods));
     Part(name, r, mesh, mat, {});
   }
@@ -254,7 +260,9 @@ GameObject* BuildRoadPiece(Transform* parent, int variant) {
                         Lerp(s.building, Color::White(), Grain(i, 7, 3) * 0.4)});
     }
   Stretches("Poles", r, poles, Flat(Color(0.42f, 0.44f, 0.47f)), Swapped(poles, pole, far_pole));
-  Stretches("Lamps", r, lamps, Glow(Color(1.0f, 0.86f, 0.55f), 1.5f));
+  // The lamp heads stay readable (a few hundred vertices a stretch): what finds the street
+  // lamps in a drawn race finds them by their heads.
+  Stretches("Lamps", r, lamps, Glow(Color(1.0f, 0.86f, 0.55f), 1.5f), {}, {}, true);
   Stretches("Trunks", r, trunks, Flat(Color(0.35f, 0.24f, 0.15f)),
             Swapped(trunks, trunk, far_trunk));
   Stretches("Crowns", r, crowns, Flat(s.leaves), Swapped(crowns, crown, far_crown));

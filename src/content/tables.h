@@ -52,7 +52,7 @@ bool LoadTables(const std::filesystem::path& dir, GameTables& out,
                 std::vector<std::string>& errors);
 
 // The data directory: the one given (`--data DIR`), else the one installed beside the binary,
-// else the source tree's data/ (developer builds and tests), else the configured prefix's. Empty
+// else, in a developer build, the source tree's data/ (the build tree's binary and tests). Empty
 // when none exists; `searched` then lists the places looked at.
 void SetDataDir(std::filesystem::path dir);
 std::filesystem::path FindDataDir(std::vector<std::string>* searched = nullptr);

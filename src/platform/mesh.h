@@ -73,7 +73,16 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
 
   const std::vector<MeshVertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
-  std::size_t triangleCount() const { return indices_.size() / 3; }
+  std::size_t triangleCount() const { return index_count_ / 3; }
+  // The number of indices; kept when the data itself is let go (ReleaseAfterUpload).
+  std::size_t indexCount() const { return index_count_; }
+  // For a mesh nothing reads back and one window draws (the road's merged scenery): once the
+  // renderer holds its copy, the vertices and indices here are let go (bounds, sections and the
+  // index count stay), so the geometry is not held twice.
+  void ReleaseAfterUpload() { release_after_upload_ = true; }
+  bool releasesAfterUpload() const { return release_after_upload_; }
+  // Lets go of the vertices and indices: the renderer calls it once it holds the copy.
+  void ReleaseData();
   // Replaces the geometry (indices out of range are dropped with an error line).
   void SetData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
   // Sets every vertex colour.
@@ -108,6 +117,8 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   Vec3 min_, max_;
   double radius_ = 0;
   double longest_edge_ = 0;
+  std::size_t index_count_ = 0;
+  bool release_after_upload_ = false;
   std::size_t section_triangles_ = 0;
   std::vector<MeshSection> sections_;
   std::uint64_t version_ = 1;

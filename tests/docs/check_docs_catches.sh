@@ -1,19 +1,20 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # scripts/check-docs on a small tree: it names a link to a missing page, a link to a missing
-# heading, a page the front page does not link, a flag --help lists that cli.md does not and a report field sim-scripts.md does not
-# name, and nothing that is in order (links that resolve, links inside code, flags and fields
-# described, stored keys and statics).
+# heading, a path in code type that is not there, a page the front page does not link, a flag
+# --help lists that cli.md does not and a report field sim-scripts.md does not name, and
+# nothing that is in order (links that resolve, links inside code, paths that exist or are
+# placeholders or outputs, flags and fields described, stored keys and statics).
 set -u
 check=$1
 d=docs-fixture
-rm -rf "$d" && mkdir -p "$d/docs" || exit 2
+rm -rf "$d" && mkdir -p "$d/docs" "$d/src" && : >"$d/src/here.h" || exit 2
 cat >"$d/README.md" <<'MD'
 # Front
 
 [fine](docs/a.md), [gone](docs/missing.md), [no heading](docs/a.md#no-such-part),
 [heading](docs/a.md#good-heading), `[code](docs/nope.md)`, [flags](docs/cli.md),
-[fields](docs/sim-scripts.md)
+[fields](docs/sim-scripts.md), `src/here.h`, `src/gone.h`, `tests/FOLDER/`, `balance/out.json`
 
 ```
 [block](docs/nope2.md)
@@ -36,6 +37,7 @@ chmod +x "$d/fake"
 out=$("$check" "$d" "$PWD/$d/fake") && { echo "check-docs passed a broken tree"; exit 1; }
 expected="README.md: docs/missing.md: no such file
 README.md: docs/a.md#no-such-part: no such heading
+README.md: \`src/gone.h\`: no such file
 README.md: docs/orphan.md is not linked
 docs/cli.md: play --absent is not described
 docs/cli.md: sim --absent is not described

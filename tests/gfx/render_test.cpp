@@ -140,6 +140,26 @@ TEST_F(RenderTest, ALampShadesOnlyTheSectionsOfAMeshItReachesAndTheLookStays) {
   EXPECT_LT(gfx_->stats().triangles, 72);
 }
 
+TEST_F(RenderTest, AMeshLetGoAfterUploadIsStillDrawnFromTheRenderersCopy) {
+  AddCamera({0, 0, -10});
+  PlainSky(Color::Black());
+  auto box = Mesh::Box({4, 4, 4});
+  box->ReleaseAfterUpload();
+  Put(box, Unlit(Color::Red()), {0, 0, 0});
+  ASSERT_EQ(box->vertices().size(), 24u);  // kept until the renderer has its copy
+  auto first = Draw();
+  EXPECT_TRUE(box->vertices().empty());
+  EXPECT_TRUE(box->indices().empty());
+  EXPECT_EQ(box->indexCount(), 36u);
+  EXPECT_EQ(box->triangleCount(), 12u);
+  for (int frame = 0; frame < 2; ++frame) {
+    auto pic = Draw();
+    EXPECT_TRUE(Near(At(*pic, 0.5, 0.5), Color::Red(), kTol)) << frame;
+    EXPECT_EQ(gfx_->stats().triangles, 12) << frame;
+  }
+  EXPECT_TRUE(Near(At(*first, 0.5, 0.5), Color::Red(), kTol));
+}
+
 // Fog is worked out at the vertices of what is small for its distance and per pixel on the
 // rest; either way a surface at a distance keeps the share of its colour the fog leaves it.
 TEST_F(RenderTest, FogTakesItsShareByDistanceOnSmallAndHugeFaces) {

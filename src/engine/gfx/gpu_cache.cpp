@@ -37,6 +37,8 @@ void Upload(GpuMesh& g, const ts::Mesh& mesh) {
                i.data(), GL_STATIC_DRAW);
   g.index_count = static_cast<GLsizei>(i.size());
   g.version = mesh.version();
+  // Every MeshPtr owns a mutable Mesh; the cache sees it through const only.
+  if (mesh.releasesAfterUpload()) const_cast<ts::Mesh&>(mesh).ReleaseData();
 }
 
 void ApplySampling(const ts::Texture& t) {

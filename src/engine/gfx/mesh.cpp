@@ -181,8 +181,14 @@ void Mesh::SetData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
                dropped, indices.size() - whole);
   vertices_ = std::move(vertices);
   indices_ = std::move(kept);
+  index_count_ = indices_.size();
   Recompute();
   ++version_;
+}
+
+void Mesh::ReleaseData() {
+  std::vector<MeshVertex>().swap(vertices_);
+  std::vector<std::uint32_t>().swap(indices_);
 }
 
 void Mesh::SetColor(Color c) {

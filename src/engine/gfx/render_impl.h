@@ -41,7 +41,8 @@ enum SurfaceVariant : int {
 // Everything that needs the GL context; destroyed before the context is.
 struct GlState {
   GpuCache cache;
-  GlProgram surface[kSurfaceVariants], particle, sky;
+  GlProgram surface[kSurfaceVariants], particle;
+  GlProgram sky[2];  // without stars and with them
   SurfaceUniforms sus[kSurfaceVariants]{};
   GLuint instance_vbo = 0;
   GLuint line_vao = 0, line_vbo = 0, line_ebo = 0;

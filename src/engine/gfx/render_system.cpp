@@ -42,7 +42,12 @@ bool GlState::Init(std::string& error) {
               s.Uniform("u_light_dir"),   s.Uniform("u_fog_color"), s.Uniform("u_fog_range")};
   }
   if (!particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-      !sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error))
+      !sky[0].Build("sky", shaders::kSkyVertex,
+                    (std::string(shaders::kSkyHead) + "#define TS_STARS 0\n" + shaders::kSkyFragment).c_str(),
+                    error) ||
+      !sky[1].Build("starry sky", shaders::kSkyVertex,
+                    (std::string(shaders::kSkyHead) + "#define TS_STARS 1\n" + shaders::kSkyFragment).c_str(),
+                    error))
     return false;
 
   glGenBuffers(1, &instance_vbo);

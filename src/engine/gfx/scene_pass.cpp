@@ -338,7 +338,7 @@ void RenderSystem::Impl::DrawSky(const FrameView& v) {
   const SceneLook& look = engine.state<GfxScene>().look;
   if (!look.skybox) return;
   const SkyMaterial& sky = *look.skybox;
-  gfx::GlProgram& p = gl->sky;
+  gfx::GlProgram& p = gl->sky[sky.starDensity > 0 ? 1 : 0];
   p.Use();
   surface_now = -1;
   float rot[9];
@@ -428,7 +428,7 @@ void RenderSystem::Impl::Draw() {
     shown_through.clear();
     for (MeshRenderer* r : scene.meshes) {
       const Mesh* mesh = r->mesh().get();
-      if (!mesh || mesh->indices().empty()) continue;
+      if (!mesh || mesh->indexCount() == 0) continue;
       const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &default_material;
       const Affine& a = PoseOf(r->gameObject());
       const Vec3 centre = a.Point(mesh->boundsCenter()) - v.position;
@@ -443,14 +443,14 @@ void RenderSystem::Impl::Draw() {
       double best = 1e9;
       for (const MeshLod& lod : mesh->lods())
         if (lod.mesh && screen < lod.screenHeight && lod.screenHeight < best &&
-            !lod.mesh->indices().empty()) {
+            lod.mesh->indexCount() > 0) {
           best = lod.screenHeight;
           mesh = lod.mesh.get();
         }
       std::vector<DrawItem>& list = mat->blend != BlendMode::Opaque ? see_through
                                     : r->showThroughOccluders     ? shown_through
                                                                   : opaque;
-      DrawItem item{mat, mesh, {}, depth, 0, 0, 0, static_cast<std::uint32_t>(mesh->indices().size())};
+      DrawItem item{mat, mesh, {}, depth, 0, 0, 0, static_cast<std::uint32_t>(mesh->indexCount())};
       Rows(a, v.position, item.rows);
       const double scale = a.MaxScale();
       if (mesh->sections().empty()) {

@@ -218,7 +218,11 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyHead = "#version 330 core\n";
+
+// Stars come in a variant of their own (TS_STARS): the hash per pixel costs a day sky, which has
+// none, as much as a starry one, and the rasteriser runs both sides of the branch.
+const char* const kSkyFragment = R"(
 in vec3 v_dir;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
@@ -240,10 +244,10 @@ void main() {
   vec3 rgb;
   if (d.y >= 0.0) {
     rgb = mix(u_horizon, u_zenith, pow(d.y, 1.0 / max(u_sharpness, 0.01)));
-    if (u_star_density > 0.0) {
-      vec3 cell = floor(d * 420.0);
-      if (Hash(cell) < u_star_density) rgb += u_star_color * smoothstep(0.0, 0.25, d.y);
-    }
+#if TS_STARS
+    vec3 cell = floor(d * 420.0);
+    if (Hash(cell) < u_star_density) rgb += u_star_color * smoothstep(0.0, 0.25, d.y);
+#endif
   } else {
     rgb = mix(u_horizon, u_ground, min(1.0, sqrt(-d.y) * 3.0));
   }

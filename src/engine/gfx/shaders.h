@@ -16,6 +16,7 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 // A full-screen triangle at the far plane, coloured by the sky material.
 extern const char* const kSkyVertex;
+extern const char* const kSkyHead;  // the version line; TS_STARS follows it
 extern const char* const kSkyFragment;
 
 }  // namespace ts::engine::gfx::shaders

@@ -261,6 +261,14 @@ class PhysicsSystem final : public System {
     btVector3 lo, hi;
     const btCollisionObject* object;
   };
+  // One collider a ray of RayAll met.
+  struct RayFound {
+    double t;
+    std::uint64_t seq;
+    Vec3 n;
+    Collider* c;
+  };
+  std::vector<RayFound> ray_found_;
   std::vector<LeafBounds> short_leaves_;  // by lo.z
   std::vector<LeafBounds> long_leaves_;   // longer along z than kShortLeaf: always looked at
   double short_span_ = 0;                 // the longest of the short leaves along z

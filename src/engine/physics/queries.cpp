@@ -212,13 +212,8 @@ bool PhysicsSystem::RayClosestWalked(const Ray& ray, RaycastHit& hit) {
 
 template <class Visit>
 void PhysicsSystem::RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<RaycastHit>& hits) {
-  struct Found {
-    double t;
-    std::uint64_t seq;
-    Vec3 n;
-    Collider* c;
-  };
-  std::vector<Found> found;
+  std::vector<RayFound>& found = ray_found_;  // kept for its room: rays are cast all the time
+  found.clear();
   visit_leaves([&](const btCollisionObject* o) {
     ForCandidates(o, ray, [&](const ColliderRec& c) {
       double t;
@@ -226,9 +221,10 @@ void PhysicsSystem::RayAllVia(const Ray& ray, Visit&& visit_leaves, std::vector<
       if (RayCollider(c, ray, t, n) && t <= ray.length) found.push_back({t, c.seq, n, c.comp});
     });
   });
-  std::sort(found.begin(), found.end(),
-            [](const Found& a, const Found& b) { return a.t != b.t ? a.t < b.t : a.seq < b.seq; });
-  for (const Found& f : found) {
+  std::sort(found.begin(), found.end(), [](const RayFound& a, const RayFound& b) {
+    return a.t != b.t ? a.t < b.t : a.seq < b.seq;
+  });
+  for (const RayFound& f : found) {
     RaycastHit h;
     h.point = ray.origin + ray.dir * f.t;
     h.normal = f.n;
