@@ -26,6 +26,18 @@ void Menupanel::Disablenow() {
   gameObject().SetActive(false);
 }
 
+bool Menupanel::Hasfocus(const GameObject* o) {
+  if (!o) return false;
+  for (const Selectable* s : o->GetComponentsInChildren<Selectable>(true))
+    if (s->isSelected()) return true;
+  return false;
+}
+
+void Menupanel::Givefocus(GameObject* o) {
+  if (!o) return;
+  if (Selectable* s = o->GetComponent<Selectable>()) s->Select();
+}
+
 bool Menupanel::Onscreen() const {
   if (!gameObject().activeInHierarchy()) return false;
   if (const auto* g = gameObject().GetComponent<CanvasGroup>(); g && !g->interactable) return false;

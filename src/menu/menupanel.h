@@ -36,6 +36,12 @@ class Menupanel : public Component {
     (static_cast<Self*>(this)->*close)();
     if (next) next->Invoke(opener, 0.5);
   }
+  // Whether the keyboard and gamepad focus is on `o` or on a control inside it (shown or not).
+  static bool Hasfocus(const GameObject* o);
+  // Gives the focus to the control on `o`. A page that hides the focused control to show
+  // another in its place (buy or play, sound on or off) hands the focus on with it: a hidden
+  // control drops the focus, and a keyboard player would be left with none.
+  static void Givefocus(GameObject* o);
   // The platform back key on this page, while it is shown and no other page is entering.
   virtual void Backkey() {}
   // Binds the four page operations under their page-specific names.

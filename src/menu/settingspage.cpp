@@ -318,6 +318,7 @@ void Settingspage::KeepMute() {
 void Settingspage::CheckSoundStatus() {
   GameObject* off = Soundoff.Get();
   GameObject* on = Soundon.Get();
+  const bool focused = Hasfocus(on) || Hasfocus(off);
   if (off) off->SetActive(false);
   if (on) on->SetActive(false);
   if (IsMute) {
@@ -325,6 +326,7 @@ void Settingspage::CheckSoundStatus() {
   } else if (off) {
     off->SetActive(true);
   }
+  if (focused) Givefocus(IsMute ? on : off);
 }
 
 }  // namespace ts

@@ -193,6 +193,9 @@ void Upgradepage::CheckBikes() {
     if (UpgradeFireController* f = UpgradeFireControllerList[at].Get()) f->Fire();
   Invoke("StopAllUpgradeGunsFire", 2);
 
+  // Buy and play take turns in one place, and the purchase popup closes over them.
+  const bool focused = Hasfocus(Buytbutton.Get()) || Hasfocus(Playbutton.Get()) ||
+                       Hasfocus(Confirmpopup.Get());
   Show(Buytbutton, false);
   Show(Playbutton, false);
   Show(Confirmpopup, false);
@@ -208,6 +211,7 @@ void Upgradepage::CheckBikes() {
   if (Text* t = Bikenametext.Get()) t->text = at < Bikenames.size() ? Bikenames[at] : "";
   if (Text* t = Bikenumbertext.Get())
     t->text = std::to_string(i + 1) + " / " + std::to_string(Bikescosts.size());
+  if (focused) Givefocus(Isunlocked(i) ? Playbutton.Get() : Buytbutton.Get());
   if (Text* t = Guntext.Get())
     t->text = at < UpgradeVehicleFireType.size()
                   ? std::string(WeaponDisplayName(UpgradeVehicleFireType[at]))
@@ -289,12 +293,14 @@ void Upgradepage::Askpurchase() {
 }
 
 void Upgradepage::Confirmpurchase() {
-  Show(Confirmpopup, false);
+  // The popup closes in CheckBikes, which hands its focus on to the bike's play button.
   Purchasebikenow();
 }
 
 void Upgradepage::Cancelpurchase() {
+  const bool focused = Hasfocus(Confirmpopup.Get());
   Show(Confirmpopup, false);
+  if (focused) Givefocus(Buytbutton.Get());
 }
 
 void Upgradepage::Playbuttonclicked() {

@@ -4,28 +4,16 @@
 // are, asked of the X server.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "engine/gfx/app_icon.h"
-#include "engine/gfx/render_system.h"
-#include "engine/testing/test_context.h"
-#include "window_icon_x11.h"
+#include "x11_window_fixture.h"
 
 namespace ts::testing_gfx {
 namespace {
 
-TEST(WindowIcon, TheWindowShowsTheGamesIcon) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  ASSERT_TRUE(driver && std::string(driver) == "x11" && std::getenv("DISPLAY"))
-      << "runs under xvfb-run with SDL_VIDEODRIVER=x11 (see tests/gfx/CMakeLists.txt)";
-  engine::TestContext ctx;
-  engine::WindowOptions o;
-  o.vsync = false;
-  std::string error;
-  engine::RenderSystem* gfx = engine::AddRenderSystem(ctx.engine(), o, &error);
-  ASSERT_NE(gfx, nullptr) << error;
-  const std::vector<std::uint32_t> icon = IconOnServer(gfx->window());
+using WindowIcon = OnX11;
+
+TEST_F(WindowIcon, TheWindowShowsTheGamesIcon) {
+  const std::vector<std::uint32_t> icon = IconOnServer(gfx_->window());
   ASSERT_GE(icon.size(), 2u) << "the window has no icon";
   const std::uint32_t w = icon[0], h = icon[1];
   ASSERT_EQ(icon.size(), 2 + std::size_t{w} * h);

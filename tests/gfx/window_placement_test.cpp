@@ -6,12 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "engine/gfx/render_system.h"
-#include "engine/testing/test_context.h"
-#include "window_placement_x11.h"
+#include "x11_window_fixture.h"
 
 namespace ts::testing_gfx {
 namespace {
@@ -25,36 +20,29 @@ void Settle(engine::TestContext& ctx) {
   }
 }
 
-TEST(WindowPlacement, FullScreenCoversTheScreenAndLeavesAWholeWindowOnIt) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  ASSERT_TRUE(driver && std::string(driver) == "x11" && std::getenv("DISPLAY"))
-      << "runs under xvfb-run with SDL_VIDEODRIVER=x11 (see tests/gfx/CMakeLists.txt)";
-  engine::TestContext ctx;
-  engine::WindowOptions o;
-  o.vsync = false;
-  std::string error;
-  engine::RenderSystem* gfx = engine::AddRenderSystem(ctx.engine(), o, &error);
-  ASSERT_NE(gfx, nullptr) << error;
+using WindowPlacement = OnX11;
+
+TEST_F(WindowPlacement, FullScreenCoversTheScreenAndLeavesAWholeWindowOnIt) {
   SDL_Rect screen{};
   ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
-  Settle(ctx);
-  const Place windowed = OnServer(gfx->window());
+  Settle(ctx_);
+  const Place windowed = OnServer(gfx_->window());
   ASSERT_GT(windowed.w, 0);
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    gfx->SetFullScreen(true);
-    Settle(ctx);
-    const Place full = OnServer(gfx->window());
+    gfx_->SetFullScreen(true);
+    Settle(ctx_);
+    const Place full = OnServer(gfx_->window());
     EXPECT_EQ(full.x, screen.x);
     EXPECT_EQ(full.y, screen.y);
     EXPECT_EQ(full.w, screen.w);
     EXPECT_EQ(full.h, screen.h);
-    EXPECT_EQ(gfx->drawableWidth(), screen.w);
+    EXPECT_EQ(gfx_->drawableWidth(), screen.w);
 
-    gfx->SetFullScreen(false);
-    Settle(ctx);
-    const Place back = OnServer(gfx->window());
+    gfx_->SetFullScreen(false);
+    Settle(ctx_);
+    const Place back = OnServer(gfx_->window());
     EXPECT_EQ(back.w, windowed.w);
     EXPECT_EQ(back.h, windowed.h);
     EXPECT_GE(back.x, screen.x);

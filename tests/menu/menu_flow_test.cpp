@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The menu's pages: their timing, the flags each choice sets and clears, the page a race
 // returns to, the mission locks and the head-to-head draw.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,13 @@ class MenuKeys : public MenuTest {
     ctx_.engine().input().Release(k);
     Step();
   }
+  // A tap of the down arrow as the input layer hands it on: the unsmoothed vertical axis.
+  void Down() {
+    ctx_.engine().input().nav_vertical = -1;
+    Step();
+    ctx_.engine().input().nav_vertical = 0;
+    Step();
+  }
 };
 
 TEST_F(MenuKeys, ReturnPressesTheFocusedButtonAndTheBackKeyLeavesThePage) {
@@ -283,6 +291,116 @@ TEST_F(MenuKeys, ReturnPressesTheFocusedButtonAndTheBackKeyLeavesThePage) {
   Seconds(0.6);
   EXPECT_FALSE(Shown(Modeselectionpage::Obj.Get()));
   EXPECT_TRUE(Shown(Menupage::Obj.Get()));
+}
+
+// Each page of the main menu, opened with the arrow keys and Return as a keyboard player opens
+// it: the page shows a focused control of its own once it is on screen, and still does after
+// the main menu has hidden behind it (a second after the press).
+TEST_F(MenuKeys, EveryPageOpenedWithTheKeysShowsItsFocus) {
+  const struct {
+    int downs;
+    const char* button;
+    std::function<const Menupanel*()> page;
+  } cases[] = {
+      {0, "ShowModesNow", [] { return Modeselectionpage::Obj.Get(); }},
+      {1, "ShowChallengespage", [] { return Missionselectionpage::Obj.Get(); }},
+      {2, "ShowDayNightmodepage", [] { return Daynightmodeselection::Obj.Get(); }},
+      {3, "ShowUpgradenow", [] { return Upgradepage::Obj.Get(); }},
+      {4, "ShowSettingsnow", [] { return Settingspage::Obj.Get(); }},
+  };
+  auto* ui = ctx_.engine().GetSystem<engine::ui::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Load();
+    Step();
+    ASSERT_TRUE(Shown(Menupage::Obj.Get()));
+    for (int i = 0; i < c.downs; ++i) Down();
+    ASSERT_NE(ui->selected(), nullptr);
+    ASSERT_EQ(ui->selected()->gameObject().name(), c.button);
+    Tap(Key::Return);
+    Seconds(1.5);
+    const Menupanel* page = c.page();
+    ASSERT_TRUE(Shown(page));
+    const Selectable* focus = ui->selected();
+    if (!focus) {
+      ADD_FAILURE() << "no control has the focus";
+      continue;
+    }
+    EXPECT_TRUE(focus->gameObject().activeInHierarchy()) << focus->gameObject().name();
+    EXPECT_TRUE(focus->IsInteractable()) << focus->gameObject().name();
+    EXPECT_TRUE(focus->transform().IsChildOf(page->transform())) << focus->gameObject().name();
+  }
+}
+
+// Presses the buttons that swap with another in one place with Return, as a keyboard player
+// does: the focus follows to the button shown, so the next Return presses it.
+class SwapKeys : public MenuKeys {
+ protected:
+  std::string Focus() {
+    const Selectable* s = ui()->selected();
+    return s ? s->gameObject().name() : "";
+  }
+  bool FocusShown() {
+    const Selectable* s = ui()->selected();
+    return s && s->gameObject().activeInHierarchy();
+  }
+  void TabTo(const std::string& name) {
+    for (int i = 0; i < 30 && Focus() != name; ++i) Tap(Key::Tab);
+    ASSERT_EQ(Focus(), name);
+  }
+  engine::ui::UiSystem* ui() { return ctx_.engine().GetSystem<engine::ui::UiSystem>(); }
+};
+
+TEST_F(SwapKeys, TheBuyPopupAnsweredWithReturnLeavesTheFocusOnTheButtonShown) {
+  const struct {
+    const char* answer;
+    bool bought;
+    const char* focus;  // afterwards
+  } cases[] = {
+      {"Confirmpurchase", true, "Playbuttonclicked"},
+      {"Cancelpurchase", false, "Purchasebikenow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    PlayerPrefs::SetString("Carsunlocked", "100000000000000");
+    Upgradepage::Bikeindexvalue = 0;
+    Load();
+    Step();
+    Menupage::Obj->ShowUpgradenow();
+    Seconds(1.5);
+    Upgradepage& page = *Upgradepage::Obj.Get();
+    PlayerPrefs::SetInt("CarsTotalcash", page.Bikescosts[1]);
+    TabTo("Nextbuttonclicked");
+    Tap(Key::Return);
+    ASSERT_EQ(Upgradepage::Bikeindexvalue, 1);
+    TabTo("Purchasebikenow");
+    Tap(Key::Return);
+    ASSERT_TRUE(Shown(page.Confirmpopup));
+    TabTo(c.answer);
+    Tap(Key::Return);
+    EXPECT_FALSE(Shown(page.Confirmpopup));
+    EXPECT_EQ(Upgradepage::Isunlocked(1), c.bought);
+    EXPECT_EQ(Focus(), c.focus);
+    EXPECT_TRUE(FocusShown());
+  }
+}
+
+TEST_F(SwapKeys, TheSoundSwitchKeepsTheFocusEachTimeReturnFlipsIt) {
+  Load();
+  Step();
+  Menupage::Obj->ShowSettingsnow();
+  Seconds(1.5);
+  const bool was_mute = Settingspage::IsMute;
+  TabTo(was_mute ? "Soundon" : "Soundoff");
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    Tap(Key::Return);
+    const bool mute = press == 1 ? !was_mute : was_mute;
+    EXPECT_EQ(Settingspage::IsMute, mute);
+    EXPECT_EQ(Focus(), mute ? "Soundon" : "Soundoff");
+    EXPECT_TRUE(FocusShown());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the menu, and links that may not be followed.
 #include <gtest/gtest.h>
 
+#include "common/scratch_dir.h"
 #include "platform/store.h"
 #include "publisher/reader_fixture.h"
 
@@ -119,8 +120,8 @@ TEST_F(ReaderTest, APictureThatDoesNotArriveLeavesTheMenuAdvertEmpty) {
 }
 
 TEST_F(ReaderTest, ADocumentFromTheWebNeverMakesTheGameReadALocalFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "ts_reader_local";
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch("ts-reader-local");
+  const auto& dir = scratch.path();
   { std::ofstream(dir / "menu.png", std::ios::binary) << PngBytes(2, 2); }
   web_->SetLocalRoot(dir);  // the file is inside the folder the game may read
   Script(kMenuAdUrl, MenuAd("", Web::FileLink((dir / "menu.png").string())));
@@ -128,7 +129,6 @@ TEST_F(ReaderTest, ADocumentFromTheWebNeverMakesTheGameReadALocalFile) {
   EXPECT_TRUE(ads_.MenuAdImgLink.empty());
   EXPECT_EQ(ads_.menuAdImg, nullptr);
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, "link skipped"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

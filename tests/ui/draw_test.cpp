@@ -479,8 +479,9 @@ TEST_F(Drawn, TheShowroomPanelDrawsItsGaugeAndTexts) {
   ctx.StepFrames(1);
   gauge->fillAmount = 0.5;  // what the demo set is replaced until its next update
   Draw();
-  const auto dir = std::filesystem::temp_directory_path();
-  engine::ui::WritePng((dir / "ts_ui_showroom_panel.png").string(), gl.width(), gl.height(), px);
+  // For a person to look at, beside the test binary in the build tree (ctest's working folder):
+  // every build tree keeps its own.
+  engine::ui::WritePng("ts_ui_showroom_panel.png", gl.width(), gl.height(), px);
   // The gauge's track is 340 wide from x 44 (panel at 24, gauge at 20 in it), at y 246..271.
   int orange = 0;
   for (int x = 0; x < 1280; ++x) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/scratch_dir.h"
 #include "engine/log_capture.h"
 #include "engine/ui/png.h"
 #include "platform/sprite.h"
@@ -80,8 +81,8 @@ TEST(Shapes, PointingShapesPointTheirWay) {
 }
 
 TEST(Pictures, PngFilesRoundTripAndBadOnesAreReportedNotFatal) {
-  const auto dir = std::filesystem::temp_directory_path() / "ts_ui_sprite_test";
-  std::filesystem::create_directories(dir);
+  const testing::ScratchDir scratch("ts-ui-sprite");
+  const auto& dir = scratch.path();
   std::vector<std::uint8_t> px(3 * 2 * 4);
   for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 10);
   const std::string good = (dir / "good.png").string();
@@ -124,7 +125,6 @@ TEST(Pictures, PngFilesRoundTripAndBadOnesAreReportedNotFatal) {
     EXPECT_FALSE(k.load()) << k.what;
     EXPECT_TRUE(log.Contains(LogLevel::Error, k.names)) << k.what;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

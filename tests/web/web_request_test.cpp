@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/scratch_dir.h"
 #include "platform/web.h"
 #include "web/tls_certificate.h"
 #include "web/web_fixture.h"
@@ -152,7 +153,8 @@ TEST_F(WebRequestTest, OnlyWebLinksAreFetchedAndFileLinksOnlyFromTheBundledFolde
     EXPECT_FALSE(r->ok());
     EXPECT_TRUE(r->text().empty());
   }
-  const auto root = std::filesystem::temp_directory_path() / "ts_web_root";
+  const ScratchDir scratch("ts-web-root");
+  const auto& root = scratch.path();
   std::filesystem::create_directories(root / "inside");
   std::ofstream(root / "inside" / "doc.xml") << "<games/>";
   std::ofstream(root / "secret.txt") << "secret";
@@ -165,12 +167,11 @@ TEST_F(WebRequestTest, OnlyWebLinksAreFetchedAndFileLinksOnlyFromTheBundledFolde
   EXPECT_EQ(inside->text(), "<games/>");
   EXPECT_FALSE(escape->ok());
   EXPECT_TRUE(escape->text().empty());
-  std::filesystem::remove_all(root);
 }
 
 TEST_F(WebRequestTest, APipeOrAFolderInTheBundledFolderIsRefusedNotWaitedOn) {
-  const auto root = std::filesystem::temp_directory_path() / "ts_web_root_odd";
-  std::filesystem::remove_all(root);
+  const ScratchDir scratch("ts-web-root-odd");
+  const auto& root = scratch.path();
   std::filesystem::create_directories(root / "folder.xml");
   ASSERT_EQ(::mkfifo((root / "pipe.xml").c_str(), 0600), 0);
   web_->SetLocalRoot(root);
@@ -181,7 +182,6 @@ TEST_F(WebRequestTest, APipeOrAFolderInTheBundledFolderIsRefusedNotWaitedOn) {
     EXPECT_FALSE(r->ok());
     EXPECT_EQ(r->error(), "file cannot be read");
   }
-  std::filesystem::remove_all(root);
 }
 
 TEST_F(WebRequestTest, WithTheNetworkOffNothingIsFetched) {
@@ -282,9 +282,11 @@ TEST_F(WebRequestTest, RemotePicturesShareOneMemoryBudget) {
 class SecureRedirectTest : public WebTest {
  protected:
   void SetUp() override {
-    const std::string dir = std::filesystem::temp_directory_path().string();
-    cert_ = dir + "/ts_loopback_cert.pem";
-    const std::string key = dir + "/ts_loopback_key.pem";
+    // Side by side, another test's certificate written over this one's would leave the server
+    // holding a key that does not match the certificate the client trusts.
+    scratch_ = std::make_unique<ScratchDir>("ts-loopback-tls");
+    cert_ = (scratch_->path() / "cert.pem").string();
+    const std::string key = (scratch_->path() / "key.pem").string();
     ASSERT_TRUE(WriteLoopbackCertificate(cert_, key));
     secure_ = std::make_unique<engine::LoopbackServer>(cert_, key);
     web_->settings().ca_file = cert_;
@@ -310,6 +312,7 @@ class SecureRedirectTest : public WebTest {
   }
   void TearDown() override { secure_->Stop(); }
 
+  std::unique_ptr<ScratchDir> scratch_;
   std::string cert_;
   std::unique_ptr<engine::LoopbackServer> secure_;
 };
