@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/race_tables.h"
 #include "platform/animator.h"
 #include "platform/color.h"
 #include "platform/math.h"
@@ -135,6 +136,7 @@ struct BuilderTables {
   CameraRow camera;
   BikePartsRow bike;
   TurretRow turret;
+  RaceLooks looks;  // data/race_looks.json
 };
 
 // The table readers (content/tables.h reads them all): false with one line per problem naming

@@ -74,12 +74,14 @@ using namespace menuui;
 
 namespace {
 
-// A column of wide buttons down the middle of a page.
+// A column of wide buttons down the middle of a page. On a narrow screen it rides higher, just
+// under the social panel, leaving the room under it to the notification tray.
 template <class Page>
 Button* Column(Page* page, Transform* parent, int row, const char* label, const char* op,
                Color c = kButton) {
-  return Click(op, parent, {0, 150 - row * 84.0}, {420, 70}, label, c, UI::kCenter,
-               [page, op] { page->CallOperation(op); });
+  return Tall(Click(op, parent, {0, 150 - row * 84.0}, {420, 70}, label, c, UI::kCenter,
+                    [page, op] { page->CallOperation(op); }),
+              {0, 203 - row * 84.0}, {420, 70});
 }
 
 Button* Back(Component* page, Transform* parent, const char* op) {
@@ -102,13 +104,14 @@ void MainMenu(Menupage& menu, Transform* page) {
   // The play-games screens come with the publisher layer; a build without it has no buttons
   // that would do nothing.
   if (!PublisherLayerBuilt()) return;
-  // A narrow screen has no room for three across: the play-games pair stands over QUIT.
+  // A narrow screen keeps the three in one row at the foot, close either side of QUIT, so the
+  // notification tray has the room above them.
   Tall(Click("Showachievements", page, {24, 24}, {230, 56}, "ACHIEVEMENTS", kGrey,
              UI::kBottomLeft, [m = &menu] { m->Showachievements(); }),
-       {-122, 96}, {230, 56}, UI::kBottom);
+       {-242, 24}, {230, 56}, UI::kBottom);
   Tall(Click("Showleaderboard", page, {-24, 24}, {230, 56}, "LEADERBOARD", kGrey,
              UI::kBottomRight, [m = &menu] { m->Showleaderboard(); }),
-       {122, 96}, {230, 56}, UI::kBottom);
+       {242, 24}, {230, 56}, UI::kBottom);
   // Quitting asks first, as the back key does on this page.
   Click("Quitbuttonclicked", page, {0, 24}, {230, 56}, "QUIT", kRed, UI::kBottom, [] {
     if (ExitPopUp* exit = ExitPopUp::instance.Get()) exit->BackPressed();

@@ -24,6 +24,14 @@ namespace {
 using namespace menuui;
 
 constexpr std::size_t kTrayRows = 3;
+// The tray's height for `rows` rows: its title, then the rows. The tall form packs them a little
+// closer, as it stands in the gap between the menu's buttons and the row at its foot.
+double TrayHeight(std::size_t rows) {
+  return 64 + 64.0 * static_cast<double>(rows);
+}
+double TallTrayHeight(std::size_t rows) {
+  return 54 + 58.0 * static_cast<double>(rows);
+}
 
 // "02 Mar 2026 10:00" in local time.
 std::string Day(Date::Seconds t) {
@@ -55,8 +63,11 @@ void ServicesOverlay::Sync() {
         PushService::IsStarted() ? PushService::Tray() : std::vector<PushNotification>{};
     const bool here = TrayScene.empty() || SceneManager::activeSceneName() == TrayScene;
     Tray->SetActive(here && !tray.empty());
-    if (Widget* w = Tray->GetComponent<Widget>())
-      w->sizeDelta.y = 64 + 64.0 * static_cast<double>(std::min(tray.size(), TrayTexts.size()));
+    if (Widget* w = Tray->GetComponent<Widget>()) {
+      const std::size_t rows = std::min(tray.size(), TrayTexts.size());
+      w->sizeDelta.y = TrayHeight(rows);
+      if (w->tall) w->tall->sizeDelta.y = TallTrayHeight(rows);
+    }
     for (std::size_t i = 0; i < TrayTexts.size(); ++i) {
       const bool row = i < tray.size();
       TrayButtons[i]->SetActive(row);
@@ -139,17 +150,27 @@ ServicesOverlay* BuildServicesOverlay(std::function<std::vector<MoreGamesEntry>(
   if (const PublisherSettings* s = Services())
     o->AchievementNames.assign(s->achievementNames.begin(), s->achievementNames.end());
 
-  // The tray, pinned top-left of the menu.
-  Image* tray = UI::CreateImage("Tray", c, {20, -170}, {390, 64 + 64 * kTrayRows},
-                                Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft);
-  Label("Title", &tray->transform(), {16, -12}, {360, 36}, "Notifications", 24, UI::kTopLeft, kGold,
-        TextAnchor::MiddleLeft);
+  // The tray, pinned top-left of the menu beside its buttons; a narrow screen has no room
+  // beside them, so there it spans the width under them, growing up from over the row of
+  // QUIT and the play-games buttons.
+  Image* tray =
+      Tall(UI::CreateImage("Tray", c, {20, -170}, {390, TrayHeight(kTrayRows)},
+                           Sprite::Shape(SpriteShape::RoundedRect), kPanel, UI::kTopLeft),
+           {0, 92}, {600, TallTrayHeight(kTrayRows)}, UI::kBottom);
+  Tall(Label("Title", &tray->transform(), {16, -12}, {360, 36}, "Notifications", 24,
+             UI::kTopLeft, kGold, TextAnchor::MiddleLeft),
+       {16, -8}, {568, 36}, UI::kTopLeft);
   for (std::size_t i = 0; i < kTrayRows; ++i) {
-    Button* row = Click(fmt::format("Notification{}", i + 1).c_str(), &tray->transform(),
-                        {0, -56 - 64.0 * static_cast<double>(i)}, {366, 56}, "", kButton, UI::kTop,
-                        [i] { PushService::OpenFromTray(i); });
+    const double row_y = static_cast<double>(i);
+    Button* row = Tall(Click(fmt::format("Notification{}", i + 1).c_str(), &tray->transform(),
+                             {0, -56 - 64 * row_y}, {366, 56}, "", kButton, UI::kTop,
+                             [i] { PushService::OpenFromTray(i); }),
+                       {0, -48 - 58 * row_y}, {576, 52}, UI::kTop);
     o->TrayButtons.push_back(&row->gameObject());
-    o->TrayTexts.push_back(Label("Text", &row->transform(), {0, 0}, {350, 50}, "", 18));
+    Text* text =
+        Tall(Label("Text", &row->transform(), {0, 0}, {350, 50}, "", 18), {0, 0}, {560, 48});
+    text->ellipsis = true;  // the reminders' words come from the table, of any length
+    o->TrayTexts.push_back(text);
   }
   tray->gameObject().SetActive(false);
   o->Tray = &tray->gameObject();

@@ -107,6 +107,11 @@ const std::vector<TableSpec>& Specs() {
        [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
          return LoadShotLookTable(d, t.builders.shotLooks, e);
        }},
+      {{"race_looks.json"},
+       "race_looks.json",
+       [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {
+         return LoadRaceLooks(d, t.builders.looks, e);
+       }},
       {{"turret.json"},
        "turret.json",
        [](const fs::path& d, GameTables& t, std::vector<std::string>& e) {

@@ -271,6 +271,11 @@ TEST(DesignTables, ABrokenTableNamesFileEntryAndField) {
        },
        "shot_looks.json: look 1 (\"impact\"): field \"end_color\": give \"end_color\" or "
        "\"end_shade\", not both"},
+      {"a fog that ends before it starts",
+       [](const fs::path& d) {
+         Edit(d / "race_looks.json", [](json& j) { j["looks"][1]["fog_end"] = 20; });
+       },
+       "race_looks.json: look 2 (\"night\"): field \"fog_end\": must be beyond fog_start"},
       {"half a barrel",
        [](const fs::path& d) {
          Edit(d / "turret.json", [](json& j) { j["turret"][0]["barrels"] = 2.5; });

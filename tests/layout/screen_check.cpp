@@ -135,6 +135,7 @@ std::vector<ShownItem> ShownItems(engine::ui::UiSystem& ui, int w, int h,
           ShownItem item{o, PathOf(o), t->text, ink};
           item.lines = lines;
           item.line_breaks = t->text.find('\n') != std::string::npos;
+          item.kept_in_box = t->ellipsis;
           item.button = button;
           if (button)
             if (const Image* face = button->GetComponent<Image>()) {
@@ -195,7 +196,7 @@ std::vector<std::string> ScreenFaults(engine::ui::UiSystem& ui, int w, int h) {
     if (!Inside(a.box, screen, 1))
       faults.push_back(fmt::format("{} leaves the screen: {:.0f},{:.0f} to {:.0f},{:.0f}", name(a),
                                    a.box.l, a.box.t, a.box.r, a.box.b));
-    if (a.button && !a.line_breaks && a.lines > 1)
+    if (a.button && !a.line_breaks && !a.kept_in_box && a.lines > 1)
       faults.push_back(fmt::format("{} breaks onto {} lines on its button", name(a), a.lines));
     if (a.button && a.contrast < (a.large ? 3.0 : 4.5))
       faults.push_back(fmt::format("{} stands out from its button by only {:.1f}:1", name(a),

@@ -4,8 +4,8 @@
 // screen, no two of them may overlap, and no panel drawn later may cut across one. A text or
 // button wholly under a panel drawn after it (a page over the race) does not show and is left
 // out; one only partly under it is a fault. A button's label lies on its button, on one line
-// unless its words break it, and stands out from it (a contrast of 3:1 for large or bold text,
-// 4.5:1 for smaller).
+// unless its words break it or it is a message kept in its box, and stands out from it (a
+// contrast of 3:1 for large or bold text, 4.5:1 for smaller).
 #pragma once
 
 #include <string>
@@ -27,6 +27,7 @@ struct ShownItem {
   ScreenBox box;
   int lines = 0;                 // a text's lines as laid out
   bool line_breaks = false;      // a text's words hold a line break of their own
+  bool kept_in_box = false;      // a message that may fill every line its box holds
   const GameObject* button = nullptr;  // the button a text is the label of
   double contrast = 21;                // a label's colour against its button's
   bool large = false;                  // a label big or bold enough to read at 3:1

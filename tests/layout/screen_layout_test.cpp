@@ -8,10 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "content/game_scenes.h"
 #include "content/race_statics.h"
+#include "engine/services/push_standin.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "hud/uicontrol.h"
@@ -22,11 +27,13 @@
 #include "menu/modeselectionpage.h"
 #include "menu/settingspage.h"
 #include "menu/upgradepage.h"
+#include "platform/date.h"
 #include "platform/device.h"
 #include "platform/playersettings.h"
 #include "platform/time.h"
 #include "race/camfollow.h"
 #include "platform/playgames.h"
+#include "platform/push.h"
 #include "publisher/coordinator_fixture.h"
 #include "publisher/prompts.h"
 #include "publisher/webviewcontroller.h"
@@ -124,6 +131,26 @@ class ScreenLayout : public CoordinatorTest {
         p->SetActive(false);
       }
   }
+  // Reminders of earlier starts waiting in the push tray, more than it shows rows for: the
+  // longest texts the game sends, coin gifts among them.
+  void FillTray() {
+    engine::PushStandIn& push = ctx_.engine().state<engine::PushStandIn>();
+    ASSERT_TRUE(push.started()) << "the menu starts the push service";
+    const std::pair<const char*, int> reminders[] = {
+        {"New riders took the highway. Show them who rules it!", 0},
+        {"A gift of 200 coins is waiting in your garage.", 200},
+        {"Come back for 500 coins and a clear road.", 500},
+        {"Your bike is fuelled and waiting. Ride again!", 0}};
+    for (const auto& [text, coins] : reminders) {
+      nlohmann::json r = {{"contents", {{"en", text}}},
+                          {"include_player_ids", {push.playerId()}},
+                          {"send_after", Date::UniversalFull(Date::Now())}};
+      if (coins > 0) r["data"] = {{"coins", std::to_string(coins)}};
+      push.Post(r.dump(), nullptr);
+    }
+    Seconds(0.5);
+    ASSERT_EQ(PushService::Tray().size(), std::size(reminders));
+  }
   // An advert over the race: checked as a page of its own, then closed as the player would.
   void Advert(const std::string& state) {
     Transform* screen = nullptr;
@@ -145,6 +172,10 @@ TEST_F(ScreenLayout, EveryMenuPageAndPopupReadsCleanly) {
   check_sign_in_ = true;
   Menu();
   Check("main menu");
+  FillTray();
+  Check("main menu with notifications");
+  ctx_.engine().state<engine::PushStandIn>().ClearTray();
+  Seconds(0.2);
   Menupage& menu = *Menupage::Obj.Get();
   Page("exit page", [&] { Click("Menupage/Quitbuttonclicked"); });
   Click("ExitPage/Box/StayBtn");

@@ -47,10 +47,6 @@ OffscreenGl::~OffscreenGl() {
   if (video_inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void OffscreenGl::MakeCurrent() {
-  if (context_) SDL_GL_MakeCurrent(window_, context_);
-}
-
 void OffscreenGl::Finish() {
   glFinish();
 }

@@ -23,7 +23,6 @@ class OffscreenGl {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  void MakeCurrent();
   // Waits until everything drawn so far is done (for timing).
   void Finish();
   void Clear(float r, float g, float b, float a = 1);

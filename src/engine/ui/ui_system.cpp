@@ -102,10 +102,6 @@ UiSystem::Hit UiSystem::HitAt(const std::vector<CanvasLayout>& layouts, Vec2 scr
   return {};
 }
 
-GameObject* UiSystem::HitTest(const std::vector<CanvasLayout>& layouts, Vec2 screen_px) const {
-  return HitAt(layouts, screen_px).object;
-}
-
 void UiSystem::SetSelected(Selectable* s) {
   Selectable* old = selected_.Get();
   if (old == s) return;

@@ -41,8 +41,6 @@ class UiSystem : public System {
 
   // Every canvas laid out for a screen of w x h pixels (0 x 0: the reference size).
   std::vector<CanvasLayout> Layout(int screen_w, int screen_h) const;
-  // The top-most object under a point in screen pixels that stops the pointer, or null.
-  GameObject* HitTest(const std::vector<CanvasLayout>& layouts, Vec2 screen_px) const;
 
   // Keyboard and gamepad focus.
   Selectable* selected() const { return selected_.Get(); }

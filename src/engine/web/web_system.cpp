@@ -367,10 +367,6 @@ std::unique_ptr<WebBackend> WebSystem::PlugBackend(std::unique_ptr<WebBackend> b
   return backend_.Plug(std::move(backend));
 }
 
-std::unique_ptr<LinkOpener> WebSystem::PlugOpener(std::unique_ptr<LinkOpener> opener) {
-  return opener_.Plug(std::move(opener));
-}
-
 bool WebSystem::OpenLink(std::string_view url) {
   const auto link = ParseLink(url);
   if (!link || !IsWebScheme(link->scheme) || link->host.empty()) {

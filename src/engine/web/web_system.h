@@ -146,7 +146,6 @@ class WebSystem : public System {
   // Swaps the backend while the game runs (nullptr: the stand-in) and hands back the one it
   // replaces; requests it was running end with an error.
   std::unique_ptr<WebBackend> PlugBackend(std::unique_ptr<WebBackend> backend);
-  std::unique_ptr<LinkOpener> PlugOpener(std::unique_ptr<LinkOpener> opener);
   std::size_t pending() const {
     return running_.size() + local_.size() + decoding_.size() + waiting_.size();
   }
