@@ -290,6 +290,10 @@ class SecureRedirectTest : public WebTest {
     ASSERT_TRUE(WriteLoopbackCertificate(cert_, key));
     secure_ = std::make_unique<engine::LoopbackServer>(cert_, key);
     web_->settings().ca_file = cert_;
+    // A TLS handshake on a loaded machine can take longer than the fixture's short timeouts,
+    // which are there for tests that watch a request expire; this one is about where it lands.
+    web_->settings().connect_timeout = 10;
+    web_->settings().total_timeout = 10;
     auto& plain = server_.server();
     plain.Get("/doc.xml", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<GameData>plain</GameData>", "text/xml");
@@ -330,7 +334,7 @@ TEST_F(SecureRedirectTest, AnHttpsDocumentIsNeverRedirectedToPlainHttp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     WebRequestPtr r = Web::GetText(c.url);
-    Finish(r);
+    Finish(r, 20);
     ASSERT_TRUE(r->isDone());
     if (c.text) {
       EXPECT_TRUE(r->ok()) << r->error();
