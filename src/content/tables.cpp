@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 // A function's own static, so that a test's table of parameters, made before main, finds it
 // made.
-const std::vector<TableSpec>& Specs() {
-  static const std::vector<TableSpec> specs{
+const std::vector<RegisteredTable>& Registered() {
+  static const std::vector<RegisteredTable> tables{
       // Sounds first: the tables after them name clips.
       {{"sounds.json"},
        "sounds.json",
@@ -118,7 +118,7 @@ const std::vector<TableSpec>& Specs() {
          return LoadTurretTable(d, t.builders.turret, e);
        }},
   };
-  return specs;
+  return tables;
 }
 
 // A clip another table names must be in the sound table.
@@ -180,15 +180,15 @@ InUse& Current() {
 
 }  // namespace
 
-std::span<const TableSpec> TableRegistry() {
-  return Specs();
+std::span<const RegisteredTable> TableRegistry() {
+  return Registered();
 }
 
 bool LoadTables(const fs::path& dir, GameTables& out, std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   GameTables read;
   // Every table is read whatever the ones before gave, so one start lists every problem.
-  for (const TableSpec& spec : Specs()) spec.read(dir, read, errors);
+  for (const RegisteredTable& table : Registered()) table.read(dir, read, errors);
   if (errors.size() != before) return false;
   CheckAcross(dir, read, errors);
   if (errors.size() != before) return false;

@@ -33,7 +33,7 @@ struct GameTables {
   BuilderTables builders;         // the builders' effects, camera, bike and turret numbers
 };
 
-struct TableSpec {
+struct RegisteredTable {
   std::vector<std::string_view> files;  // relative to the data directory
   std::string_view section;             // the heading of its data/README.md section
   // Reads its files in `dir` into `into`. False with one line per problem, each naming the
@@ -43,7 +43,7 @@ struct TableSpec {
 };
 
 // Every table, in the order they are read.
-std::span<const TableSpec> TableRegistry();
+std::span<const RegisteredTable> TableRegistry();
 
 // Reads every table in `dir`, then the rules that join tables (a vehicle's engine clip is in
 // the sound table, the missions agree with the enemy schedules, ...). On any problem returns

@@ -87,12 +87,12 @@ TEST(DesignTables, EveryShippedTableLoads) {
 TEST(DesignTables, TheRegistryReadsEveryFileInDataAndTheReadmeDescribesEach) {
   std::set<std::string> registered;
   const std::string readme = Slurp(kShipped / "README.md");
-  for (const TableSpec& spec : TableRegistry()) {
-    EXPECT_FALSE(spec.files.empty()) << spec.section;
-    for (std::string_view f : spec.files)
+  for (const RegisteredTable& table : TableRegistry()) {
+    EXPECT_FALSE(table.files.empty()) << table.section;
+    for (std::string_view f : table.files)
       EXPECT_TRUE(registered.insert(std::string(f)).second) << f << " registered twice";
-    EXPECT_NE(readme.find("\n## " + std::string(spec.section)), std::string::npos)
-        << "data/README.md has no section \"## " << spec.section << "\"";
+    EXPECT_NE(readme.find("\n## " + std::string(table.section)), std::string::npos)
+        << "data/README.md has no section \"## " << table.section << "\"";
   }
   EXPECT_EQ(JsonFiles(kShipped), registered);
 }
@@ -354,8 +354,8 @@ TEST(DesignTables, EveryTableGivesTheSameErrorFormForADamagedFile) {
        },
        ": must hold a list \""},
   };
-  for (const TableSpec& spec : TableRegistry()) {
-    for (std::string_view file : spec.files) {
+  for (const RegisteredTable& table : TableRegistry()) {
+    for (std::string_view file : table.files) {
       for (const auto& d : damages) {
         SCOPED_TRACE(std::string(file) + ", " + d.what);
         const fs::path dir = BrokenCopy(std::string("form-") + d.what,
